@@ -1,0 +1,143 @@
+#include "C01App.h"
+
+#include "log.h"
+
+#include <wx/filesys.h>
+#include <wx/frame.h>
+#include <wx/fs_zip.h>
+#include <wx/html/helpctrl.h>
+#include <wx/image.h>
+#include <wx/imaglist.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+
+namespace {
+
+const char* const kTabPictures[] = {
+    "../Data/icons/Book.bmp",   "../Data/icons/Start.bmp",
+    "../Data/icons/Finish.bmp", "../Data/icons/Off.bmp",
+    "../Data/icons/Plan.bmp",
+};
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(C01App, wxApp)
+  EVT_MENU(ID_EXIT, C01App::C01_OnExit)
+  EVT_MENU(ID_HELP, C01App::C01_OnHelp)
+  EVT_MENU(ID_ABOUT, C01App::C01_OnAbout)
+  EVT_MENU(ID_NEW, C01App::C01_OnNew)
+  EVT_MENU(ID_OPEN, C01App::C01_OnOpen)
+  EVT_MENU(ID_SAVE, C01App::C01_OnSaveBook)
+  EVT_MENU(ID_SAVE_AS, C01App::C01_OnSaveAs)
+  EVT_MENU(ID_PRINT, C01App::C01_OnPrint)
+  EVT_MENU(ID_PREVIEW, C01App::C01_OnPrint)
+  EVT_MENU(ID_PAGE_BOOK, C01App::C01_OnSelectPage)
+  EVT_MENU(ID_PAGE_START, C01App::C01_OnSelectPage)
+  EVT_MENU(ID_PAGE_FINISH, C01App::C01_OnSelectPage)
+  EVT_MENU(ID_PAGE_OFF, C01App::C01_OnSelectPage)
+  EVT_MENU(ID_PAGE_PLAN, C01App::C01_OnSelectPage)
+  EVT_NOTEBOOK_PAGE_CHANGING(ID_NOTEBOOK, C01App::C01_OnPageChanging)
+  EVT_NOTEBOOK_PAGE_CHANGED(ID_NOTEBOOK, C01App::C01_OnPageChanged)
+  EVT_TEXT(ID_TITLE, C01App::C01_OnTitleChanged)
+  EVT_BUTTON(ID_PAGE_BOOK, C01App::C01_OnSelectPage)
+  EVT_BUTTON(ID_PAGE_START, C01App::C01_OnSelectPage)
+  EVT_BUTTON(ID_PAGE_FINISH, C01App::C01_OnSelectPage)
+  EVT_BUTTON(ID_PAGE_OFF, C01App::C01_OnSelectPage)
+  EVT_BUTTON(ID_PAGE_PLAN, C01App::C01_OnSelectPage)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+C01App::C01App() = default;
+C01App::~C01App() = default;
+
+bool C01App::OnInit() {
+  SetVendorName("Quorrin");
+  logReset();
+  logMessage(kAppTag, "--------------------------------------------\n");
+
+  mstrTitle.clear();
+  mstrStartFolder = wxGetCwd();
+  pColAccent = std::make_unique<wxColour>(250, 150, 75);
+
+  wxInitAllImageHandlers();
+  wxFileSystem::AddHandler(new wxZipFSHandler);
+
+  pFrame = new wxFrame(nullptr, wxID_ANY, "QRNS01", wxPoint(1, 1),
+                       wxSize(800, 600), wxDEFAULT_FRAME_STYLE, "frame");
+  pFrame->Maximize(true);
+  pFrame->Centre(wxBOTH);
+
+  logMessage(kAppTag, "menu & status\n");
+  pFrame->CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
+  C01_buildMenus();
+
+  logMessage(kAppTag, "title\n");
+  pFrame->SetTitle("Quorrin    Velisto");
+
+  mszClient = pFrame->GetClientSize();
+  logMessage(kAppTag, "OnInit %i %i\n", mszClient.GetWidth(),
+             mszClient.GetHeight());
+
+  pNotebook = new wxNotebook(pFrame, ID_NOTEBOOK, wxDefaultPosition, mszClient,
+                             wxNB_RIGHT, "notebook");
+  auto* images = new wxImageList(107, 65, false, 5);
+  for (const char* path : kTabPictures) C01_loadTabPicture(path, images);
+  pNotebook->AssignImageList(images);
+
+  C01_setUpHelp();
+
+  mszClient = pNotebook->GetClientSize();
+  logMessage(kAppTag, "OnInit %i %i\n", mszClient.GetWidth(),
+             mszClient.GetHeight());
+
+  C01_buildPages();
+
+  wxCommandEvent none;
+  C01_OnNew(none);
+
+  pFrame->Show(true);
+  logMessage(kAppTag, "OnInit 99\n");
+  SetTopWindow(pFrame);
+  return true;
+}
+
+void C01App::C01_loadTabPicture(const wxString& path, wxImageList* images) {
+  logMessage(kAppTag, "bmp %s\n", static_cast<const char*>(path.utf8_str()));
+  wxImage image;
+  {
+    // A missing picture is reported once below, in our own words.
+    wxLogNull quiet;
+    image.LoadFile(path, wxBITMAP_TYPE_ANY);
+  }
+  wxBitmap bitmap(image, -1);
+  if (bitmap.IsOk() && images->Add(bitmap) != -1) return;
+  logMessage(kAppTag, "bmp load error\n");
+  wxLogWarning("Couldn't load the image '%s' for the notebook page.", path);
+}
+
+int C01App::OnExit() {
+  logMessage(kAppTag, "OnExit\n");
+  pColAccent.reset();
+  logMessage(kAppTag, "OnExit 99\n");
+  return 0;
+}
+
+void C01App::C01_OnExit(wxCommandEvent&) {
+  OnExit();
+  pFrame->Close(true);
+  std::exit(0);
+}
+
+void C01App::C01_OnSelectPage(wxCommandEvent& event) {
+  const int page = event.GetId() - ID_PAGE_BOOK;
+  if (pNotebook->GetSelection() != page) pNotebook->SetSelection(page);
+}
+
+void C01App::C01_OnTitleChanged(wxCommandEvent&) {
+  if (pTextTitle) mstrTitle = pTextTitle->GetValue();
+}

@@ -1,0 +1,140 @@
+// The application object: owns the main window, its notebook and every
+// control the plan is held in, and handles every command of the window.
+// Its methods live with the subsystem they belong to (app/, plan/, files/,
+// print/); this header is the one place they are declared.
+#pragma once
+
+#include "plan_core.h"
+
+#include <wx/app.h>
+#include <wx/colour.h>
+#include <wx/datetime.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class wxBookCtrlEvent;
+class wxCommandEvent;
+class wxFrame;
+class wxGrid;
+class wxHtmlHelpController;
+class wxImageList;
+class wxMenu;
+class wxMenuBar;
+class wxNotebook;
+class wxPanel;
+class wxScrolledWindow;
+class wxSpinCtrl;
+class wxStaticText;
+class wxTextCtrl;
+class DatePanel;
+class QRNS_PRINT;
+
+/// Command and control ids.
+enum {
+  ID_EXIT = 6000,
+  ID_HELP = 6001,
+  ID_ABOUT = 6002,
+  ID_NEW = 6003,
+  ID_OPEN = 6004,
+  ID_SAVE = 6005,
+  ID_SAVE_AS = 6006,
+  ID_PRINT = 6007,
+  ID_PREVIEW = 6008,
+  ID_PAGE_BOOK = 6009,  // pages 0 to 4 are 6009 to 6013
+  ID_PAGE_START = 6010,
+  ID_PAGE_FINISH = 6011,
+  ID_PAGE_OFF = 6012,
+  ID_PAGE_PLAN = 6013,
+  ID_NOTEBOOK = 6014,
+  ID_TITLE = 6015,
+  ID_SPIN = 6019,
+};
+
+/// Module tag of the application object's trace records.
+inline constexpr const char* kAppTag = "QRNS0101";
+
+class C01App : public wxApp {
+ public:
+  C01App();
+  ~C01App() override;
+
+  bool OnInit() override;
+  int OnExit() override;
+
+  // Shell (app/).
+  void C01_OnExit(wxCommandEvent& event);
+  void C01_OnHelp(wxCommandEvent& event);
+  void C01_OnAbout(wxCommandEvent& event);
+  void C01_OnSelectPage(wxCommandEvent& event);
+  void C01_OnPageChanging(wxBookCtrlEvent& event);
+  void C01_OnPageChanged(wxBookCtrlEvent& event);
+  void C01_OnTitleChanged(wxCommandEvent& event);
+  void C01_buildMenus();
+  void C01_setUpHelp();
+  void C01_buildPages();
+  void C01_loadTabPicture(const wxString& path, wxImageList* images);
+  /// Print and Preview, in both menus that carry them.
+  void C01_enablePrinting(bool enable);
+
+  // Reading plan (plan/).
+  int32_t C01_dayOff(const wxDateTime& date);
+  int32_t C01_countDaysOff();
+  void C01_getDate(DatePanel* panel);
+  void C01_setStartPanel();
+  void C01_setFinishPanel();
+  void C01_setDaysOffPanel();
+  void C01_markCalendar(DatePanel* panel, int from, int to);
+  void C01_setPlan();
+  /// The plan as the controls hold it now.
+  PlanInput C01_planInput() const;
+
+  // Plan files (files/).
+  void C01_OnNew(wxCommandEvent& event);
+  void C01_OnOpen(wxCommandEvent& event);
+  void C01_OnSaveBook(wxCommandEvent& event);
+  void C01_OnSaveAs(wxCommandEvent& event);
+  void C01_OnSave(const wxString& path);
+
+  // Printed plan (print/).
+  void C01_OnPrint(wxCommandEvent& event);
+
+  // State. Window pointers are not owning: the window tree destroys them.
+  wxString mstrTitle;        ///< copy of the title field
+  wxString mstrStartFolder;  ///< working folder at start-up
+  wxFrame* pFrame = nullptr;
+  wxMenuBar* pMenuBar = nullptr;
+  wxMenu* pMenuFile = nullptr;
+  wxMenu* pMenuAction = nullptr;
+  wxMenu* pMenuHelp = nullptr;
+  wxMenu* pMenuPrint = nullptr;
+  wxMenu* pMenuClear = nullptr;
+  std::unique_ptr<wxHtmlHelpController> pHelp;
+  wxString mstrHelpTopic;
+  wxNotebook* pNotebook = nullptr;
+  wxPanel* pPanBook = nullptr;
+  wxPanel* pPanStart = nullptr;
+  wxPanel* pPanFinish = nullptr;
+  wxPanel* pPanOff = nullptr;
+  wxScrolledWindow* pPanPlan = nullptr;
+  wxTextCtrl* pTextTitle = nullptr;
+  wxSpinCtrl* pSpinFirst = nullptr;
+  wxSpinCtrl* pSpinLast = nullptr;
+  wxStaticText* pTextPlan = nullptr;   ///< the plan sentence
+  wxStaticText* pTextInstr = nullptr;  ///< print, save or start anew
+  wxGrid* pGridPlan = nullptr;
+  DatePanel* pDateStart = nullptr;
+  DatePanel* pDateFinish = nullptr;
+  DatePanel* pDateOff[4] = {nullptr, nullptr, nullptr, nullptr};
+  DaysOff mvecDaysOff;
+  QRNS_PRINT* pPrint = nullptr;  ///< the latest report; see C01_OnPrint
+  std::unique_ptr<wxColour> pColAccent;
+  wxSize mszClient;
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+wxDECLARE_APP(C01App);

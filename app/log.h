@@ -1,0 +1,14 @@
+// Diagnostic trace: one record per call, to DEBUG.txt and standard output.
+#pragma once
+
+/// Empties DEBUG.txt in the working folder and writes a single blank.
+void logReset();
+
+/// Writes one record "h:m:s.ms tag message". dest: 1 stdout, 2 file, 3 both,
+/// anything else nowhere. The message is cut at 199 characters.
+void logWrite(const char* tag, int dest, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+/// logWrite with destination 3; every record of the program goes through here.
+void logMessage(const char* tag, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));

@@ -1,0 +1,3 @@
+#include "C01App.h"
+
+wxIMPLEMENT_APP(C01App);

@@ -1,0 +1,89 @@
+#include "C01App.h"
+#include "log.h"
+
+#include <wx/accel.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+namespace {
+
+struct MenuItem {
+  const char* label;  // nullptr: a separator
+  const char* help;
+  int id;
+};
+
+const MenuItem kFileItems[] = {
+    {"&New\tAlt-N", "Clear all fields", ID_NEW},
+    {"&Open\tAlt-O", "Load a book plan", ID_OPEN},
+    {nullptr, nullptr, 0},
+    {"&Save\tAlt-S", "Save this book plan", ID_SAVE},
+    {"Save &As\tAlt-A", "Save this book planwith a new name", ID_SAVE_AS},
+    {nullptr, nullptr, 0},
+    {"&Print\tAlt-P", "Print My Plan", ID_PRINT},
+    {"P&review\tAlt-R", "Print My Plan", ID_PREVIEW},
+    {nullptr, nullptr, 0},
+    {"E&xit\tAlt-X", "Quit this program", ID_EXIT},
+};
+const MenuItem kActionItems[] = {
+    {"&Book", "title & page numbers", ID_PAGE_BOOK},
+    {"&Start", "start date", ID_PAGE_START},
+    {"&Finish", "finish date", ID_PAGE_FINISH},
+    {"&Days off", "Days you will not read", ID_PAGE_OFF},
+    {"&Plan", "Plan", ID_PAGE_PLAN},
+};
+// wx cannot parse "-F1"; F1 gets its own accelerator below.
+const MenuItem kHelpItems[] = {
+    {"&Help\t-F1", "Help for this program", ID_HELP},
+    {nullptr, nullptr, 0},
+    {"&About", "About this program", ID_ABOUT},
+};
+const MenuItem kPrintItems[] = {
+    {"&Print\tAlt-P", "Print My Plan", ID_PRINT},
+    {"P&review\tAlt-R", "Print My Plan", ID_PREVIEW},
+};
+const MenuItem kClearItems[] = {
+    {"&New\tAlt-N", "Clear all fields", ID_NEW},
+};
+
+template <size_t N>
+wxMenu* makeMenu(const MenuItem (&items)[N]) {
+  auto* menu = new wxMenu;
+  for (const MenuItem& item : items) {
+    if (item.label)
+      menu->Append(item.id, item.label, item.help, wxITEM_NORMAL);
+    else
+      menu->AppendSeparator();
+  }
+  return menu;
+}
+
+}  // namespace
+
+void C01App::C01_buildMenus() {
+  pMenuFile = makeMenu(kFileItems);
+  pMenuAction = makeMenu(kActionItems);
+  pMenuHelp = makeMenu(kHelpItems);
+  pMenuPrint = makeMenu(kPrintItems);
+  pMenuClear = makeMenu(kClearItems);
+
+  pMenuBar = new wxMenuBar(wxMB_DOCKABLE);
+  pMenuBar->Append(pMenuFile, "&File");
+  pMenuBar->Append(pMenuAction, "&Action");
+  pMenuBar->Append(pMenuHelp, "&Help");
+  pMenuBar->Append(pMenuPrint, "&Print");
+  pMenuBar->Append(pMenuClear, "&Clear");
+  pFrame->SetMenuBar(pMenuBar);
+  C01_enablePrinting(false);
+
+  wxAcceleratorEntry f1(wxACCEL_NORMAL, WXK_F1, ID_HELP);
+  pFrame->SetAcceleratorTable(wxAcceleratorTable(1, &f1));
+}
+
+void C01App::C01_enablePrinting(bool enable) {
+  // wxMenuBar::Enable would reach only the first item with the id.
+  for (wxMenu* menu : {pMenuFile, pMenuPrint}) {
+    menu->Enable(ID_PRINT, enable);
+    menu->Enable(ID_PREVIEW, enable);
+  }
+}

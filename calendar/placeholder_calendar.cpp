@@ -1,0 +1,1 @@
+// PLACEHOLDER: QRCalendarCtrl lives here.

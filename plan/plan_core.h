@@ -1,0 +1,47 @@
+// The plan's arithmetic, shared by the plan page, the printed report and the
+// command line. No window code.
+#pragma once
+
+#include "days_off.h"
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+/// Everything a plan is made of, read from wherever it is held.
+struct PlanInput {
+  wxString title;
+  int32_t firstPage = 1;
+  int32_t lastPage = 1;
+  wxDateTime start;
+  wxDateTime finish;
+  DaysOff daysOff;
+};
+
+struct PlanNumbers {
+  int32_t pages = 0;        ///< last - first + 1
+  int32_t days = 0;         ///< whole calendar days from start to finish
+  int32_t daysOff = 0;      ///< days off within the span
+  int32_t readingDays = 0;  ///< days + 1 - daysOff, 0 replaced by 1
+  double pagesPerDay = 0;   ///< pages / readingDays
+  int32_t shownPagesPerDay = 0;  ///< pagesPerDay + 0.4999f, truncated
+};
+
+/// One calendar date of the span.
+struct PlanRow {
+  wxDateTime date;
+  bool dayOff = false;
+  int32_t fromPage = 0;  ///< unset on a day off
+  int32_t toPage = 0;    ///< unset on a day off
+};
+
+PlanNumbers computePlanNumbers(const PlanInput& plan);
+
+/// The plan page's sentence, with its "\n\n" before the second part.
+wxString planSentence(const PlanInput& plan, const PlanNumbers& numbers);
+
+/// One row per calendar date from start to finish inclusive (none when the
+/// finish is earlier). The finish date, if read, takes the last page.
+std::vector<PlanRow> planRows(const PlanInput& plan, const PlanNumbers& numbers);

@@ -1,0 +1,155 @@
+#include "gui_harness.h"
+
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/textdlg.h>
+#include <wx/button.h>
+#include <wx/stattext.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::vector<ShownDialog> gShown;
+std::deque<DialogAnswer> gAnswers;
+
+// The labels of a dialog's static texts, for dialogs without a message getter.
+wxString staticTexts(wxWindow* window) {
+  wxString all;
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+      if (!all.empty()) all += "\n";
+      all += label->GetLabel();
+    }
+    wxString inner = staticTexts(child);
+    if (!inner.empty()) all += (all.empty() ? "" : "\n") + inner;
+  }
+  return all;
+}
+
+}  // namespace
+
+// Records each modal dialog and answers it without showing it.
+class RecordingDialogHook : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog* dialog) override {
+    ShownDialog shown;
+    DialogAnswer answer;
+    bool queued = !gAnswers.empty();
+    if (queued) {
+      answer = gAnswers.front();
+      gAnswers.pop_front();
+    }
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+      shown.kind = "message";
+      shown.message = box->GetMessage();
+      shown.caption = box->GetTitle();
+      shown.style = box->GetMessageDialogStyle();
+    } else if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+      shown.kind = "file";
+      shown.message = files->GetMessage();
+      shown.caption = files->GetDirectory() + "|" + files->GetWildcard();
+      if (!queued) answer.id = wxID_CANCEL;
+      if (answer.id == wxID_OK) files->SetPath(answer.value);
+    } else if (auto* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+      shown.kind = "text";
+      shown.message = staticTexts(dialog);
+      shown.caption = text->GetTitle();
+      if (!queued) answer.id = wxID_CANCEL;
+      if (answer.id == wxID_OK) text->SetValue(answer.value);
+    } else {
+      shown.kind = dialog->GetClassInfo()->GetClassName();
+      shown.caption = dialog->GetTitle();
+    }
+    gShown.push_back(shown);
+    return answer.id;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+// The toolkit's GUI log, recording each box it would show instead of showing.
+class RecordingLog : public wxLogGui {
+ public:
+  void Flush() override {
+    if (m_aMessages.empty()) return;
+    ShownDialog shown;
+    shown.kind = "log";
+    shown.logLevel = wxLOG_Info;
+    for (size_t i = 0; i < m_aMessages.size(); ++i) {
+      if (i) shown.message += "\n";
+      shown.message += m_aMessages[i];
+      if (static_cast<int>(m_aSeverity[i]) < shown.logLevel)
+        shown.logLevel = m_aSeverity[i];
+    }
+    gShown.push_back(shown);
+    Clear();
+  }
+};
+
+namespace harness {
+
+wxString gWorkDir;
+RecordingDialogHook gHook;
+
+void install() {
+  gHook.Register();
+  delete wxLog::SetActiveTarget(new RecordingLog);
+}
+
+C01App& app() { return wxGetApp(); }
+wxString workDir() { return gWorkDir; }
+wxString booksDir() { return gWorkDir + "/../Data/Books"; }
+
+const std::vector<ShownDialog>& shown() { return gShown; }
+void clearShown() { gShown.clear(); }
+void answerNext(const DialogAnswer& answer) { gAnswers.push_back(answer); }
+
+void flushUi() {
+  for (int round = 0; round < 5; ++round) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+  }
+  wxLog::FlushActive();
+}
+
+void sendMenu(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(app().pFrame);
+  app().pFrame->GetEventHandler()->ProcessEvent(event);
+}
+
+void clickButton(wxWindow* button) {
+  wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+  event.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(event);
+}
+
+std::string debugLog() {
+  std::ifstream in((gWorkDir + "/DEBUG.txt").fn_str(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void resetDebugLog() {
+  std::ofstream((gWorkDir + "/DEBUG.txt").fn_str(), std::ios::trunc);
+}
+
+}  // namespace harness
+
+void AppTest::SetUp() {
+  harness::flushUi();
+  harness::clearShown();
+  harness::sendMenu(ID_NEW);
+  // New only selects the book page when the checks let it; force it here.
+  if (app().pNotebook && app().pNotebook->GetSelection() != 0)
+    app().pNotebook->ChangeSelection(0);
+  harness::flushUi();
+  harness::clearShown();
+}

@@ -1,0 +1,68 @@
+// In-process harness for window tests: the real C01App runs under Xvfb, every
+// modal dialog is answered by a hook that records what the user was told, and
+// the toolkit's collected log messages are recorded batch by batch, one batch
+// for each message box the user would see.
+#pragma once
+
+#include "C01App.h"
+
+#include <gtest/gtest.h>
+#include <wx/string.h>
+
+#include <deque>
+#include <vector>
+
+class wxWindow;
+
+/// What one modal dialog or one box of collected log messages showed.
+struct ShownDialog {
+  wxString kind;     ///< "message", "file", "text", "log", or the class name
+  wxString message;  ///< message text; for "log", the messages joined by "\n"
+  wxString caption;
+  long style = 0;    ///< wxICON_* and button flags for message boxes
+  int logLevel = 0;  ///< for "log": the most severe wxLogLevel in the batch
+};
+
+/// How the next dialog is to be answered.
+struct DialogAnswer {
+  int id = wxID_OK;  ///< wxID_OK, wxID_CANCEL, wxID_YES...
+  wxString value;    ///< a path for file dialogs, the text for text entry
+};
+
+namespace harness {
+
+C01App& app();
+/// The working folder the app started in (beside a Data folder of its own).
+wxString workDir();
+/// The sandbox's Data/Books folder.
+wxString booksDir();
+
+/// Dialogs and log boxes shown since the last clearShown().
+const std::vector<ShownDialog>& shown();
+void clearShown();
+/// Queues an answer for the next modal dialog (default: OK, or cancel for
+/// file and text dialogs).
+void answerNext(const DialogAnswer& answer);
+
+/// Lets the event loop run until nothing is pending: queued events, idle
+/// handlers and the toolkit's collected log messages.
+void flushUi();
+
+/// Sends a menu command to the main window as if chosen from the menu.
+void sendMenu(int id);
+/// Clicks a button as the user would (the button's click event).
+void clickButton(wxWindow* button);
+
+/// Contents of DEBUG.txt in the working folder.
+std::string debugLog();
+/// Empties DEBUG.txt, so a test can read only its own records.
+void resetDebugLog();
+
+}  // namespace harness
+
+/// Base fixture: puts the app back in New's state on the book page.
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  C01App& app() { return harness::app(); }
+};
