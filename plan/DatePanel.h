@@ -1,0 +1,44 @@
+// A panel holding one date of the plan, shown as a text line and as the
+// selected day of a month calendar. A click on a day of the calendar is the
+// only way the user changes it.
+#pragma once
+
+#include <wx/colour.h>
+#include <wx/datetime.h>
+#include <wx/panel.h>
+
+class C01App;
+class QRCalendarCtrl;
+class wxStaticText;
+
+class DatePanel : public wxPanel {
+ public:
+  /// role: 1 start, 2 finish, 3 days off.
+  DatePanel(wxWindow* parent, const wxPoint& position, int role);
+
+  wxDateTime GetDate() const { return mdtDate; }
+  int GetRole() const { return mintRole; }
+  void SetOwner(C01App* owner) { pOwner = owner; }
+  /// Colours of the calendar's weekday header row.
+  void SetHeaderColours(const wxColour& text, const wxColour& background);
+  /// The date's serial plus one half.
+  double GetSerial() const;
+  /// Moves date, calendar and text line to the date of serial floor(x).
+  void SetSerial(double x);
+  /// Shows or hides the text line and the calendar; the panel stays.
+  void ShowContents(bool show);
+  /// Called by the calendar after a click on a day of its month.
+  void OnDatePicked();
+
+  QRCalendarCtrl* GetCalendar() const { return pCalendar; }
+  wxStaticText* GetTextLine() const { return pText; }
+
+ private:
+  void showDate();
+
+  wxDateTime mdtDate;
+  int mintRole;
+  C01App* pOwner = nullptr;
+  wxStaticText* pText = nullptr;
+  QRCalendarCtrl* pCalendar = nullptr;
+};
