@@ -1,8 +1,73 @@
+// The help book, shown at the topic of the page the user is on, and the
+// About box.
 #include "C01App.h"
 
-#include <wx/html/helpctrl.h>
+#include "log.h"
+#include "maker.h"
 
-// PLACEHOLDER
-void C01App::C01_setUpHelp() {}
-void C01App::C01_OnHelp(wxCommandEvent&) {}
-void C01App::C01_OnAbout(wxCommandEvent&) {}
+#include <wx/button.h>
+#include <wx/config.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/htmlwin.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/sysopt.h>
+
+
+void C01App::C01_setUpHelp() {
+  // Debian's MIME database maps .htm to XHTML, which the help window would
+  // show as source; going by extension shows it as HTML.
+  wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
+
+  pHelp = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+  pHelp->UseConfig(wxConfigBase::Get(), wxEmptyString);
+  pHelp->SetTempDir("../Data/Help/");
+  if (!pHelp->AddBook(wxFileName("../Data/Help/QRNS0101.hhp"), false)) {
+    wxMessageBox("QRNS0101 ERR02 Failed adding book ../data/help/QRNS0101.hhp",
+                 "", wxICON_ERROR | wxOK);
+  }
+  mstrHelpTopic = "QRNS0101.htm";
+}
+
+void C01App::C01_OnHelp(wxCommandEvent&) { pHelp->Display(mstrHelpTopic); }
+
+void C01App::C01_OnAbout(wxCommandEvent&) {
+  wxDialog dialog(pFrame, wxID_ANY, "About", wxDefaultPosition, wxDefaultSize,
+                  wxDEFAULT_DIALOG_STYLE, "dialog");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+
+  auto* html = new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition,
+                                wxSize(560, 160), wxHW_SCROLLBAR_NEVER,
+                                "htmlWindow");
+  html->SetBorders(0);
+  html->LoadPage("../data/help/QRNS01_about.htm");
+  html->SetSize(html->GetInternalRepresentation()->GetWidth(),
+                html->GetInternalRepresentation()->GetHeight());
+  sizer->Add(html, 1, wxALL, 5);
+
+  sizer->Add(new wxStaticLine(&dialog, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT,
+             10);
+
+  const wxString notice = wxString::Format("%s %s   %s\n%s", kProductName,
+                                          kProductVersion, kMakerWebAddress,
+                                          kCopyrightLine);
+  auto* copyright = new wxStaticText(&dialog, wxID_ANY, notice,
+                                     wxPoint(150, 380), wxSize(400, 30));
+  copyright->SetFont(
+      wxFont(10, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+  sizer->Add(copyright, 0, wxALL, 5);
+
+  auto* okay = new wxButton(&dialog, wxID_OK, "Okay");
+  okay->SetDefault();
+  sizer->Add(okay, 0, wxALL | wxALIGN_RIGHT, 5);
+
+  dialog.SetAutoLayout(true);
+  dialog.SetSizer(sizer);
+  sizer->Fit(&dialog);
+  dialog.Centre(wxBOTH);
+  dialog.ShowModal();
+}

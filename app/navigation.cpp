@@ -1,7 +1,103 @@
+// Moving between the notebook's pages: the page being left is checked and
+// may refuse the move; the page arrived at is brought up to date.
 #include "C01App.h"
 
-#include <wx/bookctrl.h>
+#include "DatePanel.h"
+#include "dates.h"
+#include "log.h"
 
-// PLACEHOLDER
-void C01App::C01_OnPageChanging(wxBookCtrlEvent&) {}
-void C01App::C01_OnPageChanged(wxBookCtrlEvent&) {}
+#include <wx/bookctrl.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+void reportFinishBeforeStart(const wxDateTime& start, const wxDateTime& finish) {
+  wxLogMessage("Finish Date %s is before start date %s.",
+               formatDate(finish), formatDate(start));
+}
+
+}  // namespace
+
+void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
+  const int page = event.GetOldSelection();
+  bool refuse = false;
+  switch (page) {
+    case 0: {
+      const int last = pSpinLast->GetValue();
+      const int first = pSpinFirst->GetValue();
+      if (last < first) {
+        wxLogMessage("Start page %i is greater than end page %i.", first, last);
+        refuse = true;
+      }
+      if (last == 1) {
+        wxLogMessage("You don't really want to calculate for a one page book.");
+        refuse = true;
+      }
+      if (pTextTitle->GetValue().empty()) {
+        wxLogMessage("We need a name for the book");
+        refuse = true;
+      }
+      break;
+    }
+    case 1:
+      if (before(pDateStart->GetDate(), today())) {
+        wxLogMessage(
+            "You can not start reading before today.\n\nIf you have already "
+            "read some of the book, change your start page on the book tab.");
+        refuse = true;
+      }
+      break;
+    case 2:
+      if (before(pDateFinish->GetDate(), pDateStart->GetDate())) {
+        reportFinishBeforeStart(pDateStart->GetDate(), pDateFinish->GetDate());
+        refuse = true;
+      }
+      break;
+    case -1:
+    case 3:
+    case 4:
+      break;
+    default:
+      wxLogMessage("leaving page %i", page);
+      break;
+  }
+  if (refuse) event.Veto();
+}
+
+void C01App::C01_OnPageChanged(wxBookCtrlEvent& event) {
+  const int page = event.GetSelection();
+  switch (page) {
+    case -1:
+      break;
+    case 0:
+      mstrHelpTopic = "QRNSBook.htm";
+      break;
+    case 1:
+      mstrHelpTopic = "QRNSStar.htm";
+      C01_setStartPanel();
+      break;
+    case 2:
+      mstrHelpTopic = "QRNSStop.htm";
+      C01_setFinishPanel();
+      break;
+    case 3:
+      mstrHelpTopic = "QRNSOff.htm";
+      C01_setDaysOffPanel();
+      break;
+    case 4:
+      mstrHelpTopic = "QRNSPlan.htm";
+      C01_setPlan();
+      break;
+    default:
+      wxLogMessage("arriving page %i", page);
+      break;
+  }
+  if (pDateStart && pDateFinish &&
+      before(pDateFinish->GetDate(), pDateStart->GetDate())) {
+    reportFinishBeforeStart(pDateStart->GetDate(), pDateFinish->GetDate());
+    pNotebook->SetSelection(2);
+  }
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Starts the built program beside a Data folder, waits for its window, presses
+# Alt+X and expects exit status 0 with OnExit traced once.
+set -u
+binary=$1
+data=$2
+root=$(mktemp -d /tmp/velisto-exit-XXXXXX)
+trap 'rm -rf "$root"' EXIT
+mkdir -p "$root/work" "$root/Data/Books"
+ln -s "$data/icons" "$root/Data/icons"
+ln -s "$data/Help" "$root/Data/Help"
+ln -s Help "$root/Data/help"
+ln -s Data "$root/data"
+cd "$root/work"
+HOME="$root" "$binary" >stdout.txt 2>stderr.txt &
+pid=$!
+for _ in $(seq 1 100); do
+  grep -q 'OnInit 99' DEBUG.txt 2>/dev/null && break
+  sleep 0.1
+done
+window=""
+for _ in $(seq 1 50); do
+  window=$(xdotool search --onlyvisible --name 'Quorrin    Velisto' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window"; kill $pid; exit 1; }
+sleep 0.5
+# Without a window manager the keyboard follows the pointer.
+xdotool mousemove --window "$window" 200 200
+sleep 0.2
+xdotool key --clearmodifiers alt+x
+for _ in $(seq 1 100); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then
+  echo "still running after Alt+X"
+  kill $pid
+  exit 1
+fi
+wait $pid
+status=$?
+[ $status -eq 0 ] || { echo "exit status $status"; exit 1; }
+exits=$(grep -c 'QRNS0101 OnExit$' DEBUG.txt)
+ends=$(grep -c 'QRNS0101 OnExit 99$' DEBUG.txt)
+[ "$exits" -eq 1 ] && [ "$ends" -eq 1 ] || { echo "OnExit $exits, OnExit 99 $ends"; cat DEBUG.txt; exit 1; }
+tail -n 2 DEBUG.txt | grep -q 'OnExit 99' || { echo "OnExit 99 is not last"; exit 1; }
+echo "ok"
