@@ -1,0 +1,83 @@
+// The printout: a report model the toolkit can print and preview. It draws
+// one page at a time from the model and hands itself to a printer or to a
+// preview window.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/cmndata.h>
+#include <wx/print.h>
+
+#include "report_model.h"
+
+class wxDC;
+class wxFont;
+class wxWindow;
+
+/// Message when printing could not start or did not finish.
+inline constexpr const char* kPrintProblem =
+    "There was a problem printing.\nPerhaps your current printer is not set "
+    "correctly?";
+
+class QRNS_PRINT : public wxPrintout, public ReportModel {
+ public:
+  QRNS_PRINT();
+  ~QRNS_PRINT() override;
+
+  // Toolkit overrides.
+  bool OnBeginDocument(int startPage, int endPage) override;
+  bool HasPage(int page) override;
+  bool OnPrintPage(int page) override;
+  void GetPageInfo(int* minPage, int* maxPage, int* pageFrom,
+                   int* pageTo) override;
+
+  /// Title and parent window of the print run and of the preview.
+  bool QRNSP_init(const wxString& title, wxWindow* parent);
+
+  /// Closes the last page, then prints on the current printer; prompt shows
+  /// the print dialog first. False only when the report has no page.
+  bool QRNSP_printReport(bool prompt);
+  /// Closes the last page, then shows the preview window, which owns the
+  /// printout from then on. handedOver is set when a preview took the
+  /// printout, shown or already released with it: the caller must then not
+  /// release it.
+  bool QRNSP_previewReport(bool* handedOver = nullptr);
+
+  // Drawing one page.
+  void QRNSP_setScale();
+  int QRNSP_drawHeader(int page);
+  void QRNSP_drawLogo();
+  int QRNSP_drawGrid(int y);
+
+  bool QRNSP_isLandscape() const override;
+
+  /// The shared fonts of a report.
+  static wxFont* QRNSP_bodyFont();
+  static wxFont* QRNSP_headingFont();
+
+  /// Printouts made and not yet released, and printouts released.
+  static int QRNSP_liveCount();
+  static int QRNSP_releasedCount();
+
+  wxPrintData mPrintData;
+  wxWindow* pParent = nullptr;
+
+  // Drawing state of the page being drawn.
+  wxDC* pDC = nullptr;
+  int mintPageWidthMM = 0, mintPageHeightMM = 0;
+  float mfltCentreMM = 0, mfltBottomMM = 0;
+  float mfltLeftX = 0, mfltTopY = 0, mfltRightX = 0, mfltBottomY = 0,
+        mfltCentreX = 0;
+  int mintTextWidth = 0, mintTextHeight = 0;
+  int mintX = 0;
+  wxString mstrProduct;
+  wxFont* pFontBody = nullptr;
+  wxFont* pFontHeader = nullptr;
+  wxBitmap mbmpReading;
+  wxBitmap mbmpRuler;
+
+ private:
+  void measure(const wxString& text);
+  void select(const wxFont* font);
+  void drawText(const wxString& text, float x, float y);
+  void drawLine(float x1, float y1, float x2, float y2);
+};

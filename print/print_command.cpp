@@ -1,0 +1,33 @@
+#include <wx/frame.h>
+
+#include "C01App.h"
+#include "QRNS_PRINT.h"
+#include "log.h"
+#include "report_compose.h"
+
+void C01App::C01_OnPrint(wxCommandEvent& event) {
+  logMessage(kComposeTag, "1\n");
+  logMessage(kComposeTag, "new\n");
+  pPrint = new QRNS_PRINT();
+  logMessage(kComposeTag, "init\n");
+  pPrint->QRNSP_init(mstrTitle, pFrame);
+
+  PlanInput plan = C01_planInput();
+  plan.title = mstrTitle;
+  composePlanReport(*pPrint, plan, QRNS_PRINT::QRNSP_headingFont(),
+                    QRNS_PRINT::QRNSP_bodyFont());
+
+  logMessage(kComposeTag, "preview\n");
+  if (event.GetId() == ID_PRINT) {
+    pPrint->QRNSP_printReport(false);
+    delete pPrint;
+  } else if (event.GetId() == ID_PREVIEW) {
+    bool handedOver = false;
+    if (!pPrint->QRNSP_previewReport(&handedOver) && !handedOver) delete pPrint;
+  } else {
+    delete pPrint;
+  }
+  // Released or owned by the preview now; never to be used again from here.
+  pPrint = nullptr;
+  logMessage(kComposeTag, "99\n");
+}

@@ -1,0 +1,19 @@
+// The plan report: the sentence and one ruled table row per day, with the
+// heading row again at the top of every page. No window code, so a report
+// can be made without a printer or a display.
+#pragma once
+
+#include "plan_core.h"
+#include "report_model.h"
+
+/// Module tag of the composer's trace records.
+inline constexpr const char* kComposeTag = "C01_OnPrint";
+
+/// Fills a report that has only been given its title: margins, the plan
+/// sentence and the table, page sections included. heading and body are the
+/// fonts of the heading row and of the day rows.
+void composePlanReport(ReportModel& report, const PlanInput& plan,
+                       ReportFont heading, ReportFont body);
+
+/// The report's sentence; the per-day figure is truncated, not rounded.
+wxString reportSentence(const PlanNumbers& numbers);
