@@ -1,1 +1,56 @@
-// PLACEHOLDER, to be written.
+#include "days_off.h"
+
+#include "dates.h"
+#include "log.h"
+
+namespace {
+
+constexpr const char* kDayOffTag = "C01_dayOff";
+constexpr const char* kCountTag = "C01_countDaysOff";
+constexpr const char* kToggleTag = "QRNS0101";
+
+int32_t lengthOf(const DaysOff& list) {
+  return static_cast<int32_t>(list.size());
+}
+
+}  // namespace
+
+int32_t dayOffPosition(const DaysOff& list, const wxDateTime& d) {
+  const int32_t index = dayIndexOf(d);
+  logMessage(kDayOffTag, "day of year %i %i\n", index, lengthOf(list));
+  for (int32_t p = 0; p < lengthOf(list); ++p) {
+    logMessage(kDayOffTag, "test entry %i which is %i for %i\n", p, list[p],
+               index);
+    // Position 0 is the placeholder, so a match there still reads "not off".
+    if (list[p] == index) return p;
+  }
+  logMessage(kDayOffTag, "not one of %i\n", lengthOf(list));
+  return 0;
+}
+
+int32_t countDaysOff(const DaysOff& list, const wxDateTime& start,
+                     const wxDateTime& finish) {
+  const int32_t first = dayIndexOf(start);
+  const int32_t last = dayIndexOf(finish);
+  logMessage(kCountTag, "%i\n", lengthOf(list));
+  int32_t count = 0;
+  for (int32_t entry : list) {
+    if (first <= entry && entry <= last) ++count;
+  }
+  logMessage(kCountTag, "%i\n", count);
+  return count;
+}
+
+void toggleDayOff(DaysOff& list, const wxDateTime& d) {
+  const int32_t p = dayOffPosition(list, d);
+  logMessage(kToggleTag, "C01_getDate %i\n", p);
+  if (p != 0) {
+    list[p] = 0;
+    logMessage(kToggleTag, "C01_getDate changed %i to 0\n", p);
+    return;
+  }
+  if (list.empty()) list.push_back(0);
+  list.push_back(dayIndexOf(d));
+  logMessage(kToggleTag, "C01_getDate pushed  %i to %i\n", list.back(),
+             lengthOf(list) - 1);
+}

@@ -1,1 +1,65 @@
-// PLACEHOLDER, to be written.
+#include "plan_core.h"
+
+#include "dates.h"
+
+namespace {
+
+// Kept in single precision on purpose: as a double it is 0.4999000132...,
+// which is what makes 2.5 pages a day show as 2.
+constexpr float kRoundUp = 0.4999f;
+
+wxString daysOffPhrase(int32_t daysOff) {
+  if (daysOff == 0) return "no days";
+  if (daysOff == 1) return "one day";
+  return wxString::Format("%d days", daysOff);
+}
+
+}  // namespace
+
+PlanNumbers computePlanNumbers(const PlanInput& plan) {
+  PlanNumbers n;
+  n.pages = plan.lastPage - plan.firstPage + 1;
+  n.days = daysBetween(plan.start, plan.finish);
+  n.daysOff = countDaysOff(plan.daysOff, plan.start, plan.finish);
+  n.readingDays = n.days + 1 - n.daysOff;
+  // Only exactly 0 is replaced; a finish before the start stays negative.
+  if (n.readingDays == 0) n.readingDays = 1;
+  n.pagesPerDay = static_cast<double>(n.pages) / n.readingDays;
+  n.shownPagesPerDay = static_cast<int32_t>(n.pagesPerDay + kRoundUp);
+  return n;
+}
+
+wxString planSentence(const PlanInput& plan, const PlanNumbers& numbers) {
+  wxString s;
+  s << "I plan to start reading " << plan.title << " on "
+    << formatDate(plan.start) << " and to finish reading on "
+    << formatDate(plan.finish) << ".  During this time I will take "
+    << daysOffPhrase(numbers.daysOff) << " off from reading this book."
+    << "\n\nMy plan then is to read " << wxString::Format("%d", numbers.pages)
+    << " pages in " << wxString::Format("%d", numbers.readingDays)
+    << " days at about " << wxString::Format("%d", numbers.shownPagesPerDay)
+    << " pages per day.";
+  return s;
+}
+
+std::vector<PlanRow> planRows(const PlanInput& plan,
+                              const PlanNumbers& numbers) {
+  std::vector<PlanRow> rows;
+  int32_t readingDay = 0;
+  int32_t fromPage = plan.firstPage;
+  for (wxDateTime d = plan.start; notAfter(d, plan.finish); d = next(d)) {
+    PlanRow row;
+    row.date = d;
+    row.dayOff = dayOffPosition(plan.daysOff, d) != 0;
+    if (!row.dayOff) {
+      row.fromPage = fromPage;
+      row.toPage = static_cast<int32_t>((readingDay + 1) * numbers.pagesPerDay +
+                                        plan.firstPage);
+      if (same(d, plan.finish)) row.toPage = plan.lastPage;
+      ++readingDay;
+      fromPage = row.toPage + 1;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
