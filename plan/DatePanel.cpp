@@ -1,11 +1,59 @@
 #include "DatePanel.h"
 
-// PLACEHOLDER, to be written.
+#include <wx/stattext.h>
+
+#include "C01App.h"
+#include "QRCalendarCtrl.h"
+#include "dates.h"
+
+namespace {
+
+constexpr wxWindowID kCalendarId = 100;
+
+}  // namespace
+
 DatePanel::DatePanel(wxWindow* parent, const wxPoint& position, int role)
-    : wxPanel(parent, wxID_ANY, position, wxSize(200, 170)), mintRole(role) {}
-void DatePanel::SetHeaderColours(const wxColour&, const wxColour&) {}
-double DatePanel::GetSerial() const { return 0; }
-void DatePanel::SetSerial(double) {}
-void DatePanel::ShowContents(bool) {}
-void DatePanel::OnDatePicked() {}
-void DatePanel::showDate() {}
+    : wxPanel(parent, wxID_ANY, position, wxSize(200, 170),
+              wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      mdtDate(today()),
+      mintRole(role) {
+  SetAutoLayout(true);
+  SetBackgroundColour(wxColour(255, 0, 0));
+  pText = new wxStaticText(this, wxID_ANY, "", wxPoint(13, 5), wxDefaultSize, 0,
+                           "message");
+  showDate();
+  pCalendar =
+      new QRCalendarCtrl(this, kCalendarId, wxDefaultDateTime, wxPoint(13, 45),
+                         wxDefaultSize, wxRAISED_BORDER, "CalendarCtrl");
+  pCalendar->SetDatePanel(this);
+  pCalendar->Refresh();
+}
+
+void DatePanel::SetHeaderColours(const wxColour& text,
+                                 const wxColour& background) {
+  pCalendar->SetHeaderColours(text, background);
+}
+
+double DatePanel::GetSerial() const { return serialOf(mdtDate); }
+
+void DatePanel::SetSerial(double x) {
+  mdtDate = dateOfSerial(x);
+  pCalendar->SetDate(mdtDate);
+  showDate();
+}
+
+void DatePanel::ShowContents(bool show) {
+  pText->Show(show);
+  pCalendar->Show(show);
+}
+
+void DatePanel::OnDatePicked() {
+  mdtDate = pCalendar->GetDate();
+  showDate();
+  if (pOwner) pOwner->C01_getDate(this);
+}
+
+void DatePanel::showDate() {
+  pText->SetLabel(
+      wxString::Format(" %s", formatDate(mdtDate, kPanelDateFormat)));
+}

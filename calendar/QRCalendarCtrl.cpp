@@ -1,0 +1,278 @@
+#include "QRCalendarCtrl.h"
+
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/gdicmn.h>
+#include <wx/settings.h>
+#include <wx/spinctrl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "DatePanel.h"
+#include "log.h"
+
+namespace {
+
+constexpr const char* kTag = "QRCalendarCtrl";
+
+// Fixed English names: the header must not follow a locale someone creates.
+const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed",
+                                  "Thu", "Fri", "Sat"};
+
+// The month row above the grid is this far from it.
+constexpr int kGridGap = 5;
+
+wxDateTime todayDate() {
+  const wxDateTime now = wxDateTime::Now();
+  return month_grid::dayOf(now.GetYear(), now.GetMonth(), now.GetDay());
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(QRCalendarCtrl, wxGenericCalendarCtrl)
+  EVT_PAINT(QRCalendarCtrl::OnPaint)
+  EVT_CHAR(QRCalendarCtrl::OnChar)
+  EVT_LEFT_DOWN(QRCalendarCtrl::OnClick)
+  EVT_LEFT_DCLICK(QRCalendarCtrl::OnIgnoredMouse)
+  EVT_MOUSEWHEEL(QRCalendarCtrl::OnIgnoredMouse)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
+                                   const wxDateTime& date,
+                                   const wxPoint& position, const wxSize& size,
+                                   long style, const wxString& name) {
+  for (int i = 0; i < 7; ++i) mstrWeekdays[i] = kWeekdays[i];
+
+  // The base makes its month list and year box as siblings; they are told
+  // apart from the parent's other children by being new.
+  const wxWindowList before = parent->GetChildren();
+  Create(parent, id, date.IsValid() ? date : todayDate(), position, size,
+         style | wxWANTS_CHARS, name);
+  for (wxWindow* child : parent->GetChildren()) {
+    if (child == this || before.Find(child)) continue;
+    // Bound after the base's own handlers, so these run instead of them and
+    // the base never gets to send its calendar events.
+    if (auto* months = dynamic_cast<wxChoice*>(child)) {
+      months->Bind(wxEVT_CHOICE, &QRCalendarCtrl::OnMonthChosen, this);
+    } else if (auto* years = dynamic_cast<wxSpinCtrl*>(child)) {
+      years->Bind(wxEVT_SPINCTRL, &QRCalendarCtrl::OnYearStepped, this);
+      years->Bind(wxEVT_TEXT, &QRCalendarCtrl::OnYearTyped, this);
+    }
+  }
+
+  resetAttrs();
+  SetHolidayColours(*wxRED, wxNullColour);
+  SetHeaderColours(*wxBLUE, *wxLIGHT_GREY);
+  SetBackgroundColour(*wxWHITE);
+  SetFont(*wxSWISS_FONT);
+  // Measured again in the font just set.
+  mintColWidth = mintRowHeight = 0;
+  InvalidateBestSize();
+  SetInitialSize(size);
+}
+
+wxCalendarDateAttr* QRCalendarCtrl::NewDefaultAttr() {
+  return new wxCalendarDateAttr(
+      *wxBLACK, *wxWHITE, *wxGREEN,
+      wxFont(10, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
+      wxCAL_BORDER_NONE);
+}
+
+void QRCalendarCtrl::resetAttrs() {
+  for (size_t day = 1; day <= 31; ++day)
+    wxGenericCalendarCtrl::SetAttr(day, NewDefaultAttr());
+}
+
+wxCalendarDateAttr* QRCalendarCtrl::GetAttr(size_t day) const {
+  if (day < 1 || day > 31) return nullptr;
+  return wxGenericCalendarCtrl::GetAttr(day);
+}
+
+void QRCalendarCtrl::recalcGeometry() const {
+  if (mintColWidth > 0) return;
+  wxClientDC dc(const_cast<QRCalendarCtrl*>(this));
+  dc.SetFont(GetFont());
+  wxCoord widest = 0, tallest = 0;
+  for (const wxString& name : mstrWeekdays) {
+    wxCoord w = 0, h = 0;
+    dc.GetTextExtent(name, &w, &h);
+    widest = std::max(widest, w);
+    tallest = std::max(tallest, h);
+  }
+  mintColWidth = widest + 2;
+  mintRowHeight = tallest + 2;
+}
+
+wxSize QRCalendarCtrl::DoGetBestSize() const {
+  recalcGeometry();
+  int width = 7 * mintColWidth;
+  int height = 7 * mintRowHeight;
+  int rowAbove = 0;
+  for (wxControl* control : {GetMonthControl(), GetYearControl()}) {
+    if (control) rowAbove = std::max(rowAbove, control->GetBestSize().y);
+  }
+  height += rowAbove + kGridGap;
+  if (HasFlag(wxBORDER_RAISED) || HasFlag(wxBORDER_SUNKEN)) {
+    width += 4;
+    height += 4;
+  }
+  return wxSize(width, height);
+}
+
+wxRect QRCalendarCtrl::GetDayRect(int day) const {
+  const wxDateTime date = GetDate();
+  if (day < 1 ||
+      day > wxDateTime::GetNumberOfDays(date.GetMonth(), date.GetYear()))
+    return wxRect();
+  recalcGeometry();
+  const month_grid::Cell cell =
+      month_grid::cellOfDay(day, month_grid::firstColumn(date, mondayFirst()));
+  return wxRect(cell.column * mintColWidth, (cell.week + 1) * mintRowHeight,
+                mintColWidth, mintRowHeight);
+}
+
+wxCalendarHitTestResult QRCalendarCtrl::HitTest(const wxPoint& position,
+                                                wxDateTime* date,
+                                                wxDateTime::WeekDay* weekday) {
+  recalcGeometry();
+  if (position.x < 0 || position.y < 0) return wxCAL_HITTEST_NOWHERE;
+  const int column = position.x / mintColWidth;
+  if (position.y < mintRowHeight) {
+    if (column > 6) return wxCAL_HITTEST_NOWHERE;
+    if (weekday) {
+      *weekday = static_cast<wxDateTime::WeekDay>(
+          mondayFirst() ? (column + 1) % 7 : column);
+    }
+    return wxCAL_HITTEST_HEADER;
+  }
+  const wxDateTime current = GetDate();
+  const int day = month_grid::dayAtCell(
+      {column, (position.y - mintRowHeight) / mintRowHeight},
+      month_grid::firstColumn(current, mondayFirst()),
+      wxDateTime::GetNumberOfDays(current.GetMonth(), current.GetYear()));
+  if (day == 0) return wxCAL_HITTEST_NOWHERE;
+  if (date)
+    *date = month_grid::dayOf(current.GetYear(), current.GetMonth(), day);
+  return wxCAL_HITTEST_DAY;
+}
+
+void QRCalendarCtrl::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  recalcGeometry();
+  dc.SetFont(GetFont());
+  const wxRegion& update = GetUpdateRegion();
+
+  const wxRect header(0, 0, 7 * mintColWidth, mintRowHeight);
+  if (update.Contains(header) != wxOutRegion) {
+    dc.SetBrush(wxBrush(GetHeaderColourBg()));
+    dc.SetPen(wxPen(GetHeaderColourBg()));
+    dc.DrawRectangle(header);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(GetHeaderColourFg());
+    for (int column = 0; column < 7; ++column) {
+      const int weekday = mondayFirst() ? (column + 1) % 7 : column;
+      dc.DrawText(mstrWeekdays[weekday], column * mintColWidth + 1, 0);
+    }
+  }
+
+  dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+  const wxDateTime current = GetDate();
+  const int days =
+      wxDateTime::GetNumberOfDays(current.GetMonth(), current.GetYear());
+  for (int day = 1; day <= days; ++day) {
+    const wxRect cell = GetDayRect(day);
+    const wxRect row(0, cell.y, 7 * mintColWidth, mintRowHeight);
+    if (update.Contains(row) == wxOutRegion) continue;
+
+    const wxCalendarDateAttr* attr = GetAttr(day);
+    dc.SetTextForeground(GetForegroundColour());
+    dc.SetTextBackground(GetBackgroundColour());
+    dc.SetFont(GetFont());
+    if (attr->IsHoliday()) {
+      dc.SetTextForeground(GetHolidayColourFg());
+    } else {
+      if (attr->HasTextColour()) dc.SetTextForeground(attr->GetTextColour());
+      if (attr->HasBackgroundColour())
+        dc.SetTextBackground(attr->GetBackgroundColour());
+    }
+    if (attr->HasFont()) dc.SetFont(attr->GetFont());
+
+    const wxString text = wxString::Format("%d", day);
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(text, &width, &height);
+    const int x = cell.x + (mintColWidth - width) / 2;
+    dc.DrawText(text, x, cell.y + 1);
+
+    if (day != current.GetDay() && attr->HasBorder()) {
+      const wxColour colour = attr->HasBorderColour() ? attr->GetBorderColour()
+                                                      : GetForegroundColour();
+      dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+      dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      const wxRect box(x - 2, cell.y, width + 4, mintRowHeight);
+      if (attr->GetBorder() == wxCAL_BORDER_ROUND)
+        dc.DrawEllipse(box);
+      else
+        dc.DrawRectangle(box);
+    }
+  }
+}
+
+void QRCalendarCtrl::OnClick(wxMouseEvent& event) {
+  logMessage(kTag, "OnClick\n");
+  wxDateTime date;
+  switch (HitTest(event.GetPosition(), &date)) {
+    case wxCAL_HITTEST_DAY:
+      // The keyboard moves the date from here on.
+      SetFocus();
+      logMessage(kTag, "OnClick a\n");
+      SetDate(date);
+      logMessage(kTag, "OnClick b\n");
+      if (pDatePanel) pDatePanel->OnDatePicked();
+      logMessage(kTag, "OnClick c\n");
+      break;
+    case wxCAL_HITTEST_HEADER:
+      break;
+    default:
+      event.Skip();
+      break;
+  }
+}
+
+void QRCalendarCtrl::OnIgnoredMouse(wxMouseEvent&) {}
+
+void QRCalendarCtrl::OnChar(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) return;
+  const wxDateTime target = month_grid::keyTarget(
+      GetDate(), key, event.ControlDown(), mondayFirst(), todayDate());
+  if (!target.IsValid()) {
+    event.Skip();
+    return;
+  }
+  SetDate(target);
+}
+
+void QRCalendarCtrl::OnMonthChosen(wxCommandEvent& event) {
+  const wxDateTime current = GetDate();
+  jumpAndReset(month_grid::sameDayIn(
+      current, static_cast<wxDateTime::Month>(event.GetSelection()),
+      current.GetYear()));
+}
+
+void QRCalendarCtrl::OnYearStepped(wxSpinEvent& event) {
+  const wxDateTime current = GetDate();
+  jumpAndReset(
+      month_grid::sameDayIn(current, current.GetMonth(), event.GetPosition()));
+}
+
+// A year typed into the box counts only once its arrows are used.
+void QRCalendarCtrl::OnYearTyped(wxCommandEvent&) {}
+
+void QRCalendarCtrl::jumpAndReset(const wxDateTime& target) {
+  SetDate(target);
+  resetAttrs();
+  Refresh();
+}

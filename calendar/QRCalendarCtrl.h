@@ -1,0 +1,74 @@
+// The month calendar on which the plan's dates are picked and its days off
+// marked. It is the toolkit's generic calendar with its own painting and
+// handlers: a click on a day goes straight to the owning DatePanel, no
+// calendar event is ever sent, the selected day looks like any other day, and
+// every day of the month always has an attribute of its own.
+#pragma once
+
+#include "month_grid.h"
+
+// The generic calendar's header needs the common one first.
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+
+class DatePanel;
+class wxSpinEvent;
+
+class QRCalendarCtrl : public wxGenericCalendarCtrl {
+ public:
+  /// An invalid date means today. Month list and year box are made as
+  /// siblings at position; the grid lies below them.
+  QRCalendarCtrl(wxWindow* parent, wxWindowID id,
+                 const wxDateTime& date = wxDefaultDateTime,
+                 const wxPoint& position = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize, long style = 0,
+                 const wxString& name = "CalendarCtrl");
+  QRCalendarCtrl(const QRCalendarCtrl&) = delete;
+  QRCalendarCtrl& operator=(const QRCalendarCtrl&) = delete;
+
+  /// The panel told of every click on a day; not owned.
+  void SetDatePanel(DatePanel* panel) { pDatePanel = panel; }
+  DatePanel* GetDatePanel() const { return pDatePanel; }
+
+  /// The attribute of day 1 to 31, never null for those; null otherwise.
+  wxCalendarDateAttr* GetAttr(size_t day) const override;
+
+  /// Hit test on this window's client coordinates.
+  wxCalendarHitTestResult HitTest(
+      const wxPoint& position, wxDateTime* date = nullptr,
+      wxDateTime::WeekDay* weekday = nullptr) override;
+
+  /// The cell of a day of the shown month, in client coordinates; empty for
+  /// a day the month does not have.
+  wxRect GetDayRect(int day) const;
+
+  /// The look every day gets at construction and after a month or year
+  /// change in the month list or year box.
+  static wxCalendarDateAttr* NewDefaultAttr();
+
+ protected:
+  wxSize DoGetBestSize() const override;
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnClick(wxMouseEvent& event);
+  void OnIgnoredMouse(wxMouseEvent& event);
+  void OnChar(wxKeyEvent& event);
+  void OnMonthChosen(wxCommandEvent& event);
+  void OnYearStepped(wxSpinEvent& event);
+  void OnYearTyped(wxCommandEvent& event);
+
+  /// Measures columns and rows from the weekday names, once.
+  void recalcGeometry() const;
+  /// Moves to target from the month list or year box and wipes the marks.
+  void jumpAndReset(const wxDateTime& target);
+  void resetAttrs();
+  bool mondayFirst() const { return HasFlag(wxCAL_MONDAY_FIRST); }
+
+  DatePanel* pDatePanel = nullptr;
+  wxString mstrWeekdays[7];  ///< abbreviated, Sunday first
+  mutable wxCoord mintColWidth = 0;
+  mutable wxCoord mintRowHeight = 0;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,103 @@
+#include "month_grid.h"
+
+#include <wx/defs.h>
+
+namespace month_grid {
+
+int firstColumn(const wxDateTime& date, bool mondayFirst) {
+  const int weekday =
+      dayOf(date.GetYear(), date.GetMonth(), 1).GetWeekDay();  // 0 Sunday
+  return mondayFirst ? (weekday + 6) % 7 : weekday;
+}
+
+Cell cellOfDay(int day, int first) {
+  const int index = first + day - 1;
+  return Cell{index % 7, index / 7};
+}
+
+int dayAtCell(const Cell& cell, int first, int daysInMonth) {
+  if (cell.column < 0 || cell.column > 6 || cell.week < 0 || cell.week > 5)
+    return 0;
+  const int day = cell.week * 7 + cell.column - first + 1;
+  return day >= 1 && day <= daysInMonth ? day : 0;
+}
+
+wxDateTime dayOf(int year, wxDateTime::Month month, int day) {
+  // Built from the fields, so a day whose midnight a clock change skipped
+  // still comes out as that day.
+  return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
+}
+
+wxDateTime sameDayIn(const wxDateTime& date, wxDateTime::Month month,
+                     int year) {
+  const int last = wxDateTime::GetNumberOfDays(month, year);
+  const int day = date.GetDay() < last ? date.GetDay() : last;
+  return dayOf(year, month, day);
+}
+
+wxDateTime addMonths(const wxDateTime& date, int months) {
+  const int total = date.GetYear() * 12 + date.GetMonth() + months;
+  // Floor division, so that months before year 0 still land right.
+  int year = total / 12;
+  int month = total % 12;
+  if (month < 0) {
+    month += 12;
+    --year;
+  }
+  return sameDayIn(date, static_cast<wxDateTime::Month>(month), year);
+}
+
+wxDateTime addDays(const wxDateTime& date, int days) {
+  // Noon keeps a clock change from pulling the result onto a neighbour day.
+  wxDateTime noon =
+      dayOf(date.GetYear(), date.GetMonth(), date.GetDay()).SetHour(12);
+  noon += wxDateSpan::Days(days);
+  return dayOf(noon.GetYear(), noon.GetMonth(), noon.GetDay());
+}
+
+wxDateTime keyTarget(const wxDateTime& date, int keyCode, bool ctrl,
+                     bool mondayFirst, const wxDateTime& now) {
+  const int weekday = date.GetWeekDay();
+  const int column = mondayFirst ? (weekday + 6) % 7 : weekday;
+  switch (keyCode) {
+    case '+':
+    case WXK_ADD:
+    case WXK_NUMPAD_ADD:
+      return addMonths(date, 12);
+    case '-':
+    case WXK_SUBTRACT:
+    case WXK_NUMPAD_SUBTRACT:
+      return addMonths(date, -12);
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+      return addMonths(date, -1);
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+      return addMonths(date, 1);
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+      return addDays(date, ctrl ? -column : -1);
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+      return addDays(date, ctrl ? 6 - column : 1);
+    case WXK_UP:
+    case WXK_NUMPAD_UP:
+      return addDays(date, -7);
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN:
+      return addDays(date, 7);
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+      if (ctrl) return now;
+      return dayOf(date.GetYear(), date.GetMonth(), 1);
+    case WXK_END:
+    case WXK_NUMPAD_END:
+      return dayOf(
+          date.GetYear(), date.GetMonth(),
+          wxDateTime::GetNumberOfDays(date.GetMonth(), date.GetYear()));
+    default:
+      return wxInvalidDateTime;
+  }
+}
+
+}  // namespace month_grid

@@ -1,1 +1,0 @@
-// PLACEHOLDER: QRCalendarCtrl lives here.
