@@ -1,0 +1,142 @@
+// New, Open, Save and Save As. The file format itself is in plan_file.cpp;
+// this is where it meets the controls that hold the plan.
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+#include "C01App.h"
+#include "DatePanel.h"
+#include "dates.h"
+#include "log.h"
+#include "plan_file.h"
+
+namespace {
+
+// Leaving the current page runs its checks against the plan now held; a
+// failed check keeps the notebook where it is.
+void selectBookPage(wxNotebook* notebook) {
+  if (notebook->GetSelection() != 0) notebook->SetSelection(0);
+}
+
+std::string fileName(const wxString& path) {
+  return std::string(static_cast<const char*>(path.fn_str()));
+}
+
+}  // namespace
+
+void C01App::C01_OnNew(wxCommandEvent&) {
+  logMessage(kAppTag, "C01_OnNew\n");
+  if (!pTextTitle) return;  // TEMPORARY: until the pages are built
+  pTextTitle->SetValue(wxString());
+  pSpinFirst->SetValue(1);
+  // The final-page control starts at 2 and clamps this; its check refuses 1.
+  pSpinLast->SetValue(1);
+  pDateStart->SetSerial(serialOf(today()));
+  pDateFinish->SetSerial(serialOf(today()));
+  mvecDaysOff = freshDaysOff();
+  selectBookPage(pNotebook);
+}
+
+void C01App::C01_OnOpen(wxCommandEvent&) {
+  using namespace plan_messages;
+  logMessage(kAppTag, "C01_OnOpen\n");
+  const wxString path = wxFileSelector(kOpenTitle, kBooksFolder, wxString(),
+                                       wxString(), kFilter, 0, nullptr);
+  logMessage(kAppTag, "C01_OnOpen a\n");
+  if (path.empty()) return;
+  wxSetWorkingDirectory(mstrStartFolder);
+  logMessage(kAppTag, "C01_OnOpen b\n");
+
+  // The whole file is read and checked before any control changes, so a file
+  // that is not a plan leaves the plan as it was.
+  logMessage(kAppTag, "C01_OnOpen c\n");
+  std::string bytes;
+  std::string error;
+  ParsedPlan read;
+  if (!readPlanBytes(fileName(path), bytes, error) ||
+      !parsePlan(bytes, read, error)) {
+    logMessage(kAppTag, "C01_OnOpen not read %s\n", error.c_str());
+    wxMessageBox(cannotOpen(path, wxString(error.c_str())), wxString(),
+                 wxOK | wxICON_EXCLAMATION);
+    logMessage(kAppTag, "C01_OnOpen 99\n");
+    return;
+  }
+  logMessage(kAppTag, "C01_OnOpen opened\n");
+
+  const PlanFile& plan = read.plan;
+  pTextTitle->SetValue(plan.title);  // its change event refreshes mstrTitle
+  logMessage(kAppTag, "C01_OnOpen 1\n");
+  pSpinFirst->SetValue(plan.firstPage);
+  logMessage(kAppTag, "C01_OnOpen 2 %s\n", read.lines[1].c_str());
+  pSpinLast->SetValue(plan.lastPage);
+  logMessage(kAppTag, "C01_OnOpen 3 %s\n", read.lines[2].c_str());
+  pDateStart->SetSerial(plan.startSerial);
+  logMessage(kAppTag, "C01_OnOpen 4 %s\n", read.lines[3].c_str());
+  pDateFinish->SetSerial(plan.finishSerial);
+  mvecDaysOff = plan.daysOff;
+  logMessage(kAppTag, "C01_OnOpen 5 %s\n", read.lines[4].c_str());
+
+  selectBookPage(pNotebook);
+  logMessage(kAppTag, "C01_OnOpen 99\n");
+}
+
+void C01App::C01_OnSaveBook(wxCommandEvent&) {
+  using namespace plan_messages;
+  if (mstrTitle.empty()) {
+    wxMessageBox(kNoTitle, wxString(), wxOK | wxICON_INFORMATION);
+    return;
+  }
+  // The title names the file: it must not lead out of the books folder.
+  const wxString refused = checkPlanName(mstrTitle);
+  if (!refused.empty()) {
+    wxMessageBox(badName(mstrTitle, refused), wxString(),
+                 wxOK | wxICON_EXCLAMATION);
+    return;
+  }
+  C01_OnSave(kBooksFolder + mstrTitle + kExtension);
+}
+
+void C01App::C01_OnSaveAs(wxCommandEvent&) {
+  using namespace plan_messages;
+  const wxString name =
+      wxGetTextFromUser(kAskName, kAskNameCaption, wxString(), pFrame,
+                        wxDefaultCoord, wxDefaultCoord, true);
+  if (name.empty()) return;
+  const wxString refused = checkPlanName(name);
+  if (!refused.empty()) {
+    wxMessageBox(badName(name, refused), wxString(), wxOK | wxICON_EXCLAMATION);
+    return;
+  }
+  C01_OnSave(kBooksFolder + name + kExtension);
+}
+
+void C01App::C01_OnSave(const wxString& path) {
+  using namespace plan_messages;
+  wxSetWorkingDirectory(mstrStartFolder);
+
+  PlanFile plan;
+  plan.title = mstrTitle;
+  plan.firstPage = pSpinFirst->GetValue();
+  plan.lastPage = pSpinLast->GetValue();
+  plan.startSerial = pDateStart->GetSerial();
+  plan.finishSerial = pDateFinish->GetSerial();
+  plan.daysOff = mvecDaysOff;
+
+  // Written beside the old file and renamed over it, so a failure at any
+  // point leaves the old plan whole.
+  std::string bytes;
+  std::string error;
+  const bool written = serialisePlan(plan, bytes, error) &&
+                       writeFileAtomically(fileName(path), bytes, error);
+  logMessage(kAppTag, "C01_OnSave 99\n");
+  if (written)
+    wxMessageBox(kSaved + path, wxString(), wxOK | wxICON_INFORMATION);
+  else
+    wxMessageBox(cannotSave(path, wxString(error.c_str())), wxString(),
+                 wxOK | wxICON_EXCLAMATION);
+}
