@@ -24,10 +24,23 @@ bool printerReachable(int timeoutMs) {
     return false;
   }
   httpSetTimeout(http, timeoutMs / 1000.0, giveUp, nullptr);
-  cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(http, &dests);
-  cupsFreeDests(count, dests);
+  // One request, so one wait at most; asking for destinations in general
+  // makes several.
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD,
+               "requested-attributes", nullptr, "printer-name");
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
+  ipp_t* reply = cupsDoRequest(http, request, "/");
+  int printers = 0;
+  if (reply != nullptr) {
+    for (ipp_attribute_t* name =
+             ippFindAttribute(reply, "printer-name", IPP_TAG_NAME);
+         name != nullptr;
+         name = ippFindNextAttribute(reply, "printer-name", IPP_TAG_NAME))
+      ++printers;
+    ippDelete(reply);
+  }
   httpClose(http);
-  logMessage(kPrintTag, "print destinations %i\n", count);
-  return count > 0;
+  logMessage(kPrintTag, "print destinations %i\n", printers);
+  return printers > 0;
 }

@@ -2,6 +2,7 @@
 // for minutes when no print server answers, so ask first, briefly.
 #pragma once
 
-/// True when the print system answers within timeoutMs (for the connection
-/// and again for the reply) and knows at least one destination.
-bool printerReachable(int timeoutMs = 2000);
+/// True when the print server answers one request for its printers and
+/// names at least one. The connection and the reply each get timeoutMs;
+/// the print system adds about a second to the reply's wait.
+bool printerReachable(int timeoutMs = 1000);
