@@ -1,0 +1,230 @@
+#include "report_compose.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dates.h"
+#include "days_off.h"
+
+namespace {
+
+const ReportFont kHeading = reinterpret_cast<ReportFont>(0x10);
+const ReportFont kBody = reinterpret_cast<ReportFont>(0x20);
+
+PlanInput plan(int first, int last, const wxDateTime& start, int dayCount,
+               std::vector<int> offDays = {}) {
+  PlanInput p;
+  p.title = "Moby Dick";
+  p.firstPage = first;
+  p.lastPage = last;
+  p.start = start;
+  p.finish = addDays(start, dayCount - 1);
+  p.daysOff = freshDaysOff();
+  for (int day : offDays) toggleDayOff(p.daysOff, addDays(start, day));
+  return p;
+}
+
+// One grid as the renderer reads it: its fonts and its rows of cells.
+struct Grid {
+  std::vector<ReportFont> fonts;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::vector<int>> borders;
+};
+
+Grid gridOf(const ReportModel& report, int index) {
+  Grid g;
+  ReportGrid r;
+  EXPECT_TRUE(report.QRNSP_gridAt(index, &r)) << index;
+  for (int j = 0; j < r.columns(); ++j)
+    g.fonts.push_back(report.mvecColFonts[r.firstColumn + j]);
+  for (int row = 0; row < r.rows(); ++row) {
+    g.rows.emplace_back();
+    g.borders.emplace_back();
+    for (int j = 0; j < r.columns(); ++j) {
+      const int cell = r.firstCell + row * r.columns() + j;
+      g.rows.back().push_back(report.mvecCells[cell].utf8_string());
+      g.borders.back().push_back(report.mvecCellBorders[cell]);
+    }
+  }
+  return g;
+}
+
+// "from-to" for each day row of every body grid, "off" for a day off.
+std::vector<std::string> dayRanges(const ReportModel& report) {
+  std::vector<std::string> ranges;
+  for (const wxString& line : report.mvecLines) {
+    if (reportLineKind(line) != ReportLineKind::kGrid) continue;
+    const Grid g = gridOf(report, reportGridNumber(line));
+    if (g.fonts.front() != kBody) continue;
+    for (const auto& row : g.rows) {
+      if (row[2] == "my day off") {
+        ranges.push_back("off");
+      } else {
+        ranges.push_back(std::to_string(std::stoi(row[2])) + "-" +
+                         std::to_string(std::stoi(row[3])));
+      }
+    }
+  }
+  return ranges;
+}
+
+ReportModel* composed(const PlanInput& p) {
+  auto* report = new ReportModel;
+  report->QRNSP_setTitle(p.title);
+  composePlanReport(*report, p, kHeading, kBody);
+  report->QRNSP_closeLastPage("test");
+  return report;
+}
+
+TEST(ReportCompose, SentenceAndDayRows) {
+  struct Case {
+    int first, last, days;
+    std::vector<int> off;
+    const char* sentence;
+    std::vector<std::string> ranges;
+  };
+  const Case cases[] = {
+      {1,
+       100,
+       10,
+       {},
+       "  My plan is to read 100 pages in 10 days at about 10 pages per day.",
+       {"1-11", "12-21", "22-31", "32-41", "42-51", "52-61", "62-71", "72-81",
+        "82-91", "92-100"}},
+      {1,
+       10,
+       3,
+       {},
+       "  My plan is to read 10 pages in 3 days at about 3 pages per day.",
+       {"1-4", "5-7", "8-10"}},
+      // The plan page would round 3.67 to 4; the report truncates.
+      {1,
+       11,
+       3,
+       {},
+       "  My plan is to read 11 pages in 3 days at about 3 pages per day.",
+       {"1-4", "5-8", "9-11"}},
+      {1,
+       50,
+       8,
+       {2},
+       "  My plan is to read 50 pages in 7 days at about 7 pages per day.",
+       {"1-8", "9-15", "off", "16-22", "23-29", "30-36", "37-43", "44-50"}},
+      {20,
+       300,
+       1,
+       {},
+       "  My plan is to read 281 pages in 1 days at about 281 pages per day.",
+       {"20-300"}},
+      // Every day off: the division is by 1, and no row reads.
+      {1,
+       9,
+       2,
+       {0, 1},
+       "  My plan is to read 9 pages in 1 days at about 9 pages per day.",
+       {"off", "off"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    std::unique_ptr<ReportModel> report(
+        composed(plan(c.first, c.last, makeDate(2024, 3, 4), c.days, c.off)));
+    ASSERT_GE(report->mvecLines.size(), 2u);
+    EXPECT_EQ(report->mvecLines[1], c.sentence);
+    EXPECT_EQ(dayRanges(*report), c.ranges);
+  }
+}
+
+TEST(ReportCompose, FirstPageLinesCellsBordersAndFonts) {
+  // Monday 4 March 2024 to Wednesday 6 March, the Tuesday off.
+  std::unique_ptr<ReportModel> report(
+      composed(plan(1, 10, makeDate(2024, 3, 4), 3, {1})));
+  EXPECT_EQ(report->mvecLines,
+            (std::vector<wxString>{
+                " ",
+                "  My plan is to read 10 pages in 2 days at about 5 pages per "
+                "day.",
+                " ", "", " ", "<GRID>0", "<GRID>4"}));
+  EXPECT_EQ(report->mvecPages, (std::vector<int>{0, 6}));
+  EXPECT_EQ(report->mfltLeft, 14);
+  EXPECT_EQ(report->mfltRight, 14);
+  EXPECT_EQ(report->mfltTop, 10);
+  EXPECT_EQ(report->mfltBottom, 10);
+
+  const Grid heading = gridOf(*report, 0);
+  EXPECT_EQ(heading.fonts, std::vector<ReportFont>(5, kHeading));
+  EXPECT_EQ(heading.rows,
+            (std::vector<std::vector<std::string>>{
+                {" Day of the week", "   Date", "I'll read from page ",
+                 " To page  ", " Done"}}));
+
+  const Grid body = gridOf(*report, 4);
+  EXPECT_EQ(body.fonts, std::vector<ReportFont>(5, kBody));
+  EXPECT_EQ(body.rows, (std::vector<std::vector<std::string>>{
+                           {"  Monday", "  March 04", "1  ", "6  ", " "},
+                           {"  Tuesday", "  March 05", "my day off", "", " "},
+                           {"  Wednesday", "  March 06", "7  ", "10  ", " "},
+                       }));
+  // The day off's fourth cell has no left edge; the next row has it again.
+  EXPECT_EQ(body.borders,
+            (std::vector<std::vector<int>>{
+                {3, 3, 3, 3, 3}, {3, 3, 3, 1, 3}, {3, 3, 3, 3, 3}}));
+
+  for (int g = 0; g < 8; g += 4) {
+    EXPECT_EQ(report->mvecColWidths[g / 4 * 6 + 0], 55);
+    EXPECT_EQ(report->mvecColWidths[g / 4 * 6 + 3], 138);
+    EXPECT_EQ(report->mvecColAligns[g / 4 * 6 + 2], 32);
+    EXPECT_EQ(report->mvecColAligns[g / 4 * 6 + 3], 32);
+    EXPECT_EQ(report->mvecColAligns[g / 4 * 6 + 4], 16);
+  }
+}
+
+TEST(ReportCompose, PageSectionsRepeatTheHeading) {
+  struct Case {
+    int days;
+    std::vector<int> rowsPerPage;
+  };
+  for (const Case& c : {Case{44, {44}}, Case{45, {44, 1}}, Case{92, {44, 48}},
+                        Case{93, {44, 48, 1}}}) {
+    SCOPED_TRACE(c.days);
+    std::unique_ptr<ReportModel> report(
+        composed(plan(1, 1000, makeDate(2023, 12, 1), c.days)));
+    ASSERT_EQ(report->QRNSP_pageCount(),
+              static_cast<int>(c.rowsPerPage.size()));
+    int grid = 0;
+    for (int page = 1; page <= report->QRNSP_pageCount(); ++page) {
+      const ReportPage lines = report->QRNSP_pageLines(page);
+      std::vector<wxString> got(report->mvecLines.begin() + lines.firstLine,
+                                report->mvecLines.begin() + lines.lastLine + 1);
+      std::vector<wxString> tail = {" ", wxString::Format("<GRID>%d", grid),
+                                    wxString::Format("<GRID>%d", grid + 4)};
+      if (page == 1) {
+        ASSERT_EQ(got.size(), 7u);
+        got.erase(got.begin(), got.begin() + 4);
+      }
+      EXPECT_EQ(got, tail) << page;
+      EXPECT_EQ(gridOf(*report, grid).fonts.front(), kHeading);
+      EXPECT_EQ(gridOf(*report, grid).rows.size(), 1u);
+      EXPECT_EQ(gridOf(*report, grid + 4).rows.size(),
+                static_cast<size_t>(c.rowsPerPage[page - 1]));
+      grid += 8;
+    }
+    // Every grid opened was closed: four entries per record.
+    EXPECT_EQ(report->mvecGrids.size(), c.rowsPerPage.size() * 8);
+  }
+}
+
+TEST(ReportCompose, FinishBeforeStartGivesTheOpeningLinesOnly) {
+  PlanInput p = plan(1, 100, makeDate(2024, 3, 10), 1);
+  p.finish = makeDate(2024, 3, 1);
+  std::unique_ptr<ReportModel> report(composed(p));
+  EXPECT_EQ(report->mvecLines.size(), 3u);
+  EXPECT_EQ(report->mvecLines[1],
+            "  My plan is to read 100 pages in -8 days at about -12 pages per "
+            "day.");
+  EXPECT_EQ(report->QRNSP_pageCount(), 1);
+  EXPECT_TRUE(report->mvecGrids.empty());
+}
+
+}  // namespace
