@@ -1,0 +1,215 @@
+// The plan page: sentence, day table, instructions and the print commands,
+// computed from the real controls.
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "days_off.h"
+#include "gui_harness.h"
+
+namespace {
+
+class PlanPage : public AppTest {
+ protected:
+  // Puts a plan into the controls where the user would have entered it.
+  void enter(const wxString& title, int first, int last,
+             const wxDateTime& start, const wxDateTime& finish,
+             const DaysOff& daysOff) {
+    app().pTextTitle->SetValue(title);
+    app().pSpinFirst->SetValue(first);
+    app().pSpinLast->SetValue(last);
+    app().pDateStart->SetSerial(serialOf(start));
+    app().pDateFinish->SetSerial(serialOf(finish));
+    app().mvecDaysOff = daysOff;
+    ASSERT_TRUE(same(app().pDateStart->GetDate(), start));
+    ASSERT_TRUE(same(app().pDateFinish->GetDate(), finish));
+    ASSERT_EQ(app().pSpinFirst->GetValue(), first);
+    ASSERT_EQ(app().pSpinLast->GetValue(), last);
+  }
+
+  // Each row as "date|from|to".
+  std::vector<wxString> table() {
+    std::vector<wxString> rows;
+    wxGrid* grid = app().pGridPlan;
+    for (int r = 0; r < grid->GetNumberRows(); ++r) {
+      rows.push_back(grid->GetCellValue(r, 0) + "|" + grid->GetCellValue(r, 1) +
+                     "|" + grid->GetCellValue(r, 2));
+    }
+    return rows;
+  }
+
+  void expectPrintingEnabled(bool enabled) {
+    for (wxMenu* menu : {app().pMenuFile, app().pMenuPrint}) {
+      EXPECT_EQ(menu->IsEnabled(ID_PRINT), enabled);
+      EXPECT_EQ(menu->IsEnabled(ID_PREVIEW), enabled);
+    }
+  }
+
+  // Everything placed by the row count: table, instructions, print commands.
+  // Only the rows that hold a date are made 30 pixels high; the rest of their
+  // group of five keep the table's default, though the sizes count them as 30.
+  void expectLaidOutFor(int rows, int dated) {
+    EXPECT_EQ(app().pGridPlan->GetNumberRows(), rows);
+    EXPECT_EQ(app().pGridPlan->GetSize(), wxSize(480, rows * 30 + 90));
+    for (int r = 0; r < dated; ++r) {
+      EXPECT_EQ(app().pGridPlan->GetRowSize(r), 30) << "row " << r;
+    }
+    EXPECT_EQ(app().pTextPlan->GetSize(), wxSize(480, 150));
+    EXPECT_EQ(app().pTextInstr->GetPosition(), wxPoint(20, rows * 30 + 281));
+    EXPECT_EQ(app().pTextInstr->GetSize(), wxSize(450, 70));
+    expectPrintingEnabled(true);
+  }
+};
+
+wxDateTime day(int y, int m, int d) { return makeDate(y, m, d); }
+
+}  // namespace
+
+TEST_F(PlanPage, WorkedExampleFillsSentenceTableAndCommands) {
+  enter("Moby Dick", 1, 100, day(2003, 2, 3), day(2003, 2, 12), freshDaysOff());
+  app().C01_enablePrinting(false);
+  harness::resetDebugLog();
+
+  app().C01_setPlan();
+
+  EXPECT_EQ(app().pTextPlan->GetLabelText(),
+            "I plan to start reading Moby Dick on Monday February 03, 2003 "
+            "and to finish reading on Wednesday February 12, 2003.  During "
+            "this time I will take no days off from reading this book.\n\nMy "
+            "plan then is to read 100 pages in 10 days at about 10 pages per "
+            "day.");
+  EXPECT_EQ(table(), (std::vector<wxString>{
+                         "Monday February 03, 2003|1|11",
+                         "Tuesday February 04, 2003|12|21",
+                         "Wednesday February 05, 2003|22|31",
+                         "Thursday February 06, 2003|32|41",
+                         "Friday February 07, 2003|42|51",
+                         "Saturday February 08, 2003|52|61",
+                         "Sunday February 09, 2003|62|71",
+                         "Monday February 10, 2003|72|81",
+                         "Tuesday February 11, 2003|82|91",
+                         "Wednesday February 12, 2003|92|100",
+                     }));
+  expectLaidOutFor(10, 10);
+
+  const std::string log = harness::debugLog();
+  const size_t first = log.find(" QRNS0101 C01_setPlan\n");
+  const size_t last = log.find(" QRNS0101 C01_setPlan 99\n");
+  ASSERT_NE(first, std::string::npos) << log;
+  ASSERT_NE(last, std::string::npos) << log;
+  EXPECT_LT(first, log.find(" C01_countDaysOff "));
+  EXPECT_LT(log.rfind(" C01_dayOff "), last);
+  EXPECT_EQ(log.substr(last + 25), "");
+}
+
+TEST_F(PlanPage, DaysOffAndEmptyRowsOfTheLastGroup) {
+  // 11 dates from Saturday 1 Feb 2003; 4 Feb (index 400) off.
+  enter("Dune", 1, 100, day(2003, 2, 1), day(2003, 2, 11), DaysOff{0, 0, 400});
+  app().C01_setPlan();
+
+  expectLaidOutFor(15, 11);
+  const std::vector<wxString> rows = table();
+  EXPECT_EQ(rows[0], "Saturday February 01, 2003|1|11");
+  EXPECT_EQ(rows[3], "Tuesday February 04, 2003|my day| off");
+  EXPECT_EQ(rows[4], "Wednesday February 05, 2003|32|41");
+  EXPECT_EQ(rows[10], "Tuesday February 11, 2003|92|100");
+  for (int r = 11; r < 15; ++r) EXPECT_EQ(rows[r], "||") << "row " << r;
+
+  int horizontal = 0, vertical = 0;
+  app().pGridPlan->GetCellAlignment(3, 1, &horizontal, &vertical);
+  EXPECT_EQ(horizontal, wxALIGN_RIGHT);
+  EXPECT_EQ(vertical, wxALIGN_CENTRE);
+  app().pGridPlan->GetCellAlignment(3, 2, &horizontal, &vertical);
+  EXPECT_EQ(horizontal, wxALIGN_LEFT);
+  EXPECT_EQ(vertical, wxALIGN_CENTRE);
+  EXPECT_NE(app().pTextPlan->GetLabelText().Find("take one day off"),
+            wxNOT_FOUND);
+}
+
+TEST_F(PlanPage, EveryArrivalRebuildsTheTableFromScratch) {
+  enter("Dune", 1, 100, day(2003, 2, 1), day(2003, 2, 11), DaysOff{0, 0, 398});
+  app().C01_setPlan();
+  ASSERT_EQ(table()[1], "Sunday February 02, 2003|my day| off");
+
+  // A shorter plan without the day off: no row, text or alignment is left
+  // over from the one before.
+  enter("Dune", 1, 30, day(2003, 2, 1), day(2003, 2, 3), freshDaysOff());
+  app().C01_setPlan();
+  expectLaidOutFor(5, 3);
+  EXPECT_EQ(table(), (std::vector<wxString>{
+                         "Saturday February 01, 2003|1|11",
+                         "Sunday February 02, 2003|12|21",
+                         "Monday February 03, 2003|22|30",
+                         "||",
+                         "||",
+                     }));
+  int defaultHorizontal = 0, defaultVertical = 0;
+  app().pGridPlan->GetDefaultCellAlignment(&defaultHorizontal,
+                                           &defaultVertical);
+  for (int column : {1, 2}) {
+    int horizontal = 0, vertical = 0;
+    app().pGridPlan->GetCellAlignment(1, column, &horizontal, &vertical);
+    EXPECT_EQ(horizontal, defaultHorizontal) << "column " << column;
+    EXPECT_EQ(vertical, defaultVertical) << "column " << column;
+  }
+}
+
+TEST_F(PlanPage, FinishBeforeStartLeavesAnEmptyTable) {
+  enter("Dune", 1, 100, day(2003, 2, 1), day(2003, 1, 29), freshDaysOff());
+  app().C01_setPlan();
+  expectLaidOutFor(0, 0);
+  EXPECT_NE(app().pTextPlan->GetLabelText().Find(
+                "read 100 pages in -2 days at about -49 pages per day."),
+            wxNOT_FOUND)
+      << app().pTextPlan->GetLabelText();
+}
+
+TEST_F(PlanPage, LongPlanKeepsTheInstructionsWithinTheScrollArea) {
+  // 150 dates: the instructions go far below the page's first scroll area.
+  enter("War and Peace", 1, 1500, day(2003, 2, 1),
+        addDays(day(2003, 2, 1), 149), freshDaysOff());
+  app().C01_setPlan();
+  expectLaidOutFor(150, 150);
+  EXPECT_GE(app().pPanPlan->GetVirtualSize().y, 150 * 30 + 281 + 70);
+  EXPECT_EQ(table()[149].AfterFirst('|'), "1492|1500");
+}
+
+TEST_F(PlanPage, TitleIsShownAsTyped) {
+  enter("Tom & Jerry", 1, 10, day(2003, 2, 1), day(2003, 2, 1), freshDaysOff());
+  app().C01_setPlan();
+  EXPECT_NE(app().pTextPlan->GetLabelText().Find("reading Tom & Jerry on"),
+            wxNOT_FOUND)
+      << app().pTextPlan->GetLabelText();
+}
+
+TEST_F(PlanPage, ArrivingFromTheMenuComputesThePlan) {
+  const wxDateTime start = next(today());
+  enter("Emma", 1, 50, start, addDays(start, 4), freshDaysOff());
+  app().C01_enablePrinting(false);
+
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+
+  EXPECT_EQ(app().pNotebook->GetSelection(), 4);
+  EXPECT_TRUE(harness::shown().empty());
+  EXPECT_EQ(app().pTextPlan->GetLabelText(),
+            "I plan to start reading Emma on " + formatDate(start) +
+                " and to finish reading on " + formatDate(addDays(start, 4)) +
+                ".  During this time I will take no days off from reading "
+                "this book.\n\nMy plan then is to read 50 pages in 5 days at "
+                "about 10 pages per day.");
+  const std::vector<wxString> rows = table();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], formatDate(start) + "|1|11");
+  EXPECT_EQ(rows[4], formatDate(addDays(start, 4)) + "|42|50");
+  expectLaidOutFor(5, 5);
+}
