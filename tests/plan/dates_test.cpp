@@ -7,6 +7,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -291,4 +292,23 @@ TEST(Dates, EnglishNames) {
   EXPECT_EQ(englishWeekDayName(0), "Sunday");
   EXPECT_EQ(englishWeekDayName(6), "Saturday");
   EXPECT_EQ(englishWeekDayName(3, true), "Wed");
+}
+
+TEST(Dates, SerialsBeyondTheCalendarStopAtItsEnds) {
+  // Numbers come from plan files; none may overflow the day arithmetic.
+  struct Case {
+    double serial;
+    Day day;
+  };
+  const Case cases[] = {
+      {1e12, {9999, 12, 31}},
+      {2147483647.0, {9999, 12, 31}},
+      {-2147483648.0, {1, 1, 1}},
+      {-1e300, {1, 1, 1}},
+      {std::numeric_limits<double>::infinity(), {9999, 12, 31}},
+      {std::numeric_limits<double>::quiet_NaN(), {1900, 1, 10}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(isDay(dateOfSerial(c.serial), c.day)) << c.serial;
+  }
 }
