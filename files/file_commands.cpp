@@ -18,9 +18,15 @@
 namespace {
 
 // Leaving the current page runs its checks against the plan now held; a
-// failed check keeps the notebook where it is.
+// failed check keeps the notebook where it is. wxGTK's SetSelection shows the
+// new page even when the change is vetoed, so the change is asked for first
+// and made only when it is allowed, with the same two events.
 void selectBookPage(wxNotebook* notebook) {
-  if (notebook->GetSelection() != 0) notebook->SetSelection(0);
+  const int old = notebook->GetSelection();
+  if (old == 0) return;
+  if (!notebook->SendPageChangingEvent(0)) return;
+  notebook->ChangeSelection(0);
+  notebook->SendPageChangedEvent(old, 0);
 }
 
 std::string fileName(const wxString& path) {
@@ -31,7 +37,6 @@ std::string fileName(const wxString& path) {
 
 void C01App::C01_OnNew(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnNew\n");
-  if (!pTextTitle) return;  // TEMPORARY: until the pages are built
   pTextTitle->SetValue(wxString());
   pSpinFirst->SetValue(1);
   // The final-page control starts at 2 and clamps this; its check refuses 1.

@@ -1,0 +1,445 @@
+// New, Open, Save and Save As through the real menus, with the dialogs
+// answered by the harness.
+#include <dirent.h>
+#include <unistd.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "gui_harness.h"
+#include "plan_file.h"
+
+namespace {
+
+std::string readFile(const wxString& path) {
+  std::ifstream in(path.fn_str(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void writeFile(const wxString& path, const std::string& bytes) {
+  std::ofstream(path.fn_str(), std::ios::binary) << bytes;
+}
+
+std::string fixture(const char* name) {
+  return readFile(wxString(VELISTO_FIXTURES "/plans/") + name);
+}
+
+wxString book(const wxString& name) { return harness::booksDir() + "/" + name; }
+
+std::vector<std::string> filesIn(const wxString& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.fn_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+// The trace records since the last reset, without their time stamps.
+std::vector<std::string> records() {
+  static const std::regex stamp(R"(\d+:\d+:\d+\.\d+ )");
+  const std::string log = harness::debugLog();
+  std::vector<std::string> out;
+  std::sregex_token_iterator it(log.begin(), log.end(), stamp, -1), end;
+  for (; it != end; ++it)
+    if (it->length()) out.push_back(*it);
+  return out;
+}
+
+// GTK's file chooser takes a path it is given only once it has listed the
+// folder, after a few turns of the event loop; until then the dialog reports
+// no path and the harness's answer reads as a cancel. This hook, called
+// before the harness's, hands the chooser the path and lets it settle; the
+// harness then records the dialog and answers it.
+class FileChoiceHook : public wxModalDialogHook {
+ public:
+  wxString path;
+  /// The dialog as the program asked for it, before the answer moves it.
+  wxString folder;
+  wxString wildcard;
+  wxString file;
+  long style = -1;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto* files = dynamic_cast<wxFileDialog*>(dialog);
+    if (!files || path.empty()) return wxID_NONE;
+    folder = files->GetDirectory();
+    wildcard = files->GetWildcard();
+    file = files->GetFilename();
+    style = files->GetWindowStyle();
+    files->SetPath(path);
+    for (int turn = 0; turn < 500 && files->GetPath().empty(); ++turn) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(2);
+    }
+    path.clear();
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+// A plan as the controls and the days-off list hold it.
+struct Plan {
+  wxString title;
+  int first;
+  int last;
+  wxDateTime start;
+  wxDateTime finish;
+  DaysOff daysOff;
+};
+
+class FileCommands : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    chooser_.Register();
+    harness::resetDebugLog();
+  }
+  void TearDown() override { chooser_.Unregister(); }
+
+  // Open with the file selector answered by path (a file that exists).
+  void open(const wxString& path) {
+    chooser_.path = path;
+    harness::answerNext({wxID_OK, path});
+    harness::sendMenu(ID_OPEN);
+    harness::flushUi();
+  }
+
+  void hold(const Plan& plan) {
+    app().pTextTitle->SetValue(plan.title);
+    app().pSpinFirst->SetValue(plan.first);
+    app().pSpinLast->SetValue(plan.last);
+    app().pDateStart->SetSerial(serialOf(plan.start));
+    app().pDateFinish->SetSerial(serialOf(plan.finish));
+    app().mvecDaysOff = plan.daysOff;
+  }
+
+  void expectHeld(const Plan& plan) {
+    EXPECT_EQ(app().pTextTitle->GetValue(), plan.title);
+    EXPECT_EQ(app().mstrTitle, plan.title);
+    EXPECT_EQ(app().pSpinFirst->GetValue(), plan.first);
+    EXPECT_EQ(app().pSpinLast->GetValue(), plan.last);
+    EXPECT_TRUE(same(app().pDateStart->GetDate(), plan.start))
+        << app().pDateStart->GetDate().FormatISODate();
+    EXPECT_TRUE(same(app().pDateFinish->GetDate(), plan.finish))
+        << app().pDateFinish->GetDate().FormatISODate();
+    EXPECT_EQ(app().mvecDaysOff, plan.daysOff);
+  }
+
+  // The only dialog shown since the last clear, which must be a message box.
+  ShownDialog onlyMessage() {
+    const auto& shown = harness::shown();
+    EXPECT_EQ(shown.size(), 1u);
+    for (const ShownDialog& d : shown) {
+      if (d.kind == "message") return d;
+      ADD_FAILURE() << d.kind << ": " << d.message;
+    }
+    return ShownDialog();
+  }
+
+  const Plan mobyDick_{
+      "Moby Dick",           1,          250, makeDate(2003, 2, 1),
+      makeDate(2003, 2, 28), {0, 0, 410}};
+  const Plan emma_{"Emma",
+                   5,
+                   400,
+                   addDays(today(), 1),
+                   addDays(today(), 30),
+                   {0, 0, dayIndexOf(addDays(today(), 3)), 0}};
+
+  FileChoiceHook chooser_;
+};
+
+}  // namespace
+
+TEST_F(FileCommands, SaveWithoutATitleSaysSoAndWritesNothing) {
+  harness::sendMenu(ID_SAVE);
+  harness::flushUi();
+  ShownDialog box = onlyMessage();
+  EXPECT_EQ(box.message, "can not save till we have a book title");
+  EXPECT_EQ(box.caption, "");
+  EXPECT_TRUE(box.style & wxICON_INFORMATION);
+  EXPECT_TRUE(filesIn(harness::booksDir()).empty());
+}
+
+TEST_F(FileCommands, SaveWritesThePlanToTheFileNamedAfterTheTitle) {
+  hold(mobyDick_);
+  for (int time = 0; time < 2; ++time) {
+    harness::clearShown();
+    harness::sendMenu(ID_SAVE);
+    harness::flushUi();
+    ShownDialog box = onlyMessage();
+    EXPECT_EQ(box.message, "saved ../Data/Books/Moby Dick.qrp");
+    EXPECT_EQ(box.caption, "");
+    EXPECT_TRUE(box.style & wxICON_INFORMATION);
+    EXPECT_EQ(readFile(book("Moby Dick.qrp")), fixture("moby_dick.qrp"));
+  }
+  EXPECT_EQ(filesIn(harness::booksDir()),
+            std::vector<std::string>{"Moby Dick.qrp"});
+  std::vector<std::string> trace = records();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "QRNS0101 C01_OnSave 99\n"),
+            2);
+}
+
+TEST_F(FileCommands, SaveAsUsesTheNameAsTypedPlusTheExtension) {
+  // The title is not looked at: an empty one gives an empty first line.
+  hold(mobyDick_);
+  app().pTextTitle->SetValue("");
+  harness::answerNext({wxID_OK, "notes.qrp"});
+  harness::sendMenu(ID_SAVE_AS);
+  harness::flushUi();
+
+  const auto& shown = harness::shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].kind, "text");
+  EXPECT_NE(shown[0].message.Find("please enter a file name"), wxNOT_FOUND);
+  EXPECT_EQ(shown[0].caption, "Save as");
+  EXPECT_EQ(shown[1].message, "saved ../Data/Books/notes.qrp.qrp");
+  std::string expected = fixture("moby_dick.qrp");
+  expected.erase(0, expected.find("\r\n"));
+  EXPECT_EQ(readFile(book("notes.qrp.qrp")), expected);
+  EXPECT_EQ(filesIn(harness::booksDir()),
+            std::vector<std::string>{"notes.qrp.qrp"});
+}
+
+TEST_F(FileCommands, SaveAsCancelledOrEmptyWritesNothing) {
+  hold(mobyDick_);
+  for (const DialogAnswer& answer :
+       {DialogAnswer{wxID_CANCEL, "ignored"}, DialogAnswer{wxID_OK, ""}}) {
+    harness::clearShown();
+    harness::answerNext(answer);
+    harness::sendMenu(ID_SAVE_AS);
+    harness::flushUi();
+    ASSERT_EQ(harness::shown().size(), 1u);
+    EXPECT_EQ(harness::shown()[0].kind, "text");
+  }
+  EXPECT_TRUE(filesIn(harness::booksDir()).empty());
+}
+
+TEST_F(FileCommands, NamesThatWouldLeaveTheBooksFolderAreRefused) {
+  const wxString data = harness::booksDir() + "/..";
+  const struct {
+    int command;
+    const char* name;
+  } cases[] = {
+      {ID_SAVE, "../escaped"},    {ID_SAVE, "Vol/1"}, {ID_SAVE, ".."},
+      {ID_SAVE_AS, "../escaped"}, {ID_SAVE_AS, "."},  {ID_SAVE_AS, "a\\b"},
+      {ID_SAVE_AS, "tab\t"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hold(mobyDick_);
+    harness::clearShown();
+    if (c.command == ID_SAVE)
+      app().pTextTitle->SetValue(c.name);
+    else
+      harness::answerNext({wxID_OK, c.name});
+    harness::sendMenu(c.command);
+    harness::flushUi();
+    const ShownDialog& box = harness::shown().back();
+    EXPECT_EQ(box.kind, "message");
+    EXPECT_TRUE(box.message.StartsWith("can not save under the name"))
+        << box.message;
+    EXPECT_TRUE(box.style & wxICON_EXCLAMATION);
+  }
+  EXPECT_TRUE(filesIn(harness::booksDir()).empty());
+  EXPECT_FALSE(wxFileExists(data + "/escaped.qrp"));
+  EXPECT_FALSE(wxFileExists(data + "/..qrp"));
+}
+
+TEST_F(FileCommands, FailedSaveIsReportedAndNeverSaysSaved) {
+  // No books folder beside the working folder.
+  const wxString moved = harness::booksDir() + "-moved";
+  ASSERT_TRUE(wxRenameFile(harness::booksDir(), moved));
+  hold(mobyDick_);
+  harness::sendMenu(ID_SAVE);
+  harness::flushUi();
+  ShownDialog box = onlyMessage();
+  EXPECT_TRUE(box.message.StartsWith(
+      "can not save ../Data/Books/Moby Dick.qrp\n\nNo such file"))
+      << box.message;
+  EXPECT_TRUE(box.style & wxICON_EXCLAMATION);
+  ASSERT_TRUE(wxRenameFile(moved, harness::booksDir()));
+  EXPECT_TRUE(filesIn(harness::booksDir()).empty());
+}
+
+TEST_F(FileCommands, OpenReplacesEveryPieceOfThePlanAndTracesItsSteps) {
+  // The file's name is not the title: the title comes from the file.
+  writeFile(book("chosen.qrp"), fixture("moby_dick.qrp"));
+  hold(emma_);
+  harness::clearShown();
+  harness::resetDebugLog();
+  open(book("chosen.qrp"));
+
+  expectHeld(mobyDick_);
+  ASSERT_FALSE(harness::shown().empty());
+  const ShownDialog& selector = harness::shown()[0];
+  EXPECT_EQ(selector.kind, "file");
+  EXPECT_EQ(selector.message, "Open book plan");
+  EXPECT_EQ(chooser_.folder, "../Data/Books/");
+  EXPECT_EQ(chooser_.wildcard, "*.qrp");
+  EXPECT_EQ(chooser_.file, "");
+  // An open dialog with no flags: the file need not exist.
+  EXPECT_EQ(chooser_.style & (wxFD_SAVE | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE),
+            0);
+  EXPECT_EQ(harness::shown().size(), 1u);
+  EXPECT_EQ(app().pNotebook->GetSelection(), 0);
+  EXPECT_EQ(wxGetCwd(), app().mstrStartFolder);
+
+  const std::vector<std::string> expected = {
+      "QRNS0101 C01_OnOpen\n",           "QRNS0101 C01_OnOpen a\n",
+      "QRNS0101 C01_OnOpen b\n",         "QRNS0101 C01_OnOpen c\n",
+      "QRNS0101 C01_OnOpen opened\n",    "QRNS0101 C01_OnOpen 1\n",
+      "QRNS0101 C01_OnOpen 2 1\n",       "QRNS0101 C01_OnOpen 3 250\n",
+      "QRNS0101 C01_OnOpen 4 37642.5\n", "QRNS0101 C01_OnOpen 5 37669.5\n",
+      "QRNS0101 C01_OnOpen 99\n",
+  };
+  std::vector<std::string> trace = records();
+  size_t at = 0;
+  for (const std::string& want : expected) {
+    while (at < trace.size() && trace[at] != want) ++at;
+    ASSERT_LT(at, trace.size()) << "missing, or out of order: " << want;
+    ++at;
+  }
+}
+
+TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageKeepsTheStartPage) {
+  hold(emma_);
+  app().pNotebook->SetSelection(1);
+  harness::flushUi();
+  ASSERT_EQ(app().pNotebook->GetSelection(), 1);
+  writeFile(book("Moby Dick.qrp"), fixture("moby_dick.qrp"));
+  harness::clearShown();
+
+  open(book("Moby Dick.qrp"));
+  // The plan is replaced, and the start page's check, run against it,
+  // refuses to leave.
+  expectHeld(mobyDick_);
+  EXPECT_EQ(app().pNotebook->GetSelection(), 1);
+  bool reported = false;
+  for (const ShownDialog& d : harness::shown())
+    if (d.kind == "log" && d.message.StartsWith("You can not start reading"))
+      reported = true;
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(FileCommands, OpenCancelledChangesNothing) {
+  hold(emma_);
+  app().pNotebook->SetSelection(4);
+  harness::flushUi();
+  harness::clearShown();
+  harness::resetDebugLog();
+  harness::answerNext({wxID_CANCEL, ""});
+  harness::sendMenu(ID_OPEN);
+  harness::flushUi();
+
+  expectHeld(emma_);
+  EXPECT_EQ(app().pNotebook->GetSelection(), 4);
+  ASSERT_EQ(harness::shown().size(), 1u);
+  EXPECT_EQ(harness::shown()[0].kind, "file");
+  EXPECT_EQ(records(), (std::vector<std::string>{"QRNS0101 C01_OnOpen\n",
+                                                 "QRNS0101 C01_OnOpen a\n"}));
+}
+
+TEST_F(FileCommands, OpenOfAFileThatIsNotAPlanChangesNothing) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"four.qrp", fixture("four_lines.qrp"), "the file has 4 lines"},
+      {"empty.qrp", "", "the file has 0 lines"},
+      {"binary.qrp", fixture("binary.qrp"), "binary"},
+      {"huge.qrp", std::string(kMaxPlanFileBytes + 10, '7'), "larger"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hold(emma_);
+    app().pNotebook->SetSelection(3);
+    harness::flushUi();
+    writeFile(book(c.name), c.bytes);
+    harness::clearShown();
+    open(book(c.name));
+
+    expectHeld(emma_);
+    EXPECT_EQ(app().pNotebook->GetSelection(), 3);
+    ASSERT_EQ(harness::shown().size(), 2u);
+    const ShownDialog& box = harness::shown()[1];
+    EXPECT_EQ(box.kind, "message");
+    EXPECT_TRUE(box.message.StartsWith("can not open "));
+    EXPECT_NE(box.message.Find(c.name), wxNOT_FOUND) << box.message;
+    EXPECT_NE(box.message.Find(c.reason), wxNOT_FOUND) << box.message;
+    EXPECT_TRUE(box.style & wxICON_EXCLAMATION);
+  }
+}
+
+TEST_F(FileCommands, FilesSavedAndOpenedAgainGiveTheSamePlan) {
+  const Plan odd{wxString::FromUTF8("Caf\xC3\xA9 & 100% \"Notes\"; vol. 2"),
+                 3,
+                 4000,
+                 addDays(today(), 2),
+                 addDays(today(), 90),
+                 {0, 0, dayIndexOf(addDays(today(), 9)), 0,
+                  dayIndexOf(addDays(today(), 4))}};
+  hold(odd);
+  harness::sendMenu(ID_SAVE);
+  harness::flushUi();
+  hold(emma_);
+  open(book(odd.title + ".qrp"));
+  Plan expected = odd;
+  expected.daysOff = {0, 0, odd.daysOff[2], odd.daysOff[4]};
+  expectHeld(expected);
+
+  // An old file with a Latin-1 title still opens.
+  writeFile(book("old.qrp"), fixture("latin1_title.qrp"));
+  open(book("old.qrp"));
+  EXPECT_EQ(app().mstrTitle,
+            wxString::FromUTF8("Caf\xC3\xA9 au lait \xC3\xA0 la fran\xC3\xA7"
+                               "aise"));
+}
+
+TEST_F(FileCommands, NewRestoresTheEmptyPlanOnTheBookPage) {
+  hold(emma_);
+  app().pNotebook->SetSelection(4);
+  harness::flushUi();
+  ASSERT_EQ(app().pNotebook->GetSelection(), 4);
+  harness::resetDebugLog();
+  harness::sendMenu(ID_NEW);
+  harness::flushUi();
+
+  EXPECT_EQ(app().pTextTitle->GetValue(), "");
+  EXPECT_EQ(app().mstrTitle, "");
+  EXPECT_EQ(app().pSpinFirst->GetValue(), 1);
+  // Asked for 1; the control holds its lower limit if that is higher.
+  EXPECT_EQ(app().pSpinLast->GetValue(),
+            std::max(1, app().pSpinLast->GetMin()));
+  EXPECT_TRUE(same(app().pDateStart->GetDate(), today()));
+  EXPECT_TRUE(same(app().pDateFinish->GetDate(), today()));
+  EXPECT_EQ(app().mvecDaysOff, freshDaysOff());
+  EXPECT_EQ(app().pNotebook->GetSelection(), 0);
+  std::vector<std::string> trace = records();
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace[0], "QRNS0101 C01_OnNew\n");
+  EXPECT_TRUE(filesIn(harness::booksDir()).empty());
+}
