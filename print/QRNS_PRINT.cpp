@@ -147,6 +147,8 @@ bool QRNS_PRINT::OnPrintPage(int page) {
       case ReportLineKind::kText:
         drawText(line, mfltLeftX, y);
         measure(line);
+        // The toolkit measures "" as 0 high; an empty line is still a line.
+        if (line.empty()) mintTextHeight = pDC->GetCharHeight();
         y += mintTextHeight;
         break;
     }

@@ -1,0 +1,319 @@
+// Pages drawn off-screen into SVG, and what was drawn where.
+#include <wx/app.h>  // defines wxUSE_SVG, which dcsvg.h tests first
+#include <wx/dcsvg.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "QRNS_PRINT.h"
+#include "dates.h"
+#include "gui_harness.h"
+#include "report_compose.h"
+
+namespace {
+
+struct Text {
+  int x = 0, y = 0, width = 0;  // y is the baseline
+  std::string font;
+  std::string text;
+};
+struct Line {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+struct Drawn {
+  std::vector<Text> texts;
+  std::vector<Line> lines;
+  int images = 0;
+  std::string scale;
+
+  std::vector<Text> find(const std::string& text) const {
+    std::vector<Text> found;
+    for (const Text& t : texts)
+      if (t.text == text) found.push_back(t);
+    return found;
+  }
+  bool hasLine(int x1, int y1, int x2, int y2) const {
+    for (const Line& l : lines)
+      if (l.x1 == x1 && l.y1 == y1 && l.x2 == x2 && l.y2 == y2) return true;
+    return false;
+  }
+};
+
+std::string unescape(std::string s) {
+  const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},
+                                                          {"&gt;", ">"},
+                                                          {"&apos;", "'"},
+                                                          {"&quot;", "\""},
+                                                          {"&amp;", "&"}};
+  for (const auto& [from, to] : entities)
+    for (size_t at; (at = s.find(from)) != std::string::npos;)
+      s.replace(at, std::strlen(from), to);
+  return s;
+}
+
+Drawn parse(const std::string& svg) {
+  Drawn d;
+  static const std::regex text(
+      R"re(<text x="(-?[\d.]+)" y="(-?[\d.]+)" textLength="(-?\d+)" style="font-family:([^;]*);[^>]*>([^<]*)</text>)re");
+  static const std::regex path(
+      R"re(<path d="M(-?\d+) (-?\d+) L(-?\d+) (-?\d+)")re");
+  static const std::regex image("<image ");
+  static const std::regex scale(R"re(scale\(([\d.]+) [\d.]+\))re");
+  for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end;
+       ++it)
+    d.texts.push_back({static_cast<int>(std::stod((*it)[1])),
+                       static_cast<int>(std::stod((*it)[2])),
+                       std::stoi((*it)[3]), (*it)[4], unescape((*it)[5])});
+  for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end;
+       ++it)
+    d.lines.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]),
+                       std::stoi((*it)[3]), std::stoi((*it)[4])});
+  d.images = static_cast<int>(
+      std::distance(std::sregex_iterator(svg.begin(), svg.end(), image),
+                    std::sregex_iterator()));
+  std::smatch m;
+  if (std::regex_search(svg, m, scale)) d.scale = m[1];
+  return d;
+}
+
+// Draws one page as the printer would at the given resolution: a Letter page
+// of 8.5 by 11 inches, the screen at 96 dots per inch.
+Drawn render(QRNS_PRINT& printout, int page, int printerDpi = 96) {
+  char pattern[] = "/tmp/velisto-render-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(pattern);
+  const int w = printerDpi * 17 / 2, h = printerDpi * 11;
+  {
+    wxSVGFileDC dc((dir / "page.svg").string(), w, h, printerDpi);
+    printout.SetDC(&dc);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(printerDpi, printerDpi);
+    printout.SetPageSizePixels(w, h);
+    printout.SetPageSizeMM(216, 279);
+    printout.SetPaperRectPixels(wxRect(0, 0, w, h));
+    printout.OnPreparePrinting();
+    printout.OnBeginPrinting();
+    printout.OnBeginDocument(1, printout.QRNSP_pageCount());
+    EXPECT_TRUE(printout.OnPrintPage(page));
+    printout.OnEndDocument();
+    printout.OnEndPrinting();
+    printout.SetDC(nullptr);
+  }
+  std::ifstream in(dir / "page.svg");
+  std::stringstream all;
+  all << in.rdbuf();
+  std::filesystem::remove_all(dir);
+  return parse(all.str());
+}
+
+// The plan report over days days from Monday 1 January 2024, pages 1 to 1000;
+// offDay (from 0) is a day off when not negative.
+void composeDays(QRNS_PRINT& printout, int days, int offDay = -1) {
+  PlanInput plan;
+  plan.title = "Moby Dick";
+  plan.firstPage = 1;
+  plan.lastPage = 1000;
+  plan.start = makeDate(2024, 1, 1);
+  plan.finish = addDays(plan.start, days - 1);
+  plan.daysOff = freshDaysOff();
+  if (offDay >= 0) toggleDayOff(plan.daysOff, addDays(plan.start, offDay));
+  printout.QRNSP_init(plan.title, nullptr);
+  composePlanReport(printout, plan, QRNS_PRINT::QRNSP_headingFont(),
+                    QRNS_PRINT::QRNSP_bodyFont());
+  printout.QRNSP_closeLastPage("test");
+}
+
+int at(float v) { return static_cast<int>(v); }
+
+// Header and footer texts, the same on every page but for the page number.
+void expectHeaderAndFooter(const Drawn& d, const QRNS_PRINT& p,
+                           const std::string& title, const std::string& page) {
+  const std::vector<Text> q = d.find("Q"), rest = d.find("uorrin");
+  ASSERT_EQ(q.size(), 1u);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(q[0].font, "BRAGGADOCIO");
+  EXPECT_EQ(rest[0].font, "BRADLEY HAND ITC");
+  EXPECT_EQ(q[0].x + q[0].width, rest[0].x);  // no gap between segments
+  EXPECT_LE(
+      std::abs(q[0].x + (q[0].width + rest[0].width) / 2 - at(p.mfltCentreX)),
+      1);
+
+  for (const std::string& centred : {std::string("Velisto"), title, page}) {
+    const std::vector<Text> t = d.find(centred);
+    ASSERT_EQ(t.size(), 1u) << centred;
+    EXPECT_LE(std::abs(t[0].x + t[0].width / 2 - at(p.mfltCentreX)), 1)
+        << centred;
+  }
+  EXPECT_EQ(d.find("Velisto")[0].font, "PAPYRUS");
+
+  const std::vector<Text> version = d.find("v2.01 www.quorrin.net");
+  ASSERT_EQ(version.size(), 1u);
+  EXPECT_EQ(version[0].x, at(p.mfltLeftX));
+  const std::vector<Text> notice =
+      d.find("Copyright (c) 2026 Quorrin. All rights reserved.");
+  ASSERT_EQ(notice.size(), 1u);
+  EXPECT_LE(std::abs(notice[0].x + notice[0].width - at(p.mfltRightX)), 1);
+}
+
+TEST_F(AppTest, EveryPageHasHeaderFooterAndTheHeadingRow) {
+  QRNS_PRINT printout;
+  composeDays(printout, 44 + 48 * 3 + 1);
+  ASSERT_EQ(printout.QRNSP_pageCount(), 5);
+  const int rowsOnPage[] = {44, 48, 48, 48, 1};
+  for (int page = 1; page <= 5; ++page) {
+    SCOPED_TRACE(page);
+    const Drawn d = render(printout, page);
+    expectHeaderAndFooter(
+        d, printout, "Moby Dick",
+        wxString::Format("page %d  of  5", page).ToStdString());
+    for (const char* heading :
+         {" Day of the week", "   Date", "I'll read from page ", " To page  ",
+          " Done"}) {
+      const std::vector<Text> t = d.find(heading);
+      ASSERT_EQ(t.size(), 1u) << heading;
+      EXPECT_EQ(t[0].font, "ARIAL");
+    }
+    EXPECT_EQ(d.find(" ").size() - (page == 1 ? 3 : 1),
+              static_cast<size_t>(rowsOnPage[page - 1]))
+        << "one empty Done box per day, besides the blank text lines";
+  }
+  // The 189th day, alone on the last page.
+  const Drawn last = render(printout, 5);
+  EXPECT_EQ(last.find("  July 07").size(), 1u);
+  EXPECT_EQ(last.find("1000  ").size(), 1u);
+}
+
+TEST_F(AppTest, CellsAreAlignedAndADayOffHasNoDividingLine) {
+  QRNS_PRINT printout;
+  composeDays(printout, 3, 1);
+  const Drawn d = render(printout, 1);
+
+  // Column edges: the indent, then 120, 150, 138, 97 and 50 units.
+  const float x0 = printout.mfltLeftX + 55;
+  const int edges[] = {at(x0),       at(x0 + 120), at(x0 + 270),
+                       at(x0 + 408), at(x0 + 505), at(x0 + 555)};
+  const std::vector<Text> monday = d.find("  Monday");
+  ASSERT_EQ(monday.size(), 1u);
+  EXPECT_EQ(monday[0].x, edges[0] + 3);
+  EXPECT_EQ(d.find("  January 01")[0].x, edges[1] + 3);
+  struct Right {
+    const char* text;
+    int edge;
+  };
+  for (const Right& r :
+       {Right{"1  ", 3}, Right{"501  ", 4}, Right{"my day off", 3},
+        Right{"502  ", 3}, Right{"1000  ", 4}, Right{"I'll read from page ", 3},
+        Right{" To page  ", 4}}) {
+    const std::vector<Text> t = d.find(r.text);
+    ASSERT_EQ(t.size(), 1u) << r.text;
+    EXPECT_EQ(t[0].x + t[0].width, edges[r.edge] - 3) << r.text;
+  }
+
+  // Rows are 20 units; the first grid's top is the heading's.
+  const int headingTop = [&] {
+    for (const Line& l : d.lines)
+      if (l.x1 == edges[0] && l.x2 == edges[5] && l.y1 == l.y2) return l.y1;
+    return -1;
+  }();
+  ASSERT_GT(headingTop, 0);
+  const int bodyTop = headingTop + 20;
+  for (int row = 0; row < 3; ++row) {
+    const int y = bodyTop + 20 * row;
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(d.hasLine(edges[3], y, edges[4], y));  // fourth cell's top
+    EXPECT_EQ(d.hasLine(edges[3], y, edges[3], y + 20), row != 1);
+    EXPECT_TRUE(d.hasLine(edges[2], y, edges[2], y + 20));
+    EXPECT_TRUE(d.hasLine(edges[5], y, edges[5], y + 20));  // right border
+  }
+  EXPECT_TRUE(d.hasLine(edges[0], bodyTop + 60, edges[5], bodyTop + 60));
+}
+
+TEST_F(AppTest, AnEmptyPageHasHeaderAndFooterOnly) {
+  QRNS_PRINT printout;
+  printout.QRNSP_init("Moby Dick", nullptr);
+  for (const char* line : {"a", "<EJECT>", "<EJECT>", "b"})
+    printout.QRNSP_addLine(line);
+  printout.QRNSP_closeLastPage("test");
+  ASSERT_EQ(printout.QRNSP_pageCount(), 3);
+  const Drawn d = render(printout, 2);
+  expectHeaderAndFooter(d, printout, "Moby Dick", "page 2  of  3");
+  EXPECT_EQ(d.texts.size(), 7u);
+  ASSERT_EQ(d.lines.size(), 1u);  // the footer's rule
+  EXPECT_EQ(d.lines[0].x1, at(printout.mfltLeftX));
+  EXPECT_EQ(d.lines[0].x2, at(printout.mfltRightX));
+}
+
+TEST_F(AppTest, RuleLinesTakeNoHeightAndEmptyLinesTakeALine) {
+  QRNS_PRINT printout;
+  printout.QRNSP_init("", nullptr);
+  for (const char* line : {"a", "<LINE>", "b", "", "c", "<eject>"})
+    printout.QRNSP_addLine(line);
+  printout.QRNSP_closeLastPage("test");
+  const Drawn d = render(printout, 1);
+  const int a = d.find("a")[0].y, b = d.find("b")[0].y, c = d.find("c")[0].y;
+  EXPECT_GT(b, a);
+  EXPECT_EQ(c - b, 2 * (b - a));
+  EXPECT_EQ(d.find("<eject>").size(), 1u);  // drawn as text
+  EXPECT_EQ(d.find("<eject>")[0].y - c, b - a);
+  ASSERT_EQ(d.lines.size(), 2u);  // the rule and the footer's
+  const Line rule = d.lines[1].y1 < d.lines[0].y1 ? d.lines[1] : d.lines[0];
+  EXPECT_EQ(rule.x1, at(printout.mfltLeftX));
+  EXPECT_EQ(rule.x2, at(printout.mfltRightX));
+  EXPECT_LT(rule.y1, b);
+  EXPECT_GT(rule.y1, a);
+}
+
+TEST_F(AppTest, PagesAreDrawnWithOrWithoutTheirPictures) {
+  for (bool pictures : {true, false}) {
+    SCOPED_TRACE(pictures);
+    const std::filesystem::path work = std::filesystem::current_path();
+    char pattern[] = "/tmp/velisto-nodata-XXXXXX";
+    std::filesystem::path elsewhere;
+    if (!pictures) {
+      elsewhere = mkdtemp(pattern);
+      std::filesystem::create_directory(elsewhere / "work");
+      std::filesystem::current_path(elsewhere / "work");
+    }
+    QRNS_PRINT printout;
+    std::filesystem::current_path(work);
+    if (!pictures) std::filesystem::remove_all(elsewhere);
+    composeDays(printout, 2);
+    const Drawn d = render(printout, 1);
+    EXPECT_EQ(d.images, pictures ? 2 : 0);
+    expectHeaderAndFooter(d, printout, "Moby Dick", "page 1  of  1");
+    EXPECT_EQ(d.find("  Tuesday").size(), 1u);
+  }
+}
+
+TEST_F(AppTest, PrinterAndScreenResolutionsGiveTheSameLayout) {
+  QRNS_PRINT printout;
+  composeDays(printout, 3, 1);
+  const Drawn screen = render(printout, 1, 96);
+  const Drawn printer = render(printout, 1, 600);
+  EXPECT_EQ(screen.scale, "1.00");
+  EXPECT_EQ(printer.scale, "6.25");
+  ASSERT_EQ(screen.texts.size(), printer.texts.size());
+  for (size_t i = 0; i < screen.texts.size(); ++i) {
+    EXPECT_EQ(screen.texts[i].text, printer.texts[i].text);
+    EXPECT_EQ(screen.texts[i].x, printer.texts[i].x) << screen.texts[i].text;
+  }
+  ASSERT_EQ(screen.lines.size(), printer.lines.size());
+  for (size_t i = 0; i < screen.lines.size(); ++i)
+    EXPECT_EQ(screen.lines[i].y1, printer.lines[i].y1);
+}
+
+TEST_F(AppTest, APageWithoutADrawingContextIsReported) {
+  QRNS_PRINT printout;
+  composeDays(printout, 2);
+  harness::clearShown();
+  EXPECT_FALSE(printout.OnPrintPage(1));
+  ASSERT_EQ(harness::shown().size(), 1u);
+  EXPECT_EQ(harness::shown()[0].kind, "message");
+  EXPECT_EQ(harness::shown()[0].message, "There was a problem getting a DC.\n");
+  EXPECT_EQ(harness::shown()[0].caption, "Message");
+}
+
+}  // namespace
