@@ -114,8 +114,10 @@ void C01App::C01_loadTabPicture(const wxString& path, wxImageList* images) {
     wxLogNull quiet;
     image.LoadFile(path, wxBITMAP_TYPE_ANY);
   }
-  wxBitmap bitmap(image, -1);
-  if (bitmap.IsOk() && images->Add(bitmap) != -1) return;
+  if (image.IsOk()) {
+    wxBitmap bitmap(image, -1);
+    if (bitmap.IsOk() && images->Add(bitmap) != -1) return;
+  }
   logMessage(kAppTag, "bmp load error\n");
   wxLogWarning("Couldn't load the image '%s' for the notebook page.", path);
 }
@@ -134,8 +136,7 @@ void C01App::C01_OnExit(wxCommandEvent&) {
 }
 
 void C01App::C01_OnSelectPage(wxCommandEvent& event) {
-  const int page = event.GetId() - ID_PAGE_BOOK;
-  if (pNotebook->GetSelection() != page) pNotebook->SetSelection(page);
+  C01_selectPage(event.GetId() - ID_PAGE_BOOK);
 }
 
 void C01App::C01_OnTitleChanged(wxCommandEvent&) {

@@ -72,6 +72,9 @@ class C01App : public wxApp {
   void C01_OnPageChanging(wxBookCtrlEvent& event);
   void C01_OnPageChanged(wxBookCtrlEvent& event);
   void C01_OnTitleChanged(wxCommandEvent& event);
+  /// Asks the notebook for a page as a tab click would: the page being left
+  /// may refuse, and the page arrived at is brought up to date.
+  void C01_selectPage(int page);
   void C01_buildMenus();
   void C01_setUpHelp();
   void C01_buildPages();

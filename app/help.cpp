@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlwin.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
@@ -26,7 +27,13 @@ void C01App::C01_setUpHelp() {
   pHelp = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
   pHelp->UseConfig(wxConfigBase::Get(), wxEmptyString);
   pHelp->SetTempDir("../Data/Help/");
-  if (!pHelp->AddBook(wxFileName("../Data/Help/QRNS0101.hhp"), false)) {
+  bool added;
+  {
+    // The failure is reported below in our own words, once.
+    wxLogNull quiet;
+    added = pHelp->AddBook(wxFileName("../Data/Help/QRNS0101.hhp"), false);
+  }
+  if (!added) {
     wxMessageBox("QRNS0101 ERR02 Failed adding book ../data/help/QRNS0101.hhp",
                  "", wxICON_ERROR | wxOK);
   }
@@ -45,8 +52,9 @@ void C01App::C01_OnAbout(wxCommandEvent&) {
                                 "htmlWindow");
   html->SetBorders(0);
   html->LoadPage("../data/help/QRNS01_about.htm");
-  html->SetSize(html->GetInternalRepresentation()->GetWidth(),
-                html->GetInternalRepresentation()->GetHeight());
+  // The layout takes the initial size as the window's minimum.
+  html->SetInitialSize(wxSize(html->GetInternalRepresentation()->GetWidth(),
+                              html->GetInternalRepresentation()->GetHeight()));
   sizer->Add(html, 1, wxALL, 5);
 
   sizer->Add(new wxStaticLine(&dialog, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT,
@@ -59,6 +67,9 @@ void C01App::C01_OnAbout(wxCommandEvent&) {
                                      wxPoint(150, 380), wxSize(400, 30));
   copyright->SetFont(
       wxFont(10, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+  // 30 pixels cut the second line of 10-point bold; keep the width, fit the
+  // height to the text.
+  copyright->SetInitialSize(wxSize(400, copyright->GetBestSize().GetHeight()));
   sizer->Add(copyright, 0, wxALL, 5);
 
   auto* okay = new wxButton(&dialog, wxID_OK, "Okay");

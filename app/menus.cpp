@@ -1,7 +1,6 @@
 #include "C01App.h"
 #include "log.h"
 
-#include <wx/accel.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 
@@ -32,9 +31,10 @@ const MenuItem kActionItems[] = {
     {"&Days off", "Days you will not read", ID_PAGE_OFF},
     {"&Plan", "Plan", ID_PAGE_PLAN},
 };
-// wx cannot parse "-F1"; F1 gets its own accelerator below.
+// wx cannot read the shortcut "-F1" and would drop it silently; "F1" shows
+// the same key beside the item and makes it work.
 const MenuItem kHelpItems[] = {
-    {"&Help\t-F1", "Help for this program", ID_HELP},
+    {"&Help\tF1", "Help for this program", ID_HELP},
     {nullptr, nullptr, 0},
     {"&About", "About this program", ID_ABOUT},
 };
@@ -75,9 +75,6 @@ void C01App::C01_buildMenus() {
   pMenuBar->Append(pMenuClear, "&Clear");
   pFrame->SetMenuBar(pMenuBar);
   C01_enablePrinting(false);
-
-  wxAcceleratorEntry f1(wxACCEL_NORMAL, WXK_F1, ID_HELP);
-  pFrame->SetAcceleratorTable(wxAcceleratorTable(1, &f1));
 }
 
 void C01App::C01_enablePrinting(bool enable) {

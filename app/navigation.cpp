@@ -98,6 +98,16 @@ void C01App::C01_OnPageChanged(wxBookCtrlEvent& event) {
   if (pDateStart && pDateFinish &&
       before(pDateFinish->GetDate(), pDateStart->GetDate())) {
     reportFinishBeforeStart(pDateStart->GetDate(), pDateFinish->GetDate());
-    pNotebook->SetSelection(2);
+    C01_selectPage(2);
   }
+}
+
+// wxGTK's SetSelection shows the new page even when its changing event was
+// vetoed, so the change is asked for first and made only when allowed.
+void C01App::C01_selectPage(int page) {
+  const int old = pNotebook->GetSelection();
+  if (page == old) return;
+  if (!pNotebook->SendPageChangingEvent(page)) return;
+  pNotebook->ChangeSelection(page);
+  pNotebook->SendPageChangedEvent(old, page);
 }

@@ -17,18 +17,6 @@
 
 namespace {
 
-// Leaving the current page runs its checks against the plan now held; a
-// failed check keeps the notebook where it is. wxGTK's SetSelection shows the
-// new page even when the change is vetoed, so the change is asked for first
-// and made only when it is allowed, with the same two events.
-void selectBookPage(wxNotebook* notebook) {
-  const int old = notebook->GetSelection();
-  if (old == 0) return;
-  if (!notebook->SendPageChangingEvent(0)) return;
-  notebook->ChangeSelection(0);
-  notebook->SendPageChangedEvent(old, 0);
-}
-
 std::string fileName(const wxString& path) {
   return std::string(static_cast<const char*>(path.fn_str()));
 }
@@ -44,7 +32,7 @@ void C01App::C01_OnNew(wxCommandEvent&) {
   pDateStart->SetSerial(serialOf(today()));
   pDateFinish->SetSerial(serialOf(today()));
   mvecDaysOff = freshDaysOff();
-  selectBookPage(pNotebook);
+  C01_selectPage(0);
 }
 
 void C01App::C01_OnOpen(wxCommandEvent&) {
@@ -86,7 +74,7 @@ void C01App::C01_OnOpen(wxCommandEvent&) {
   mvecDaysOff = plan.daysOff;
   logMessage(kAppTag, "C01_OnOpen 5 %s\n", read.lines[4].c_str());
 
-  selectBookPage(pNotebook);
+  C01_selectPage(0);
   logMessage(kAppTag, "C01_OnOpen 99\n");
 }
 

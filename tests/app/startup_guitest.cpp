@@ -110,7 +110,7 @@ TEST_F(AppTest, MenusCarryEveryItemWithItsLabelHelpAndId) {
       {1, "&Finish", "finish date", 6011, true},
       {1, "&Days off", "Days you will not read", 6012, true},
       {1, "&Plan", "Plan", 6013, true},
-      {2, "&Help\t-F1", "Help for this program", 6001, true},
+      {2, "&Help\tF1", "Help for this program", 6001, true},
       {2, nullptr, nullptr, 0, true},
       {2, "&About", "About this program", 6002, true},
       {3, "&Print\tAlt-P", "Print My Plan", 6007, false},

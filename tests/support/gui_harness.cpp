@@ -8,6 +8,7 @@
 #include <wx/notebook.h>
 #include <wx/textdlg.h>
 #include <wx/button.h>
+#include <wx/html/htmlwin.h>
 #include <wx/stattext.h>
 
 #include <fstream>
@@ -65,6 +66,16 @@ class RecordingDialogHook : public wxModalDialogHook {
     } else {
       shown.kind = dialog->GetClassInfo()->GetClassName();
       shown.caption = dialog->GetTitle();
+      shown.message = staticTexts(dialog);
+      shown.size = dialog->GetSize();
+      if (auto* html = dynamic_cast<wxHtmlWindow*>(
+              dialog->FindWindowByName("htmlWindow", dialog))) {
+        shown.htmlSize = html->GetSize();
+        shown.htmlOpened = html->GetOpenedPage();
+        if (html->GetInternalRepresentation())
+          shown.htmlPage = wxSize(html->GetInternalRepresentation()->GetWidth(),
+                                  html->GetInternalRepresentation()->GetHeight());
+      }
     }
     gShown.push_back(shown);
     return answer.id;

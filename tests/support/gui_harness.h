@@ -7,6 +7,7 @@
 #include "C01App.h"
 
 #include <gtest/gtest.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <deque>
@@ -21,6 +22,10 @@ struct ShownDialog {
   wxString caption;
   long style = 0;    ///< wxICON_* and button flags for message boxes
   int logLevel = 0;  ///< for "log": the most severe wxLogLevel in the batch
+  wxSize size;       ///< other dialogs: the dialog's size when shown
+  wxSize htmlSize;   ///< ...its "htmlWindow" child's size, if any
+  wxSize htmlPage;   ///< ...and the laid-out size of the page in it
+  wxString htmlOpened;  ///< ...and the page it opened
 };
 
 /// How the next dialog is to be answered.

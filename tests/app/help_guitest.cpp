@@ -1,0 +1,86 @@
+// Help at the page's topic, by menu and by F1, and the About box.
+#include "gui_harness.h"
+
+#include "DatePanel.h"
+#include "dates.h"
+
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+class HelpTest : public AppTest {
+ protected:
+  wxString openedPage() {
+    wxHtmlHelpWindow* window = app().pHelp->GetHelpWindow();
+    if (!window) return "";
+    return window->GetHtmlWindow()->GetOpenedPage();
+  }
+  wxString openedTitle() {
+    wxHtmlHelpWindow* window = app().pHelp->GetHelpWindow();
+    return window ? window->GetHtmlWindow()->GetOpenedPageTitle() : "";
+  }
+  void pressF1() {
+    wxUIActionSimulator sim;
+    wxWindow* target = app().pTextTitle;
+    target->SetFocus();
+    sim.MouseMove(target->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    harness::flushUi();
+    sim.Char(WXK_F1);
+    harness::flushUi();
+  }
+};
+
+}  // namespace
+
+TEST_F(HelpTest, F1RightAfterStartShowsTheBookPageTopicAsHtml) {
+  EXPECT_EQ(app().mstrHelpTopic, "QRNSBook.htm");
+  pressF1();
+  EXPECT_TRUE(openedPage().EndsWith("QRNSBook.htm")) << openedPage();
+  // A page shown as source would have no title of its own.
+  EXPECT_FALSE(openedTitle().empty());
+  EXPECT_NE(openedTitle(), "QRNSBook.htm");
+  if (app().pHelp->GetFrame()) app().pHelp->GetFrame()->Close(true);
+}
+
+TEST_F(HelpTest, HelpShowsThePlanTopicOnThePlanPage) {
+  app().pTextTitle->SetValue("Emma");
+  app().pSpinLast->SetValue(100);
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  ASSERT_EQ(app().pNotebook->GetSelection(), 4);
+  harness::sendMenu(ID_HELP);
+  harness::flushUi();
+  EXPECT_TRUE(openedPage().EndsWith("QRNSPlan.htm")) << openedPage();
+}
+
+TEST_F(HelpTest, EveryTopicOfThePagesIsInTheBook) {
+  for (const char* topic : {"QRNS0101.htm", "QRNSBook.htm", "QRNSStar.htm",
+                            "QRNSStop.htm", "QRNSOff.htm", "QRNSPlan.htm"}) {
+    app().mstrHelpTopic = topic;
+    harness::sendMenu(ID_HELP);
+    harness::flushUi();
+    EXPECT_TRUE(openedPage().EndsWith(topic)) << topic << " opened " << openedPage();
+    EXPECT_FALSE(openedTitle().empty()) << topic;
+  }
+}
+
+TEST_F(HelpTest, AboutBoxIsSizedToItsPageAndShowsTheSameEachTime) {
+  for (int time = 0; time < 2; ++time) {
+    harness::clearShown();
+    harness::sendMenu(ID_ABOUT);
+    ASSERT_EQ(harness::shown().size(), 1u);
+    const ShownDialog& about = harness::shown()[0];
+    EXPECT_EQ(about.caption, "About");
+    EXPECT_TRUE(about.htmlOpened.EndsWith("QRNS01_about.htm")) << about.htmlOpened;
+    EXPECT_EQ(about.htmlSize, about.htmlPage) << "sized to the laid-out page";
+    EXPECT_NE(about.htmlSize, wxSize(560, 160));
+    EXPECT_TRUE(about.message.Contains("Copyright")) << about.message;
+    EXPECT_GE(about.size.GetWidth(), about.htmlSize.GetWidth() + 10);
+  }
+}

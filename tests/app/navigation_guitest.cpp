@@ -1,0 +1,178 @@
+// Moving between pages: the leaving checks, the arrival actions and the
+// finish-before-start check after every arrival.
+#include "gui_harness.h"
+
+#include "DatePanel.h"
+#include "dates.h"
+
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+class NavigationTest : public AppTest {
+ protected:
+  void setBook(const wxString& title, int first, int last) {
+    app().pTextTitle->SetValue(title);
+    app().pSpinFirst->SetValue(first);
+    app().pSpinLast->SetValue(last);
+  }
+  void setDates(const wxDateTime& start, const wxDateTime& finish) {
+    app().pDateStart->SetSerial(serialOf(start));
+    app().pDateFinish->SetSerial(serialOf(finish));
+  }
+  int page() { return app().pNotebook->GetSelection(); }
+  // Every message box the log showed, in order.
+  std::vector<wxString> boxes() {
+    std::vector<wxString> out;
+    for (const ShownDialog& d : harness::shown())
+      if (d.kind == "log") out.push_back(d.message);
+    return out;
+  }
+  void go(int id) {
+    harness::clearShown();
+    harness::sendMenu(id);
+    harness::flushUi();
+  }
+};
+
+}  // namespace
+
+TEST_F(NavigationTest, BookPageChecksRunInOrderAndAllReportInOneBox) {
+  struct Case {
+    const char* title;
+    int first, last;
+    std::vector<wxString> messages;  // empty: the move goes ahead
+  };
+  const Case cases[] = {
+      {"", 10, 5,
+       {"Start page 10 is greater than end page 5.", "We need a name for the book"}},
+      {"Emma", 1, 1, {"You don't really want to calculate for a one page book."}},
+      {"Emma", 1, 2, {}},
+      {"Emma", 50, 50, {}},
+      {"", 1, 2, {"We need a name for the book"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(wxString::Format("%s %d %d", c.title, c.first, c.last).ToStdString());
+    app().pNotebook->ChangeSelection(0);
+    // The final-page control stops at 2; force 1 as a plan file can.
+    setBook(c.title, c.first, c.last);
+    if (c.last == 1) {
+      app().pSpinLast->SetRange(1, 5000);
+      app().pSpinLast->SetValue(1);
+    }
+    go(ID_PAGE_START);
+    if (c.messages.empty()) {
+      EXPECT_EQ(page(), 1);
+      EXPECT_TRUE(boxes().empty());
+    } else {
+      EXPECT_EQ(page(), 0);
+      wxString joined;
+      for (const wxString& m : c.messages) joined += (joined.empty() ? "" : "\n") + m;
+      ASSERT_EQ(boxes().size(), 1u) << "all of one attempt's messages come together";
+      EXPECT_EQ(boxes()[0], joined);
+      for (const ShownDialog& d : harness::shown()) {
+        if (d.kind != "log") continue;
+        EXPECT_EQ(d.logLevel, wxLOG_Message);
+      }
+    }
+  }
+}
+
+TEST_F(NavigationTest, StartBeforeTodayIsRefusedTodayPasses) {
+  setBook("Emma", 1, 100);
+  go(ID_PAGE_START);
+  ASSERT_EQ(page(), 1);
+
+  setDates(previous(today()), today());
+  go(ID_PAGE_FINISH);
+  EXPECT_EQ(page(), 1);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0],
+            "You can not start reading before today.\n\nIf you have already read "
+            "some of the book, change your start page on the book tab.");
+  EXPECT_EQ(app().mstrHelpTopic, "QRNSStar.htm") << "a refused move keeps the topic";
+
+  setDates(today(), today());
+  go(ID_PAGE_FINISH);
+  EXPECT_EQ(page(), 2);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(NavigationTest, FinishBeforeStartIsRefusedOnLeavingTheFinishPage) {
+  setBook("Emma", 1, 100);
+  const wxDateTime start = addDays(today(), 10);
+  setDates(start, start);
+  app().pNotebook->ChangeSelection(2);
+  go(ID_PAGE_OFF);
+  EXPECT_EQ(page(), 3) << "equal dates pass";
+
+  app().pNotebook->ChangeSelection(2);
+  app().pDateFinish->SetSerial(serialOf(previous(start)));
+  go(ID_PAGE_OFF);
+  // Refused on leaving, and the arrival check... does not run: no arrival.
+  EXPECT_EQ(page(), 2);
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_EQ(boxes()[0], "Finish Date " + formatDate(previous(start)) +
+                            " is before start date " + formatDate(start) + ".");
+}
+
+TEST_F(NavigationTest, PlanFromTheBookPageRunsOnlyTheBookChecksAndComputesThePlan) {
+  setBook("Emma", 1, 100);
+  // A start date in the past would be refused by the start page's check;
+  // from the book page that check does not run.
+  setDates(previous(today()), addDays(today(), 8));
+  go(ID_PAGE_PLAN);
+  EXPECT_EQ(page(), 4);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(app().mstrHelpTopic, "QRNSPlan.htm");
+  EXPECT_TRUE(app().pTextPlan->GetLabelText().StartsWith("I plan to start reading Emma on "));
+  EXPECT_EQ(app().pGridPlan->GetCellValue(0, 1), "1");
+  EXPECT_EQ(app().pGridPlan->GetCellValue(9, 2), "100");
+  EXPECT_TRUE(app().pMenuFile->IsEnabled(ID_PRINT));
+  EXPECT_TRUE(app().pMenuPrint->IsEnabled(ID_PREVIEW));
+}
+
+TEST_F(NavigationTest, ArrivalsSetTheHelpTopicAndMarkThePage) {
+  setBook("Emma", 1, 100);
+  setDates(today(), addDays(today(), 3));
+  struct Step {
+    int id;
+    const char* topic;
+    const char* record;  // the arrival action's trace record
+  };
+  const Step steps[] = {
+      {ID_PAGE_START, "QRNSStar.htm", "C01_setStartPanel\n"},
+      {ID_PAGE_FINISH, "QRNSStop.htm", "C01_setFinishPanel\n"},
+      {ID_PAGE_OFF, "QRNSOff.htm", "C01_setDaysOffPanel\n"},
+      {ID_PAGE_PLAN, "QRNSPlan.htm", "C01_setPlan\n"},
+      {ID_PAGE_BOOK, "QRNSBook.htm", nullptr},
+  };
+  for (const Step& step : steps) {
+    harness::resetDebugLog();
+    go(step.id);
+    EXPECT_EQ(page(), step.id - ID_PAGE_BOOK);
+    EXPECT_EQ(app().mstrHelpTopic, step.topic);
+    if (step.record) {
+      EXPECT_NE(harness::debugLog().find(step.record), std::string::npos) << step.record;
+    }
+  }
+}
+
+TEST_F(NavigationTest, FinishBeforeStartAfterAnyArrivalSendsTheUserToTheFinishPage) {
+  // As after opening such a plan: nothing checked it yet.
+  setBook("Emma", 1, 100);
+  const wxDateTime start = addDays(today(), 5);
+  setDates(start, addDays(today(), 2));
+  go(ID_PAGE_PLAN);
+  EXPECT_EQ(page(), 2);
+  const wxString message = "Finish Date " + formatDate(addDays(today(), 2)) +
+                           " is before start date " + formatDate(start) + ".";
+  // Once on arriving at the plan page, once more on arriving at the finish page.
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0], message + "\n" + message);
+}
