@@ -132,7 +132,11 @@ class PageBuilder {
       window->SetBackgroundColour(colour(item.back));
     if (item.fore != Colour::None)
       window->SetForegroundColour(colour(item.fore));
-    if (item.points > 0) window->SetFont(*romanFont(item.points));
+    if (item.points > 0) {
+      window->SetFont(*romanFont(item.points));
+      // A label fits itself to a new font; the table's size stands.
+      window->SetSize(item.size);
+    }
   }
 
   void add(const Item& item) {
@@ -236,6 +240,7 @@ void C01App::C01_buildPages() {
   pTextPlan = new wxStaticText(pPanPlan, wxID_ANY, "xx", wxPoint(15, 15),
                                wxSize(480, 150), 0, "message");
   pTextPlan->SetFont(*romanFont(13));
+  pTextPlan->SetSize(480, 150);
 
   pGridPlan = new wxGrid(pPanPlan, wxID_ANY, wxPoint(15, 175), wxSize(480, 600),
                          wxWANTS_CHARS, "panel");
@@ -255,5 +260,6 @@ void C01App::C01_buildPages() {
       new wxStaticText(pPanPlan, wxID_ANY, kInstructions, wxPoint(185, 150),
                        wxSize(100, 115), 0, "message");
   pTextInstr->SetFont(*romanFont(12));
+  pTextInstr->SetSize(100, 115);
   pTextInstr->SetForegroundColour(wxColour(255, 255, 255));
 }

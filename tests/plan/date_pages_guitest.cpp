@@ -1,0 +1,336 @@
+// The start, finish and days-off pages: real clicks on their calendars, the
+// checks of a pick, and how each page's calendars show the span and the days
+// off. A date panel is 200 x 170 pixels and cuts off the part of its calendar
+// that does not fit, so clicks go only to days drawn on screen.
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include <set>
+#include <string>
+
+#include "../calendar/day_clicks.h"
+#include "DatePanel.h"
+#include "QRCalendarCtrl.h"
+#include "dates.h"
+#include "days_off.h"
+#include "gui_harness.h"
+
+namespace {
+
+enum class Look { Outside, Inside, DayOff };
+
+// The three looks differ in colour, size and weight.
+bool hasLook(const wxCalendarDateAttr* attr, Look look) {
+  const wxFont& font = attr->GetFont();
+  switch (look) {
+    case Look::Outside:
+      return attr->GetTextColour() == *wxLIGHT_GREY &&
+             font.GetPointSize() == 7 &&
+             font.GetWeight() == wxFONTWEIGHT_NORMAL;
+    case Look::Inside:
+      return attr->GetTextColour() == *wxBLUE && font.GetPointSize() == 10 &&
+             font.GetWeight() == wxFONTWEIGHT_BOLD &&
+             font.GetFamily() == wxFONTFAMILY_ROMAN;
+    case Look::DayOff:
+      return attr->GetTextColour() == wxColour(0, 100, 0) &&
+             font.GetPointSize() == 8 &&
+             font.GetWeight() == wxFONTWEIGHT_NORMAL;
+  }
+  return false;
+}
+
+const char* name(Look look) {
+  return look == Look::Outside  ? "outside"
+         : look == Look::Inside ? "inside"
+                                : "day off";
+}
+
+// Every day of the shown month: inside from..to, a day off where listed,
+// outside elsewhere.
+::testing::AssertionResult marked(DatePanel* panel, int from, int to,
+                                  const std::set<int>& off = {}) {
+  if (!panel->GetCalendar()->IsShown())
+    return ::testing::AssertionFailure() << "calendar hidden";
+  const int last = dayOfMonth(lastDayOfMonth(panel->GetDate()));
+  for (int day = 1; day <= last; ++day) {
+    const Look want = off.count(day)               ? Look::DayOff
+                      : (day >= from && day <= to) ? Look::Inside
+                                                   : Look::Outside;
+    if (!hasLook(panel->GetCalendar()->GetAttr(day), want))
+      return ::testing::AssertionFailure()
+             << "day " << day << " is not " << name(want);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class DatePagesTest : public AppTest {
+ protected:
+  void show(int page) {
+    app().pNotebook->ChangeSelection(page);
+    clicks::settle();
+  }
+
+  /// Shows date on the panel (as New or Open would) without a pick.
+  void put(DatePanel* panel, const wxDateTime& date) {
+    panel->SetSerial(serialOf(date));
+  }
+
+  /// The first day from `from` on, one step at a time, that the panel draws
+  /// when it shows that day's month; the panel is left showing it.
+  wxDateTime drawnDay(DatePanel* panel, wxDateTime from, int step) {
+    for (int tries = 0; tries < 90; ++tries, from = addDays(from, step)) {
+      put(panel, from);
+      clicks::settle();
+      if (clicks::onScreen(
+              panel->GetCalendar(),
+              clicks::dayPoint(panel->GetCalendar(), dayOfMonth(from))))
+        return from;
+    }
+    ADD_FAILURE() << "no day drawn";
+    return from;
+  }
+
+  void pick(DatePanel* panel, const wxDateTime& day) {
+    QRCalendarCtrl* calendar = panel->GetCalendar();
+    ASSERT_EQ(calendar->GetDate().GetMonth(), day.GetMonth());
+    const wxPoint where = clicks::dayPoint(calendar, dayOfMonth(day));
+    ASSERT_TRUE(clicks::onScreen(calendar, where)) << formatDate(day);
+    clicks::click(where);
+  }
+
+  /// The messages of the log boxes shown since the last clearShown().
+  std::vector<wxString> logBoxes() {
+    std::vector<wxString> out;
+    for (const ShownDialog& d : harness::shown())
+      if (d.kind == "log") out.push_back(d.message);
+    return out;
+  }
+
+  int recordCount(const std::string& message) {
+    int n = 0;
+    for (const std::string& r : clicks::records(kAppTag)) n += r == message;
+    return n;
+  }
+
+  void begin() {
+    harness::flushUi();
+    harness::clearShown();
+    harness::resetDebugLog();
+  }
+};
+
+TEST_F(DatePagesTest, AStartPickMovesTheFinishDateAndMarksOnlyThatDay) {
+  show(1);
+  put(app().pDateFinish, addDays(today(), 45));
+  const wxDateTime start = drawnDay(app().pDateStart, today(), 1);
+  begin();
+  pick(app().pDateStart, start);
+
+  EXPECT_EQ(clicks::picks(), 1);
+  EXPECT_TRUE(same(app().pDateStart->GetDate(), start));
+  EXPECT_TRUE(same(app().pDateFinish->GetDate(), start));
+  EXPECT_TRUE(same(app().pDateFinish->GetCalendar()->GetDate(), start));
+  EXPECT_EQ(app().pDateFinish->GetTextLine()->GetLabel(),
+            " " + formatDate(start, kPanelDateFormat));
+  EXPECT_EQ(recordCount("C01_setStartPanel"), 1);
+  EXPECT_TRUE(marked(app().pDateStart, dayOfMonth(start), dayOfMonth(start)));
+  EXPECT_TRUE(logBoxes().empty());
+}
+
+TEST_F(DatePagesTest, PastDaysAreReportedAndStayPickedUnmarked) {
+  // Yesterday, or the latest earlier day the cut-off calendar still draws.
+  struct Case {
+    int page;
+    DatePanel* C01App::*panel;
+    const char* message;
+    const char* marking;
+  };
+  const Case cases[] = {
+      {1, &C01App::pDateStart,
+       "You can not start reading before today.\n\nIf you have already read "
+       "some of the book, change your start page on the book tab.",
+       "C01_setStartPanel"},
+      {2, &C01App::pDateFinish, "You can not finish reading before today.",
+       "C01_setFinishPanel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    show(c.page);
+    DatePanel* panel = app().*c.panel;
+    const wxDateTime finish = addDays(today(), 3);
+    put(app().pDateFinish, finish);
+    const wxDateTime past = drawnDay(panel, previous(today()), -1);
+    const wxDateTime finishBefore = app().pDateFinish->GetDate();
+    begin();
+    pick(panel, past);
+    EXPECT_EQ(logBoxes(), std::vector<wxString>{c.message});
+    EXPECT_TRUE(same(panel->GetDate(), past));
+    if (c.page == 1) {
+      EXPECT_TRUE(same(app().pDateFinish->GetDate(), finishBefore));
+    }
+    EXPECT_EQ(recordCount(c.marking), 0);
+  }
+}
+
+TEST_F(DatePagesTest, AFinishBeforeTheStartIsReportedWithBothDates) {
+  show(2);
+  const wxDateTime start = addDays(today(), 70);
+  put(app().pDateStart, start);
+  const wxDateTime finish = drawnDay(app().pDateFinish, today(), 1);
+  begin();
+  pick(app().pDateFinish, finish);
+  EXPECT_EQ(logBoxes(),
+            std::vector<wxString>{"Finish Date " + formatDate(finish) +
+                                  " is before start date " + formatDate(start) +
+                                  "."});
+  EXPECT_TRUE(same(app().pDateFinish->GetDate(), finish));
+  EXPECT_EQ(recordCount("C01_setFinishPanel"), 0);
+}
+
+TEST_F(DatePagesTest, SpansAreMarkedOnEveryPageAcrossOneToFiveMonths) {
+  const int y = year(today()) + 1;
+  struct Span {
+    int fromMonth, fromDay;
+    int toYear, toMonth, toDay;
+    std::vector<int> offMonths;  // months of the days-off calendars shown
+    bool tooLong;
+  };
+  const Span spans[] = {
+      {5, 5, y, 5, 20, {5}, false},
+      {1, 20, y, 3, 10, {1, 2, 3}, false},
+      {11, 20, y + 1, 3, 10, {11, 12, 1, 2}, true},
+  };
+  for (const Span& s : spans) {
+    SCOPED_TRACE(testing::Message() << s.fromMonth << " to " << s.toMonth);
+    const wxDateTime start = makeDate(y, s.fromMonth, s.fromDay);
+    const wxDateTime finish = makeDate(s.toYear, s.toMonth, s.toDay);
+    const bool oneMonth = s.offMonths.size() == 1;
+    put(app().pDateStart, start);
+    put(app().pDateFinish, finish);
+    begin();
+    app().C01_setStartPanel();
+    app().C01_setFinishPanel();
+    app().C01_setDaysOffPanel();
+    harness::flushUi();
+
+    EXPECT_TRUE(marked(app().pDateStart, s.fromDay, oneMonth ? s.toDay : 31));
+    EXPECT_TRUE(marked(app().pDateFinish, oneMonth ? s.fromDay : 1, s.toDay));
+    for (size_t i = 0; i < 4; ++i) {
+      DatePanel* panel = app().pDateOff[i];
+      SCOPED_TRACE(i);
+      if (i >= s.offMonths.size()) {
+        EXPECT_FALSE(panel->GetCalendar()->IsShown());
+        EXPECT_FALSE(panel->GetTextLine()->IsShown());
+        continue;
+      }
+      EXPECT_EQ(month(panel->GetDate()), s.offMonths[i]);
+      EXPECT_EQ(dayOfMonth(panel->GetDate()), i == 0 ? s.fromDay : 1);
+      EXPECT_EQ(panel->GetTextLine()->GetLabel(),
+                " " + formatDate(panel->GetDate(), kPanelDateFormat));
+      const bool last = i + 1 == s.offMonths.size();
+      EXPECT_TRUE(marked(panel, i == 0 ? s.fromDay : 1, last ? s.toDay : 31));
+    }
+    const auto& shown = harness::shown();
+    if (s.tooLong) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].kind, "message");
+      EXPECT_EQ(shown[0].message,
+                "QRNS0101 ERR01 Even if you can, we can not handle greater "
+                "than four months.");
+      EXPECT_EQ(shown[0].caption, "");
+      EXPECT_TRUE(shown[0].style & wxICON_ERROR);
+      EXPECT_TRUE(shown[0].style & wxOK);
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+  }
+}
+
+// Whether any pixel of a day's cell on screen is a green the others lack.
+bool drawnGreen(QRCalendarCtrl* calendar, int day) {
+  const wxRect local = calendar->GetDayRect(day);
+  const wxPoint at = calendar->ClientToScreen(local.GetTopLeft());
+  wxBitmap bitmap(local.width, local.height);
+  {
+    wxScreenDC screen;
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, local.width, local.height, &screen, at.x, at.y);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (image.GetGreen(x, y) > image.GetRed(x, y) + 40 &&
+          image.GetGreen(x, y) > image.GetBlue(x, y) + 40)
+        return true;
+  return false;
+}
+
+TEST_F(DatePagesTest, ADayOffIsDrawnDarkGreenAndASecondPickUnmarksIt) {
+  const wxDateTime first = firstOfNextMonth(today());
+  put(app().pDateStart, first);
+  put(app().pDateFinish, makeDate(year(first), month(first), 20));
+  show(3);
+  app().C01_setDaysOffPanel();
+  clicks::settle();
+  QRCalendarCtrl* calendar = app().pDateOff[0]->GetCalendar();
+  // Two drawn days of the span, far enough apart not to make a double click.
+  std::vector<int> drawn;
+  for (int day = 2; day <= 20 && drawn.size() < 2; day += 3)
+    if (clicks::onScreen(calendar, clicks::dayPoint(calendar, day)))
+      drawn.push_back(day);
+  ASSERT_EQ(drawn.size(), 2u);
+  const int off = drawn[0], other = drawn[1];
+  const int32_t index = dayIndexOf(makeDate(year(first), month(first), off));
+  const int32_t otherIndex =
+      dayIndexOf(makeDate(year(first), month(first), other));
+  begin();
+
+  pick(app().pDateOff[0], makeDate(year(first), month(first), off));
+  EXPECT_EQ(app().mvecDaysOff, (DaysOff{0, 0, index}));
+  EXPECT_TRUE(marked(app().pDateOff[0], 1, 20, {off}));
+  calendar->Update();
+  clicks::settle();
+  EXPECT_TRUE(drawnGreen(calendar, off));
+  EXPECT_FALSE(drawnGreen(calendar, other));
+
+  pick(app().pDateOff[0], makeDate(year(first), month(first), other));
+  pick(app().pDateOff[0], makeDate(year(first), month(first), off));
+  EXPECT_EQ(app().mvecDaysOff, (DaysOff{0, 0, 0, otherIndex}));
+  EXPECT_TRUE(marked(app().pDateOff[0], 1, 20, {other}));
+  EXPECT_EQ(clicks::picks(), 3);
+  // The layout ran again after each pick: back on the start day.
+  EXPECT_TRUE(same(app().pDateOff[0]->GetDate(), first));
+}
+
+TEST_F(DatePagesTest, TheMonthListWipesThePagesMarksButNotThePanelsDate) {
+  const wxDateTime start = makeDate(year(today()) + 1, 3, 31);
+  put(app().pDateStart, start);
+  put(app().pDateFinish, makeDate(year(today()) + 1, 4, 10));
+  show(1);
+  app().C01_setStartPanel();
+  QRCalendarCtrl* calendar = app().pDateStart->GetCalendar();
+  ASSERT_TRUE(marked(app().pDateStart, 31, 31));
+  begin();
+
+  wxUIActionSimulator sim;
+  sim.MouseMove(calendar->GetMonthControl()->GetScreenRect().GetTopLeft() +
+                wxSize(3, 3));
+  clicks::settle();
+  calendar->GetMonthControl()->SetFocus();
+  ASSERT_TRUE(sim.Select("February"));
+  clicks::settle();
+
+  EXPECT_TRUE(same(calendar->GetDate(), makeDate(year(start), 2, 28)) ||
+              same(calendar->GetDate(), makeDate(year(start), 2, 29)));
+  for (int day = 1; day <= 31; ++day) {
+    EXPECT_EQ(calendar->GetAttr(day)->GetTextColour(), *wxBLACK) << day;
+    EXPECT_EQ(calendar->GetAttr(day)->GetFont().GetPointSize(), 10) << day;
+  }
+  EXPECT_TRUE(same(app().pDateStart->GetDate(), start));
+  EXPECT_EQ(clicks::picks(), 0);
+}
+
+}  // namespace
