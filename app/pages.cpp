@@ -199,6 +199,35 @@ class PageBuilder {
 
 }  // namespace
 
+namespace {
+
+// Adds the book page selected, and makes sure the notebook announces it as a
+// change of page, as the first selection of any other page would be: the
+// arrival is what sets the page's help topic. GTK selects a first page
+// without telling anyone.
+void addFirstPage(wxNotebook* notebook, wxWindow* page) {
+  bool announced = false;
+  auto seen = [&announced](wxBookCtrlEvent& event) {
+    announced = true;
+    event.Skip();
+  };
+  notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, seen);
+  notebook->AddPage(page, "", true, 0);
+  notebook->Unbind(wxEVT_NOTEBOOK_PAGE_CHANGED, seen);
+  if (announced) return;
+  wxBookCtrlEvent changing(wxEVT_NOTEBOOK_PAGE_CHANGING, notebook->GetId(), 0,
+                           wxNOT_FOUND);
+  changing.SetEventObject(notebook);
+  notebook->GetEventHandler()->ProcessEvent(changing);
+  if (!changing.IsAllowed()) return;
+  wxBookCtrlEvent changed(wxEVT_NOTEBOOK_PAGE_CHANGED, notebook->GetId(), 0,
+                          wxNOT_FOUND);
+  changed.SetEventObject(notebook);
+  notebook->GetEventHandler()->ProcessEvent(changed);
+}
+
+}  // namespace
+
 void C01App::C01_buildPages() {
   struct PageSpec {
     const char* record;
@@ -223,7 +252,11 @@ void C01App::C01_buildPages() {
     auto* page = new wxPanel(pNotebook, wxID_ANY, wxPoint(0, 0), mszClient,
                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     this->*spec.member = page;
-    pNotebook->AddPage(page, "", number == 0, static_cast<int>(number));
+    if (number == 0) {
+      addFirstPage(pNotebook, page);
+    } else {
+      pNotebook->AddPage(page, "", false, static_cast<int>(number));
+    }
     page->SetBackgroundColour(spec.back);
     page->SetForegroundColour(spec.fore);
     PageBuilder(*this, page).build(spec.items);
