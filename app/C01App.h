@@ -51,6 +51,9 @@ enum {
   ID_NOTEBOOK = 6014,
   ID_TITLE = 6015,
   ID_SPIN = 6019,
+  ID_EXPORT_PDF = 6020,
+  ID_EXPORT_ICS = 6021,
+  ID_EXPORT_CSV = 6022,
 };
 
 /// Module tag of the application object's trace records.
@@ -100,6 +103,8 @@ class C01App : public wxApp {
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
   void C01_OnSave(const wxString& path);
+  /// Export PDF, Export Calendar and Export CSV.
+  void C01_OnExport(wxCommandEvent& event);
 
   // Printed plan (print/).
   void C01_OnPrint(wxCommandEvent& event);

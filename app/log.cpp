@@ -7,9 +7,10 @@
 namespace {
 
 constexpr const char* kLogFile = "DEBUG.txt";
+bool gEnabled = true;
 
 void writeRecord(const char* tag, int dest, const char* format, va_list args) {
-  if (dest < 1 || dest > 3) return;
+  if (!gEnabled || dest < 1 || dest > 3) return;
   char message[200];
   std::vsnprintf(message, sizeof message, format, args);
 
@@ -63,3 +64,5 @@ void logMessage(const char* tag, const char* format, ...) {
   writeRecord(tag, 3, format, args);
   va_end(args);
 }
+
+void logEnable(bool enabled) { gEnabled = enabled; }

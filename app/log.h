@@ -12,3 +12,7 @@ void logWrite(const char* tag, int dest, const char* format, ...)
 /// logWrite with destination 3; every record of the program goes through here.
 void logMessage(const char* tag, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+
+/// Turns all records off or on again. The command line turns them off: its
+/// standard output is the plan, and it must not leave a DEBUG.txt behind.
+void logEnable(bool enabled);

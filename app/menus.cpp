@@ -21,6 +21,10 @@ const MenuItem kFileItems[] = {
     {nullptr, nullptr, 0},
     {"&Print\tAlt-P", "Print My Plan", ID_PRINT},
     {"P&review\tAlt-R", "Print My Plan", ID_PREVIEW},
+    {"Export P&DF...", "Save My Plan as a PDF document", ID_EXPORT_PDF},
+    {"Export &Calendar...", "Save the reading days for a calendar program",
+     ID_EXPORT_ICS},
+    {"Export C&SV...", "Save the day table for a spreadsheet", ID_EXPORT_CSV},
     {nullptr, nullptr, 0},
     {"E&xit\tAlt-X", "Quit this program", ID_EXIT},
 };
@@ -83,4 +87,6 @@ void C01App::C01_enablePrinting(bool enable) {
     menu->Enable(ID_PRINT, enable);
     menu->Enable(ID_PREVIEW, enable);
   }
+  for (int id : {ID_EXPORT_PDF, ID_EXPORT_ICS, ID_EXPORT_CSV})
+    pMenuFile->Enable(id, enable);
 }

@@ -10,6 +10,11 @@
 #include <cstdint>
 #include <vector>
 
+/// Ranges of the book page's first-page and final-page controls.
+inline constexpr int32_t kFirstPageMin = 1;
+inline constexpr int32_t kLastPageMin = 2;
+inline constexpr int32_t kPageMax = 5000;
+
 /// Everything a plan is made of, read from wherever it is held.
 struct PlanInput {
   wxString title;

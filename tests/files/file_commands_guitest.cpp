@@ -66,39 +66,6 @@ std::vector<std::string> records() {
   return out;
 }
 
-// GTK's file chooser takes a path it is given only once it has listed the
-// folder, after a few turns of the event loop; until then the dialog reports
-// no path and the harness's answer reads as a cancel. This hook, called
-// before the harness's, hands the chooser the path and lets it settle; the
-// harness then records the dialog and answers it.
-class FileChoiceHook : public wxModalDialogHook {
- public:
-  wxString path;
-  /// The dialog as the program asked for it, before the answer moves it.
-  wxString folder;
-  wxString wildcard;
-  wxString file;
-  long style = -1;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    auto* files = dynamic_cast<wxFileDialog*>(dialog);
-    if (!files || path.empty()) return wxID_NONE;
-    folder = files->GetDirectory();
-    wildcard = files->GetWildcard();
-    file = files->GetFilename();
-    style = files->GetWindowStyle();
-    files->SetPath(path);
-    for (int turn = 0; turn < 500 && files->GetPath().empty(); ++turn) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(2);
-    }
-    path.clear();
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override {}
-};
-
 // A plan as the controls and the days-off list hold it.
 struct Plan {
   wxString title;
@@ -113,14 +80,11 @@ class FileCommands : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    chooser_.Register();
     harness::resetDebugLog();
   }
-  void TearDown() override { chooser_.Unregister(); }
 
   // Open with the file selector answered by path (a file that exists).
   void open(const wxString& path) {
-    chooser_.path = path;
     harness::answerNext({wxID_OK, path});
     harness::sendMenu(ID_OPEN);
     harness::flushUi();
@@ -168,7 +132,6 @@ class FileCommands : public AppTest {
                    addDays(today(), 30),
                    {0, 0, dayIndexOf(addDays(today(), 3)), 0}};
 
-  FileChoiceHook chooser_;
 };
 
 }  // namespace
@@ -297,11 +260,11 @@ TEST_F(FileCommands, OpenReplacesEveryPieceOfThePlanAndTracesItsSteps) {
   const ShownDialog& selector = harness::shown()[0];
   EXPECT_EQ(selector.kind, "file");
   EXPECT_EQ(selector.message, "Open book plan");
-  EXPECT_EQ(chooser_.folder, "../Data/Books/");
-  EXPECT_EQ(chooser_.wildcard, "*.qrp");
-  EXPECT_EQ(chooser_.file, "");
+  EXPECT_EQ(selector.folder, "../Data/Books/");
+  EXPECT_EQ(selector.wildcard, "*.qrp");
+  EXPECT_EQ(selector.file, "");
   // An open dialog with no flags: the file need not exist.
-  EXPECT_EQ(chooser_.style & (wxFD_SAVE | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE),
+  EXPECT_EQ(selector.style & (wxFD_SAVE | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE),
             0);
   EXPECT_EQ(harness::shown().size(), 1u);
   EXPECT_EQ(app().pNotebook->GetSelection(), 0);

@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 #include <wx/stattext.h>
@@ -35,6 +36,17 @@ wxString staticTexts(wxWindow* window) {
 
 }  // namespace
 
+// GTK's file chooser takes a path it is given only once it has listed the
+// folder, after a few turns of the event loop; until then the dialog reports
+// no path and the answer would read as a cancel.
+void choose(wxFileDialog* dialog, const wxString& path) {
+  dialog->SetPath(path);
+  for (int turn = 0; turn < 500 && dialog->GetPath().empty(); ++turn) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(2);
+  }
+}
+
 // Records each modal dialog and answers it without showing it.
 class RecordingDialogHook : public wxModalDialogHook {
  protected:
@@ -54,9 +66,13 @@ class RecordingDialogHook : public wxModalDialogHook {
     } else if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
       shown.kind = "file";
       shown.message = files->GetMessage();
-      shown.caption = files->GetDirectory() + "|" + files->GetWildcard();
+      shown.caption = files->GetTitle();
+      shown.folder = files->GetDirectory();
+      shown.file = files->GetFilename();
+      shown.wildcard = files->GetWildcard();
+      shown.style = files->GetWindowStyle();
       if (!queued) answer.id = wxID_CANCEL;
-      if (answer.id == wxID_OK) files->SetPath(answer.value);
+      if (answer.id == wxID_OK) choose(files, answer.value);
     } else if (auto* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
       shown.kind = "text";
       shown.message = staticTexts(dialog);

@@ -26,6 +26,9 @@ struct ShownDialog {
   wxSize htmlSize;   ///< ...its "htmlWindow" child's size, if any
   wxSize htmlPage;   ///< ...and the laid-out size of the page in it
   wxString htmlOpened;  ///< ...and the page it opened
+  wxString folder;      ///< file dialogs: the folder, file name and wildcard
+  wxString file;        ///< the program asked for, before the answer
+  wxString wildcard;
 };
 
 /// How the next dialog is to be answered.

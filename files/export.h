@@ -1,0 +1,28 @@
+// The plan as a calendar (iCalendar) and as a table (CSV), for the programs
+// readers keep their days and tables in. No window code.
+#pragma once
+
+#include "plan_core.h"
+#include "plan_file.h"
+
+#include <string>
+#include <vector>
+
+/// The plan a file holds, as the window would hold it after opening it: the
+/// page numbers kept within the ranges of the book page's spin controls.
+PlanInput planFromFile(const PlanFile& file);
+
+/// RFC 4180 CSV, CR LF line ends: a header row, then one row per date:
+/// ISO date, weekday, from page, to page; a day off says "day off".
+std::string planToCsv(const std::vector<PlanRow>& rows);
+
+/// RFC 5545 iCalendar: one all-day event per reading day, none for days off.
+/// stamp is the DTSTAMP value, a UTC time as "YYYYMMDDTHHMMSSZ". The UIDs
+/// depend only on the title, the start date and the day, so exporting the
+/// plan again updates the same events instead of adding new ones.
+std::string planToICalendar(const PlanInput& plan,
+                            const std::vector<PlanRow>& rows,
+                            const std::string& stamp);
+
+/// The current UTC time as an iCalendar DTSTAMP value.
+std::string iCalendarNow();

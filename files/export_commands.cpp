@@ -1,0 +1,83 @@
+// Export PDF, Export Calendar and Export CSV: the plan written for the
+// programs readers keep their documents, days and tables in.
+#include "C01App.h"
+#include "export.h"
+#include "log.h"
+#include "pdf_export.h"
+#include "plan_file.h"
+
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+struct ExportKind {
+  int id;
+  const char* what;  // for the dialog title and the messages
+  const char* extension;
+  const char* wildcard;
+};
+
+const ExportKind kKinds[] = {
+    {ID_EXPORT_PDF, "PDF document", "pdf", "PDF documents (*.pdf)|*.pdf"},
+    {ID_EXPORT_ICS, "calendar", "ics", "iCalendar files (*.ics)|*.ics"},
+    {ID_EXPORT_CSV, "table", "csv", "CSV files (*.csv)|*.csv"},
+};
+
+}  // namespace
+
+void C01App::C01_OnExport(wxCommandEvent& event) {
+  const ExportKind* kind = nullptr;
+  for (const ExportKind& k : kKinds)
+    if (k.id == event.GetId()) kind = &k;
+  if (!kind) return;
+  logMessage(kAppTag, "C01_OnExport %s\n", kind->extension);
+
+  const PlanInput plan = C01_planInput();
+  wxString suggested = plan.title;
+  if (suggested.empty() || !checkPlanName(suggested).empty()) suggested = "plan";
+  wxFileName books = wxFileName::DirName(mstrStartFolder + "/" + plan_messages::kBooksFolder);
+  books.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+  const wxString booksFolder = books.GetPath();
+  wxString path = wxFileSelector(
+      wxString::Format("Export the plan as a %s", kind->what), booksFolder,
+      suggested + "." + kind->extension, kind->extension, kind->wildcard,
+      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, pFrame);
+  wxSetWorkingDirectory(mstrStartFolder);
+  if (path.empty()) return;
+
+  wxFileName name(path);
+  if (name.GetExt().empty()) name.SetExt(kind->extension);
+  path = name.GetFullPath();
+  const wxString caption = "Export";
+  const wxString refused = checkPlanName(name.GetFullName());
+  if (!refused.empty()) {
+    wxMessageBox(plan_messages::badName(name.GetFullName(), refused), caption,
+                 wxICON_ERROR | wxOK, pFrame);
+    return;
+  }
+
+  std::string error;
+  bool written;
+  const std::string target(path.fn_str());
+  if (kind->id == ID_EXPORT_PDF) {
+    written = exportPlanPdf(plan, target, error);
+  } else {
+    const PlanNumbers numbers = computePlanNumbers(plan);
+    const std::vector<PlanRow> rows = planRows(plan, numbers);
+    const std::string bytes = kind->id == ID_EXPORT_ICS
+                                  ? planToICalendar(plan, rows, iCalendarNow())
+                                  : planToCsv(rows);
+    written = writeFileAtomically(target, bytes, error);
+  }
+  if (written) {
+    wxMessageBox("exported " + path, caption, wxICON_INFORMATION | wxOK, pFrame);
+  } else {
+    wxMessageBox(wxString::Format("can not export %s\n\n%s", path,
+                                  wxString::FromUTF8(error)),
+                 caption, wxICON_ERROR | wxOK, pFrame);
+  }
+}

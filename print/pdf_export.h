@@ -1,0 +1,13 @@
+// The printed plan as a PDF document: the same pages Print draws, as vector
+// drawing with real text, on Letter paper.
+#pragma once
+
+#include "plan_core.h"
+
+#include <string>
+
+/// Writes the report of plan to path through a temporary file in the same
+/// folder, so a failure leaves no partial file and an old file untouched.
+/// On failure error gives the reason.
+bool exportPlanPdf(const PlanInput& plan, const std::string& path,
+                   std::string& error);

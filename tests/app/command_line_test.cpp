@@ -1,0 +1,252 @@
+// The program without a window: the plan of a file on standard output, and
+// the three exports. Runs the built program with no display.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velisto-cli-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  // Runs the program in the test's folder with no display.
+  Outcome velisto(std::vector<std::string> args) {
+    args.insert(args.begin(), VELISTO_BINARY);
+    return run(args);
+  }
+
+  Outcome run(const std::vector<std::string>& args) {
+    const std::string out = dir_ + "/.stdout", err = dir_ + "/.stderr";
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(o, 1);
+      dup2(e, 2);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    Outcome result;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(out);
+    result.err = readFile(err);
+    unlink(out.c_str());
+    unlink(err.c_str());
+    return result;
+  }
+
+  std::string path(const std::string& name) { return dir_ + "/" + name; }
+
+  std::string writePlan(const std::string& name, const std::string& bytes) {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+    return path(name);
+  }
+
+  std::string dir_;
+};
+
+const std::string kMobyDick = VELISTO_FIXTURES "/plans/moby_dick.qrp";
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+TEST_F(CommandLine, PlanPrintsTheSentenceThenOneTabbedLinePerDate) {
+  Outcome r = velisto({"--plan", kMobyDick});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const std::string sentence =
+      "I plan to start reading Moby Dick on Saturday February 01, 2003 and to "
+      "finish reading on Friday February 28, 2003.  During this time I will "
+      "take one day off from reading this book.\n\nMy plan then is to read 250 "
+      "pages in 27 days at about 9 pages per day.\n";
+  ASSERT_EQ(r.out.rfind(sentence, 0), 0u) << r.out;
+  const std::vector<std::string> rows = split(r.out.substr(sentence.size()), '\n');
+  ASSERT_EQ(rows.size(), 28u);
+  EXPECT_EQ(rows[0], "Saturday February 01, 2003\t1\t10");
+  EXPECT_EQ(rows[13], "Friday February 14, 2003\tmy day\t off");
+  EXPECT_EQ(rows[27], "Friday February 28, 2003\t242\t250");
+  EXPECT_FALSE(exists(path("DEBUG.txt"))) << "no trace from the command line";
+}
+
+TEST_F(CommandLine, PdfHasTheReportsPagesAsRealText) {
+  // 45 days: the 45th day goes to page 2 under a repeated heading row.
+  const std::string plan =
+      writePlan("p45.qrp", "Emma\r\n1\r\n450\r\n45000.5\r\n45044.5\r\n");
+  Outcome r = velisto({"--export-pdf", plan, path("emma.pdf")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(path("emma.pdf")).rfind("%PDF-", 0), 0u);
+
+  Outcome info = run({"pdfinfo", path("emma.pdf")});
+  EXPECT_TRUE(std::regex_search(info.out, std::regex(R"(Pages:\s+2\n)"))) << info.out;
+  EXPECT_TRUE(std::regex_search(info.out, std::regex(R"(612 x 792 pts)"))) << info.out;
+  for (const char* page : {"1", "2"}) {
+    Outcome text = run({"pdftotext", "-layout", "-f", page, "-l", page, path("emma.pdf"), "-"});
+    EXPECT_NE(text.out.find("Day of the week"), std::string::npos) << page;
+    EXPECT_NE(text.out.find("I'll read from page"), std::string::npos) << page;
+    EXPECT_NE(text.out.find("Emma"), std::string::npos) << page;
+  }
+  // "page 2  of  2": with a fixed-pitch font the gaps are two characters wide.
+  Outcome boxes = run({"pdftotext", "-bbox", "-f", "2", "-l", "2", path("emma.pdf"), "-"});
+  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  std::vector<std::tuple<double, double, double, std::string>> words;
+  for (auto it = std::sregex_iterator(boxes.out.begin(), boxes.out.end(), word);
+       it != std::sregex_iterator(); ++it)
+    words.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]);
+  bool footer = false;
+  for (size_t i = 0; i + 3 < words.size(); ++i) {
+    if (std::get<3>(words[i]) != "page" || std::get<3>(words[i + 1]) != "2" ||
+        std::get<3>(words[i + 2]) != "of" || std::get<3>(words[i + 3]) != "2")
+      continue;
+    const double charWidth = std::get<2>(words[i + 1]) - std::get<0>(words[i + 1]);
+    EXPECT_NEAR(std::get<0>(words[i + 1]) - std::get<2>(words[i]), charWidth, 0.5);
+    EXPECT_NEAR(std::get<0>(words[i + 2]) - std::get<2>(words[i + 1]), 2 * charWidth, 0.5);
+    EXPECT_NEAR(std::get<0>(words[i + 3]) - std::get<2>(words[i + 2]), 2 * charWidth, 0.5);
+    footer = true;
+  }
+  EXPECT_TRUE(footer) << boxes.out;
+}
+
+TEST_F(CommandLine, CalendarHoldsOneEventPerReadingDayForAStrictParser) {
+  // Ten days from 3 March 2025, the 5th (index 8464) off.
+  const std::string plan =
+      writePlan("ten.qrp", "Moby Dick\r\n1\r\n100\r\n45708.5\r\n45717.5\r\n8464\r\n");
+  Outcome r = velisto({"--export-ics", plan, path("ten.ics")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string ics = readFile(path("ten.ics"));
+  for (const std::string& line : split(ics, '\n')) {
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.back(), '\r');
+    EXPECT_LE(line.size(), 76u);
+  }
+  // The icalendar library's parser, in strict mode where it has one.
+  Outcome parsed = run({"/usr/bin/python3", "-c",
+                    "import sys, icalendar\n"
+                    "data = open(sys.argv[1], 'rb').read()\n"
+                    "cal = icalendar.Calendar.from_ical(data)\n"
+                    "events = cal.walk('VEVENT')\n"
+                    "assert cal.errors == [] and all(e.errors == [] for e in events)\n"
+                    "for e in events:\n"
+                    "    assert e.decoded('dtstart').__class__.__name__ == 'date'\n"
+                    "    print(e.decoded('dtstart').isoformat(), e['summary'], e['uid'])\n",
+                    path("ten.ics")});
+  ASSERT_EQ(parsed.status, 0) << parsed.err;
+  const std::vector<std::string> events = split(parsed.out, '\n');
+  ASSERT_EQ(events.size(), 9u);
+  EXPECT_EQ(events[0].substr(0, 40), "2025-03-03 Read pages 1-12 of Moby Dick ");
+  EXPECT_EQ(events[2].substr(0, 10), "2025-03-06");
+}
+
+TEST_F(CommandLine, CsvReadsBackAsTheTable) {
+  Outcome r = velisto({"--export-csv", kMobyDick, path("moby.csv")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Outcome parsed = run({"/usr/bin/python3", "-c",
+                    "import csv, sys\n"
+                    "rows = list(csv.reader(open(sys.argv[1], newline=''), strict=True))\n"
+                    "print('\\n'.join('|'.join(r) for r in rows))\n",
+                    path("moby.csv")});
+  ASSERT_EQ(parsed.status, 0) << parsed.err;
+  const std::vector<std::string> rows = split(parsed.out, '\n');
+  ASSERT_EQ(rows.size(), 29u);
+  EXPECT_EQ(rows[0], "Date|Weekday|From page|To page");
+  EXPECT_EQ(rows[1], "2003-02-01|Saturday|1|10");
+  EXPECT_EQ(rows[14], "2003-02-14|Friday|day off|");
+  EXPECT_EQ(rows[28], "2003-02-28|Friday|242|250");
+}
+
+TEST_F(CommandLine, FilesThatAreNotPlansExitWithTwoAndLeaveNoFile) {
+  const std::string missing = path("missing.qrp");
+  const std::string fourLines = VELISTO_FIXTURES "/plans/four_lines.qrp";
+  const std::string binary = VELISTO_FIXTURES "/plans/binary.qrp";
+  for (const std::string& plan : {missing, fourLines, binary}) {
+    for (const char* option : {"--export-pdf", "--export-ics", "--export-csv"}) {
+      Outcome r = velisto({option, plan, path("out")});
+      EXPECT_EQ(r.status, 2) << option << " " << plan;
+      EXPECT_NE(r.err.find(plan), std::string::npos) << r.err;
+      EXPECT_FALSE(exists(path("out")));
+    }
+    Outcome r = velisto({"--plan", plan});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(CommandLine, WrongUsageShowsTheUsageAndExitsWith64) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {"--plan"},
+      {"--plan", kMobyDick, "extra"},
+      {"--export-pdf", kMobyDick},
+      {"--export-csv"},
+      {"--frobnicate"},
+      {"--help", "me"},
+  };
+  for (const auto& args : wrong) {
+    Outcome r = velisto(args);
+    EXPECT_EQ(r.status, 64) << args[0];
+    EXPECT_NE(r.err.find("usage: velisto"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+  }
+  Outcome help = velisto({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--plan", "--export-pdf", "--export-ics", "--export-csv"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(CommandLine, UnwritableOutputFailsWithoutAPartialFile) {
+  const std::string target = path("no-such-folder/out.csv");
+  Outcome r = velisto({"--export-csv", kMobyDick, target});
+  EXPECT_EQ(r.status, 73);
+  EXPECT_NE(r.err.find("no-such-folder"), std::string::npos) << r.err;
+  for (const char* option : {"--export-pdf", "--export-ics"}) {
+    Outcome again = velisto({option, kMobyDick, target});
+    EXPECT_EQ(again.status, 73);
+  }
+  EXPECT_FALSE(exists(path("no-such-folder")));
+}

@@ -1,0 +1,114 @@
+// Export PDF, Export Calendar and Export CSV through the real File menu.
+#include "gui_harness.h"
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "export.h"
+
+#include <wx/dir.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string readFile(const wxString& path) {
+  std::ifstream in(path.fn_str(), std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class ExportCommands : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    app().pTextTitle->SetValue("Emma");
+    app().pSpinFirst->SetValue(1);
+    app().pSpinLast->SetValue(100);
+    app().pDateStart->SetSerial(serialOf(today()));
+    app().pDateFinish->SetSerial(serialOf(addDays(today(), 9)));
+    app().mvecDaysOff = {0, 0, dayIndexOf(addDays(today(), 2))};
+    harness::sendMenu(ID_PAGE_PLAN);
+    harness::flushUi();
+    harness::clearShown();
+  }
+  wxString books(const wxString& name) {
+    wxFileName file(harness::booksDir() + "/" + name);
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    return file.GetFullPath();
+  }
+  const ShownDialog* find(const wxString& kind) {
+    for (const ShownDialog& d : harness::shown())
+      if (d.kind == kind) return &d;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_F(ExportCommands, ExportItemsAreEnabledWithPrintAndPreview) {
+  for (int id : {ID_EXPORT_PDF, ID_EXPORT_ICS, ID_EXPORT_CSV})
+    EXPECT_TRUE(app().pMenuFile->IsEnabled(id)) << id;
+}
+
+TEST_F(ExportCommands, CsvAndCalendarAreWrittenWhereTheUserChose) {
+  struct Case {
+    int id;
+    const char* name;
+    const char* suggested;
+  };
+  for (const Case& c : {Case{ID_EXPORT_CSV, "emma.csv", "Emma.csv"},
+                        Case{ID_EXPORT_ICS, "emma.ics", "Emma.ics"}}) {
+    harness::clearShown();
+    harness::answerNext({wxID_OK, books(c.name)});
+    harness::sendMenu(c.id);
+    harness::flushUi();
+    const ShownDialog* selector = find("file");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->file, c.suggested);
+    wxFileName folder = wxFileName::DirName(harness::booksDir());
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    EXPECT_EQ(selector->folder, folder.GetPath());
+    EXPECT_TRUE(selector->style & wxFD_SAVE);
+    EXPECT_TRUE(selector->style & wxFD_OVERWRITE_PROMPT);
+
+    const ShownDialog* outcome = find("message");
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_EQ(outcome->message, "exported " + books(c.name));
+    EXPECT_TRUE(outcome->style & wxICON_INFORMATION);
+    EXPECT_EQ(wxGetCwd(), app().mstrStartFolder);
+  }
+  const PlanInput plan = app().C01_planInput();
+  const auto rows = planRows(plan, computePlanNumbers(plan));
+  EXPECT_EQ(readFile(books("emma.csv")), planToCsv(rows));
+  const std::string ics = readFile(books("emma.ics"));
+  EXPECT_NE(ics.find("SUMMARY:Read pages 1-12 of Emma\r\n"), std::string::npos) << ics;
+}
+
+TEST_F(ExportCommands, PdfIsWrittenAndANameWithoutExtensionGetsOne) {
+  harness::answerNext({wxID_OK, books("emma-plan")});
+  harness::sendMenu(ID_EXPORT_PDF);
+  harness::flushUi();
+  const ShownDialog* outcome = find("message");
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(outcome->message, "exported " + books("emma-plan.pdf"));
+  EXPECT_EQ(readFile(books("emma-plan.pdf")).rfind("%PDF-", 0), 0u);
+}
+
+TEST_F(ExportCommands, CancellingWritesNothing) {
+  harness::answerNext({wxID_CANCEL, ""});
+  harness::sendMenu(ID_EXPORT_CSV);
+  harness::flushUi();
+  EXPECT_EQ(find("message"), nullptr);
+  wxArrayString files;
+  wxDir::GetAllFiles(harness::booksDir(), &files);
+  EXPECT_TRUE(files.empty());
+}
