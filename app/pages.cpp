@@ -11,8 +11,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <iterator>
 #include <span>
+#include <vector>
 
 #include "C01App.h"
 #include "DatePanel.h"
@@ -228,6 +230,31 @@ void addFirstPage(wxNotebook* notebook, wxWindow* page) {
 
 }  // namespace
 
+namespace {
+
+// Date panels larger than their places (they grow to show their whole
+// calendar) push what lies below them further down, so that no panel covers
+// another panel or a button. The pages' order from top to bottom stays.
+void makeRoomForDatePanels(wxWindow* page) {
+  std::vector<wxWindow*> children(page->GetChildren().begin(),
+                                  page->GetChildren().end());
+  std::sort(children.begin(), children.end(), [](wxWindow* a, wxWindow* b) {
+    return a->GetPosition().y < b->GetPosition().y;
+  });
+  for (wxWindow* panel : children) {
+    if (!dynamic_cast<DatePanel*>(panel)) continue;
+    const wxRect above = panel->GetRect();
+    for (wxWindow* other : children) {
+      const wxRect below = other->GetRect();
+      if (other == panel || below.y <= above.y || !below.Intersects(above))
+        continue;
+      other->Move(below.x, above.GetBottom() + 1 + 10);
+    }
+  }
+}
+
+}  // namespace
+
 void C01App::C01_buildPages() {
   struct PageSpec {
     const char* record;
@@ -260,6 +287,7 @@ void C01App::C01_buildPages() {
     page->SetBackgroundColour(spec.back);
     page->SetForegroundColour(spec.fore);
     PageBuilder(*this, page).build(spec.items);
+    makeRoomForDatePanels(page);
   }
 
   logMessage(kAppTag, "pPanPlan\n");

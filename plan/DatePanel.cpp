@@ -2,6 +2,8 @@
 
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "C01App.h"
 #include "QRCalendarCtrl.h"
 #include "dates.h"
@@ -9,6 +11,8 @@
 namespace {
 
 constexpr wxWindowID kCalendarId = 100;
+// Red around the calendar on the sides where the panel grows to fit it.
+constexpr int kMargin = 5;
 
 }  // namespace
 
@@ -27,6 +31,12 @@ DatePanel::DatePanel(wxWindow* parent, const wxPoint& position, int role)
                          wxDefaultSize, wxRAISED_BORDER, "CalendarCtrl");
   pCalendar->SetDatePanel(this);
   pCalendar->Refresh();
+  // With this toolkit's month list and year box the calendar is larger than
+  // 200 x 170; cut off, it would hide the month's last weeks, whose days
+  // could then never be picked. The panel grows to show all of it.
+  const wxRect calendar = pCalendar->GetRect();
+  SetSize(wxSize(std::max(200, calendar.GetRight() + 1 + kMargin),
+                 std::max(170, calendar.GetBottom() + 1 + kMargin)));
 }
 
 void DatePanel::SetHeaderColours(const wxColour& text,

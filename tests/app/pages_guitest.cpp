@@ -79,14 +79,21 @@ const std::vector<Want> kDaysOff = {
   return ::testing::AssertionSuccess();
 }
 
-void checkPage(wxWindow* page, const std::vector<Want>& wants) {
+// pushed: panels that grow to show their whole calendar may push what lies
+// below them down; x stays, y may only grow.
+void checkPage(wxWindow* page, const std::vector<Want>& wants, bool pushed) {
   const wxWindowList& children = page->GetChildren();
   ASSERT_EQ(children.size(), wants.size());
   size_t i = 0;
   for (wxWindow* w : children) {
     const Want& want = wants[i++];
     SCOPED_TRACE(testing::Message() << "control " << i - 1 << " " << want.text);
-    EXPECT_EQ(w->GetPosition(), want.position);
+    if (pushed) {
+      EXPECT_EQ(w->GetPosition().x, want.position.x);
+      EXPECT_GE(w->GetPosition().y, want.position.y);
+    } else {
+      EXPECT_EQ(w->GetPosition(), want.position);
+    }
     if (want.back != kUnset && want.kind != Kind::Dates) {
       EXPECT_EQ(w->GetBackgroundColour(), want.back);
     }
@@ -130,7 +137,11 @@ void checkPage(wxWindow* page, const std::vector<Want>& wants) {
         auto* panel = dynamic_cast<DatePanel*>(w);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->GetRole(), want.id);
-        EXPECT_EQ(panel->GetSize(), wxSize(200, 170));
+        EXPECT_GE(panel->GetSize().x, 200);
+        EXPECT_GE(panel->GetSize().y, 170);
+        EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(
+            panel->GetCalendar()->GetRect()))
+            << "the whole calendar shows";
         EXPECT_EQ(panel->GetBackgroundColour(), kRed);
         EXPECT_EQ(panel->GetName(), "panel");
         QRCalendarCtrl* calendar = panel->GetCalendar();
@@ -178,14 +189,25 @@ TEST_F(AppTest, EachPageCarriesItsControlsAsTabled) {
     const char* page;
     wxWindow* window;
     const std::vector<Want>& wants;
+    bool pushed;
   };
-  const Case cases[] = {{"book", app().pPanBook, kBook},
-                        {"start", app().pPanStart, kStart},
-                        {"finish", app().pPanFinish, kFinish},
-                        {"days off", app().pPanOff, kDaysOff}};
+  const Case cases[] = {{"book", app().pPanBook, kBook, false},
+                        {"start", app().pPanStart, kStart, false},
+                        {"finish", app().pPanFinish, kFinish, false},
+                        {"days off", app().pPanOff, kDaysOff, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    checkPage(c.window, c.wants);
+    checkPage(c.window, c.wants, c.pushed);
+    // Nothing on a page covers anything else.
+    const wxWindowList& children = c.window->GetChildren();
+    for (wxWindow* a : children) {
+      for (wxWindow* b : children) {
+        if (a == b) continue;
+        EXPECT_FALSE(a->GetRect().Intersects(b->GetRect()))
+            << a->GetName() << " " << a->GetLabel() << " and " << b->GetName()
+            << " " << b->GetLabel();
+      }
+    }
   }
   // The members point at the controls the pages hold.
   const wxWindowList& book = app().pPanBook->GetChildren();
