@@ -4,8 +4,6 @@
 #include "DatePanel.h"
 #include "dates.h"
 
-#include <wx/dcscreen.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/notebook.h>
@@ -15,18 +13,19 @@
 namespace {
 
 void shoot(wxWindow* window, const wxString& name) {
-  harness::flushUi();
-  window->Update();
-  wxMilliSleep(300);
-  harness::flushUi();
-  const wxRect rect = window->GetScreenRect();
-  wxBitmap bitmap(rect.GetSize());
-  wxMemoryDC memory(bitmap);
-  wxScreenDC screen;
-  memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-  memory.SelectObject(wxNullBitmap);
+  window->Raise();
+  window->Refresh();
+  for (int i = 0; i < 20; ++i) {
+    wxMilliSleep(25);
+    harness::flushUi();
+  }
+  // The X server's own picture of the window, as the user sees it.
   const char* folder = getenv("VELISTO_SCREENSHOTS");
-  bitmap.SaveFile(wxString(folder ? folder : ".") + "/" + name, wxBITMAP_TYPE_PNG);
+  const wxRect r = window->GetScreenRect();
+  const wxString command = wxString::Format(
+      "import -window root -crop %dx%d+%d+%d +repage '%s/%s'", r.width, r.height,
+      r.x, r.y, folder ? folder : ".", name);
+  ASSERT_EQ(system(command.utf8_str()), 0) << command;
 }
 
 }  // namespace
@@ -43,7 +42,12 @@ TEST_F(AppTest, DISABLED_Screenshots) {
   app().pDateStart->SetSerial(serialOf(start));
   app().pDateFinish->SetSerial(serialOf(addDays(start, 20)));
   app().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)), dayIndexOf(addDays(start, 13))};
+  harness::sendMenu(ID_PAGE_OFF);
+  harness::flushUi();
+  shoot(app().pFrame, "days-off.png");
   harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  ASSERT_EQ(app().pNotebook->GetSelection(), 4);
   shoot(app().pFrame, "plan-page.png");
 
   harness::sendMenu(ID_HELP);
