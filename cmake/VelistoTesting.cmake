@@ -8,6 +8,7 @@ function(add_unit_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBRARIES} GTest::gtest)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
       VELISTO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       VELISTO_DATA="${PROJECT_SOURCE_DIR}/Data"

@@ -1,4 +1,5 @@
 #include "log.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,31 +14,9 @@
 
 namespace {
 
-std::string readFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 // Each test runs in a fresh folder of its own, where DEBUG.txt is written.
-class LogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velisto-log-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    getcwd(old_, sizeof old_);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    chmod(dir_.c_str(), 0755);
-    ASSERT_EQ(chdir(old_), 0);
-    std::remove((dir_ + "/DEBUG.txt").c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string dir_;
-  char old_[4096] = {};
-};
+class LogTest : public InTempFolder {};
 
 const std::regex kStamp(R"(([0-9]|1[0-9]|2[0-3]):([0-9]|[1-5][0-9]):([0-9]|[1-5][0-9])\.([0-9]|[1-9][0-9]{1,2}) )");
 

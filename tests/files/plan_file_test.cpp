@@ -1,6 +1,7 @@
 // The plan file on bytes: writing, reading, refusing what is not a plan, and
 // replacing a file without ever losing the old one.
 #include "plan_file.h"
+#include "test_support.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -26,16 +27,7 @@ namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string fixture(const char* name) {
   return readFile(std::string(VELISTO_FIXTURES "/plans/") + name);

@@ -13,32 +13,22 @@
 
 #include "dates.h"
 #include "log.h"
+#include "test_support.h"
 
 namespace {
 
 // Each test runs in a fresh folder of its own, where DEBUG.txt is written.
-class DaysOffTest : public ::testing::Test {
+class DaysOffTest : public InTempFolder {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/velisto-daysoff-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    InTempFolder::SetUp();
     logReset();
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    std::remove((dir_ + "/DEBUG.txt").c_str());
-    rmdir(dir_.c_str());
   }
 
   // The records written since the last call, as "tag message" without the
   // time stamp or the line end.
   std::vector<std::string> records() {
-    std::ifstream in("DEBUG.txt", std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
+    std::string text = readFile("DEBUG.txt");
     logReset();
     std::vector<std::string> lines;
     std::istringstream split(text.substr(text.empty() ? 0 : 1));
@@ -48,8 +38,6 @@ class DaysOffTest : public ::testing::Test {
     return lines;
   }
 
-  std::string dir_;
-  char old_[4096] = {};
 };
 
 wxDateTime day(int y, int m, int d) { return makeDate(y, m, d); }

@@ -9,25 +9,13 @@
 #include <vector>
 
 #include "dates.h"
+#include "test_support.h"
 
 namespace {
 
 // The arithmetic writes trace records; keep them out of the source tree.
-class PlanCoreTest : public ::testing::Test {
+class PlanCoreTest : public InTempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velisto-plancore-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    std::remove((dir_ + "/DEBUG.txt").c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string dir_;
-  char old_[4096] = {};
 };
 
 wxDateTime day(int y, int m, int d) { return makeDate(y, m, d); }

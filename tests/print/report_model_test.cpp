@@ -1,4 +1,5 @@
 #include "report_model.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,27 +12,8 @@
 namespace {
 
 // Each test runs in a folder of its own, where the trace is written.
-class ReportModelTest : public ::testing::Test {
+class ReportModelTest : public InTempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velisto-report-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    std::remove((dir_ + "/DEBUG.txt").c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string trace() const {
-    std::ifstream in(dir_ + "/DEBUG.txt", std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-  std::string dir_;
-  char old_[4096] = {};
 };
 
 const ReportFont kFontA = reinterpret_cast<ReportFont>(0x10);

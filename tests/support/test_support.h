@@ -1,0 +1,58 @@
+// Small helpers shared by the tests: whole files as bytes, a fresh working
+// folder per test (where DEBUG.txt is written), and the trace's records.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// The records of a trace, without their time stamps and without the blank
+/// the trace starts with.
+inline std::vector<std::string> traceRecords(const std::string& trace) {
+  static const std::regex stamp(R"(\d+:\d+:\d+\.\d+ )");
+  std::vector<std::string> out;
+  std::sregex_token_iterator it(trace.begin(), trace.end(), stamp, -1), end;
+  for (; it != end; ++it) {
+    if (it->length() && *it != " ") out.push_back(*it);
+  }
+  return out;
+}
+
+/// Runs each test in a fresh temporary folder of its own, made the working
+/// folder, so the trace and any files land there; removed afterwards.
+class InTempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velisto-test-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(old_), 0);
+    std::system(("chmod -R u+w " + dir_ + " && rm -rf " + dir_).c_str());
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string trace() const { return readFile(path("DEBUG.txt")); }
+
+  std::string dir_;
+  char old_[4096] = {};
+};
