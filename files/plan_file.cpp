@@ -71,6 +71,41 @@ int32_t toInt(std::string_view line) {
   return static_cast<int32_t>(value);
 }
 
+// Well-formed UTF-8 only. The toolkit's decoder also takes overlong forms,
+// surrogates and code points past U+10FFFF, which turn into a different title
+// on saving, or into a line break or NUL that cannot be saved at all.
+bool isStrictUtf8(std::string_view bytes) {
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    size_t length;
+    char32_t code, least;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (bytes.size() - at < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(bytes[at + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    at += length;
+  }
+  return true;
+}
+
 // The folder part of path, "." when it has none.
 std::string folderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -108,8 +143,8 @@ int32_t lineToInt(const std::string& line) { return toInt(line); }
 
 wxString titleFromBytes(const std::string& bytes) {
   if (bytes.empty()) return wxString();
-  wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-  if (!text.empty()) return text;
+  if (isStrictUtf8(bytes))
+    return wxString::FromUTF8(bytes.data(), bytes.size());
   return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
 }
 

@@ -1,7 +1,6 @@
 // The plan file on bytes: writing, reading, refusing what is not a plan, and
 // replacing a file without ever losing the old one.
 #include "plan_file.h"
-#include "test_support.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -22,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace {
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-
-
 
 std::string fixture(const char* name) {
   return readFile(std::string(VELISTO_FIXTURES "/plans/") + name);
@@ -278,6 +277,46 @@ TEST(PlanFile, TitleThatIsNotUtf8IsReadAsLatin1) {
   plan.startSerial += 0.5;
   plan.finishSerial += 0.5;
   EXPECT_EQ(serialised(plan), fixture("utf8_title.qrp"));
+}
+
+TEST(PlanFile, MalformedUtf8TitleIsReadAsLatin1AndCanBeSavedAgain) {
+  // Forms a lax decoder accepts: read as UTF-8 they would change on saving,
+  // or hide a line break or NUL that makes the plan unsavable.
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"overlong line feed",
+       "Moby \xE0\x80\x8A"
+       "Dick"},
+      {"overlong NUL",
+       "Moby \xE0\x80\x80"
+       "Dick"},
+      {"overlong three bytes", "N\xE0\x9C\x9C"},
+      {"overlong four bytes", "N\xF0\x8F\xBF\xBF"},
+      {"surrogate", "Moby \xED\xA0\x80 Dick"},
+      {"past U+10FFFF", "Moby \xF4\x90\x80\x80 Dick"},
+      {"cut short", "Moby \xE2\x80"},
+  };
+  for (const auto& c : cases) {
+    const std::string file = c.bytes + "\r\n1\r\n250\r\n37642.5\r\n37669.5\r\n";
+    const PlanFile read = parsed(file).plan;
+    ASSERT_EQ(read.title.length(), c.bytes.size()) << c.what;
+    for (size_t i = 0; i < c.bytes.size(); ++i)
+      EXPECT_EQ(read.title[i].GetValue(),
+                static_cast<unsigned char>(c.bytes[i]))
+          << c.what << " at " << i;
+    PlanFile again = read;
+    again.startSerial += 0.5;
+    again.finishSerial += 0.5;
+    EXPECT_EQ(parsed(serialised(again)).plan.title, read.title) << c.what;
+  }
+  // Well-formed, up to the last code point, stays UTF-8.
+  const char* valid =
+      "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF"
+      "\xBF";
+  EXPECT_EQ(titleFromBytes(valid).utf8_string(), valid);
+  EXPECT_EQ(titleFromBytes(valid).length(), 6u);
 }
 
 TEST(PlanFile, TitleWithALineBreakIsNotWritten) {
