@@ -1,0 +1,179 @@
+// Micro-benchmarks of the plan's core: day index, the days-off scan, the plan
+// rows, and reading and writing a plan file. The trace is off unless a
+// benchmark's name says it is on ("Traced"): it appends to DEBUG.txt in the
+// working folder once per record, and that cost is the plan page
+// benchmark's subject.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dates.h"
+#include "days_off.h"
+#include "log.h"
+#include "plan_core.h"
+#include "plan_file.h"
+#include "sandbox.h"
+
+namespace {
+
+// A span of days days from 1 March 2024 with every third day off, 40 at most.
+PlanInput makePlan(int days) {
+  PlanInput plan;
+  plan.title = "Moby Dick";
+  plan.firstPage = 1;
+  plan.lastPage = 720;
+  plan.start = makeDate(2024, 3, 1);
+  plan.finish = addDays(plan.start, days - 1);
+  plan.daysOff = freshDaysOff();
+  for (int i = 0; i < 40 && 1 + 3 * i < days; ++i)
+    plan.daysOff.push_back(dayIndexOf(addDays(plan.start, 1 + 3 * i)));
+  return plan;
+}
+
+PlanFile makeFile(const PlanInput& plan) {
+  PlanFile file;
+  file.title = plan.title;
+  file.firstPage = plan.firstPage;
+  file.lastPage = plan.lastPage;
+  file.startSerial = serialOf(plan.start);
+  file.finishSerial = serialOf(plan.finish);
+  file.daysOff = plan.daysOff;
+  return file;
+}
+
+// The trace's copy on standard output would mix with the results.
+class TraceOn {
+ public:
+  TraceOn() : mSaved(dup(1)) {
+    std::fflush(stdout);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+    logReset();
+    logEnable(true);
+  }
+  ~TraceOn() {
+    logEnable(false);
+    std::fflush(stdout);
+    dup2(mSaved, 1);
+    close(mSaved);
+  }
+  TraceOn(const TraceOn&) = delete;
+  TraceOn& operator=(const TraceOn&) = delete;
+
+ private:
+  int mSaved;
+};
+
+void BM_DayIndex(benchmark::State& state) {
+  const wxDateTime d = makeDate(2024, 7, 14);
+  for (auto _ : state) benchmark::DoNotOptimize(dayIndexOf(d));
+}
+BENCHMARK(BM_DayIndex);
+
+void BM_DayOffPosition(benchmark::State& state) {
+  const PlanInput plan = makePlan(123);
+  // Not a day off: the whole list is scanned.
+  const wxDateTime d = addDays(plan.start, 2);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(dayOffPosition(plan.daysOff, d));
+}
+BENCHMARK(BM_DayOffPosition);
+
+void BM_DayOffPositionTraced(benchmark::State& state) {
+  const PlanInput plan = makePlan(123);
+  const wxDateTime d = addDays(plan.start, 2);
+  TraceOn trace;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(dayOffPosition(plan.daysOff, d));
+}
+BENCHMARK(BM_DayOffPositionTraced);
+
+void BM_CountDaysOff(benchmark::State& state) {
+  const PlanInput plan = makePlan(123);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        countDaysOff(plan.daysOff, plan.start, plan.finish));
+}
+BENCHMARK(BM_CountDaysOff);
+
+void BM_PlanRows(benchmark::State& state) {
+  const PlanInput plan = makePlan(static_cast<int>(state.range(0)));
+  const PlanNumbers numbers = computePlanNumbers(plan);
+  for (auto _ : state) benchmark::DoNotOptimize(planRows(plan, numbers));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlanRows)->Arg(123)->Arg(366);
+
+void BM_PlanSentence(benchmark::State& state) {
+  const PlanInput plan = makePlan(123);
+  const PlanNumbers numbers = computePlanNumbers(plan);
+  for (auto _ : state) benchmark::DoNotOptimize(planSentence(plan, numbers));
+}
+BENCHMARK(BM_PlanSentence);
+
+void BM_SerialisePlan(benchmark::State& state) {
+  const PlanFile file = makeFile(makePlan(123));
+  std::string bytes, error;
+  for (auto _ : state) {
+    serialisePlan(file, bytes, error);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_SerialisePlan);
+
+void BM_ParsePlan(benchmark::State& state) {
+  std::string bytes, error;
+  serialisePlan(makeFile(makePlan(123)), bytes, error);
+  for (auto _ : state) {
+    ParsedPlan parsed;
+    benchmark::DoNotOptimize(parsePlan(bytes, parsed, error));
+  }
+}
+BENCHMARK(BM_ParsePlan);
+
+void BM_ReadPlanFile(benchmark::State& state) {
+  std::string bytes, error;
+  serialisePlan(makeFile(makePlan(123)), bytes, error);
+  const std::string path = "read.qrp";
+  writeFileAtomically(path, bytes, error);
+  for (auto _ : state) {
+    std::string read;
+    ParsedPlan parsed;
+    const bool ok =
+        readPlanBytes(path, read, error) && parsePlan(read, parsed, error);
+    if (!ok) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_ReadPlanFile);
+
+// Each write is flushed to the disk before the rename, so this is the disk's
+// speed as much as ours.
+void BM_WritePlanFile(benchmark::State& state) {
+  std::string bytes, error;
+  serialisePlan(makeFile(makePlan(123)), bytes, error);
+  for (auto _ : state) {
+    if (!writeFileAtomically("write.qrp", bytes, error))
+      state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_WritePlanFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Files go to a folder of their own.
+  const bench::Sandbox box = bench::makeSandbox();
+  if (chdir(box.work.c_str()) != 0) return 1;
+  logEnable(false);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  bench::removeSandbox(box);
+  return 0;
+}

@@ -1,0 +1,168 @@
+// Plan page: C01_setPlan for a 123-day span with 40 days off, on the real
+// window, against the floor its trace imposes: the very records it wrote,
+// appended one open, write and close at a time to the same file.
+// Usage (under an X server): plan_page_bench [ROUNDS]
+#include <fcntl.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "C01App.h"
+#include "DatePanel.h"
+#include "dates.h"
+#include "days_off.h"
+#include "log.h"
+#include "sandbox.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSpanDays = 123;
+constexpr int kDaysOff = 40;
+constexpr int kCallsPerRound = 20;
+constexpr int kPlanPage = 4;
+
+std::FILE* gOut = stdout;
+
+void failOnAssert(const wxString& file, int line, const wxString& func,
+                  const wxString& cond, const wxString& msg) {
+  std::fprintf(stderr, "wx assert %s:%d in %s: %s %s\n",
+               static_cast<const char*>(file.utf8_str()), line,
+               static_cast<const char*>(func.utf8_str()),
+               static_cast<const char*>(cond.utf8_str()),
+               static_cast<const char*>(msg.utf8_str()));
+  std::abort();
+}
+
+void flushUi() {
+  for (int round = 0; round < 5; ++round) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+  }
+}
+
+std::vector<std::string> traceRecords() {
+  std::ifstream in("DEBUG.txt", std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string text = all.str();
+  // The file starts with the blank the reset writes.
+  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+  std::vector<std::string> records;
+  size_t begin = 0;
+  for (size_t end; (end = text.find('\n', begin)) != std::string::npos;
+       begin = end + 1)
+    records.push_back(text.substr(begin, end + 1 - begin));
+  return records;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A plan whose span starts a week from today, every third day off.
+void enterPlan(C01App& app) {
+  const wxDateTime start = addDays(today(), 7);
+  const wxDateTime finish = addDays(start, kSpanDays - 1);
+  app.pTextTitle->SetValue("Moby Dick");
+  app.pSpinFirst->SetValue(1);
+  app.pSpinLast->SetValue(720);
+  app.pDateStart->SetSerial(serialOf(start));
+  app.pDateFinish->SetSerial(serialOf(finish));
+  DaysOff list = freshDaysOff();
+  for (int i = 0; i < kDaysOff; ++i)
+    list.push_back(dayIndexOf(addDays(start, 1 + 3 * i)));
+  app.mvecDaysOff = list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 15;
+  // The trace's copy on standard output goes to /dev/null; the figures go
+  // to the original standard output.
+  gOut = fdopen(dup(1), "w");
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+
+  const bench::Sandbox box = bench::makeSandbox();
+  if (chdir(box.work.c_str()) != 0) return 1;
+  setenv("HOME", box.home.c_str(), 1);
+  wxSetAssertHandler(failOnAssert);
+  auto* app = new C01App;
+  wxApp::SetInstance(app);
+  if (!wxEntryStart(argc, argv)) return 1;
+  if (!wxTheApp->CallOnInit()) return 1;
+  flushUi();
+
+  enterPlan(*app);
+  app->pNotebook->ChangeSelection(kPlanPage);
+  app->C01_setPlan();
+  flushUi();
+
+  logReset();
+  app->C01_setPlan();
+  const std::vector<std::string> records = traceRecords();
+  size_t bytes = 0;
+  for (const std::string& r : records) bytes += r.size();
+
+  std::vector<double> planTimes, floorTimes;
+  for (int round = 0; round < rounds; ++round) {
+    logReset();
+    double spent = 0;
+    for (int call = 0; call < kCallsPerRound; ++call) {
+      const Clock::time_point start = Clock::now();
+      app->C01_setPlan();
+      spent += bench::secondsSince(start);
+      // Repainting belongs to the event loop, not to the arrival.
+      flushUi();
+    }
+    planTimes.push_back(spent / kCallsPerRound);
+
+    logReset();
+    const Clock::time_point start = Clock::now();
+    for (int call = 0; call < kCallsPerRound; ++call) {
+      for (const std::string& record : records) {
+        if (std::FILE* file = std::fopen("DEBUG.txt", "ab")) {
+          std::fputs(record.c_str(), file);
+          std::fclose(file);
+        }
+      }
+    }
+    floorTimes.push_back(bench::secondsSince(start) / kCallsPerRound);
+  }
+
+  const double plan = median(planTimes), floor = median(floorTimes);
+  std::fprintf(gOut,
+               "plan page, %d days with %d off, median of %d rounds of %d "
+               "calls:\n",
+               kSpanDays, kDaysOff, rounds, kCallsPerRound);
+  std::fprintf(gOut,
+               "  C01_setPlan          %8.3f ms (%zu records, %zu bytes)\n",
+               plan * 1000, records.size(), bytes);
+  std::fprintf(gOut, "  open-append-close    %8.3f ms\n", floor * 1000);
+  std::fprintf(gOut, "ratio plan-page %.3f target 1.30\n", plan / floor);
+  std::fflush(gOut);
+
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  bench::removeSandbox(box);
+  return 0;
+}
