@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   size_t bytes = 0;
   for (const std::string& r : records) bytes += r.size();
 
-  std::vector<double> planTimes, floorTimes;
+  std::vector<double> planTimes, floorTimes, rawTimes;
   for (int round = 0; round < rounds; ++round) {
     logReset();
     double spent = 0;
@@ -147,6 +147,21 @@ int main(int argc, char** argv) {
       }
     }
     floorTimes.push_back(bench::secondsSince(start) / kCallsPerRound);
+
+    // The same with system calls and no stream: the least a record costs.
+    logReset();
+    const Clock::time_point rawStart = Clock::now();
+    for (int call = 0; call < kCallsPerRound; ++call) {
+      for (const std::string& record : records) {
+        const int file = open("DEBUG.txt", O_WRONLY | O_APPEND | O_CREAT, 0666);
+        if (file >= 0) {
+          [[maybe_unused]] const ssize_t written =
+              write(file, record.data(), record.size());
+          close(file);
+        }
+      }
+    }
+    rawTimes.push_back(bench::secondsSince(rawStart) / kCallsPerRound);
   }
 
   const double plan = median(planTimes), floor = median(floorTimes);
@@ -158,6 +173,9 @@ int main(int argc, char** argv) {
                "  C01_setPlan          %8.3f ms (%zu records, %zu bytes)\n",
                plan * 1000, records.size(), bytes);
   std::fprintf(gOut, "  open-append-close    %8.3f ms\n", floor * 1000);
+  std::fprintf(gOut,
+               "  open-write-close     %8.3f ms (no stream; ratio %.3f)\n",
+               median(rawTimes) * 1000, plan / median(rawTimes));
   std::fprintf(gOut, "ratio plan-page %.3f target 1.30\n", plan / floor);
   std::fflush(gOut);
 

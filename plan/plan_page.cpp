@@ -51,7 +51,9 @@ void C01App::C01_setPlan() {
 
   {
     wxGridUpdateLocker noRedraw(pGridPlan);
-    while (pGridPlan->GetNumberRows() > 0) pGridPlan->DeleteRows(0, 1);
+    // All at once: one row at a time moves every row below it each time.
+    if (pGridPlan->GetNumberRows() > 0)
+      pGridPlan->DeleteRows(0, pGridPlan->GetNumberRows());
     int row = 0;
     for (const PlanRow& day : planRows(plan, numbers)) {
       if (row >= pGridPlan->GetNumberRows()) {
