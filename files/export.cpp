@@ -98,12 +98,17 @@ PlanInput planFromFile(const PlanFile& file) {
 std::string planToCsv(const std::vector<PlanRow>& rows) {
   std::string csv = "Date,Weekday,From page,To page\r\n";
   for (const PlanRow& row : rows) {
-    csv += csvField(isoDate(row.date)) + "," +
-           csvField(utf8(englishWeekDayName(row.date.GetWeekDay())));
-    if (row.dayOff)
+    csv += csvField(isoDate(row.date));
+    csv += ',';
+    csv += csvField(utf8(englishWeekDayName(row.date.GetWeekDay())));
+    if (row.dayOff) {
       csv += ",day off,";
-    else
-      csv += "," + std::to_string(row.fromPage) + "," + std::to_string(row.toPage);
+    } else {
+      csv += ',';
+      csv += std::to_string(row.fromPage);
+      csv += ',';
+      csv += std::to_string(row.toPage);
+    }
     csv += "\r\n";
   }
   return csv;
