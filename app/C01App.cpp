@@ -1,7 +1,5 @@
 #include "C01App.h"
 
-#include "log.h"
-
 #include <wx/filesys.h>
 #include <wx/frame.h>
 #include <wx/fs_zip.h>
@@ -14,6 +12,8 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+
+#include "log.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ wxBEGIN_EVENT_TABLE(C01App, wxApp)
   EVT_BUTTON(ID_PAGE_OFF, C01App::C01_OnSelectPage)
   EVT_BUTTON(ID_PAGE_PLAN, C01App::C01_OnSelectPage)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-C01App::C01App() = default;
+    C01App::C01App() = default;
 C01App::~C01App() = default;
 
 bool C01App::OnInit() {

@@ -4,8 +4,6 @@
 // print/); this header is the one place they are declared.
 #pragma once
 
-#include "plan_core.h"
-
 #include <wx/app.h>
 #include <wx/colour.h>
 #include <wx/datetime.h>
@@ -14,6 +12,8 @@
 
 #include <memory>
 #include <vector>
+
+#include "plan_core.h"
 
 class wxBookCtrlEvent;
 class wxCommandEvent;

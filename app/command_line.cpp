@@ -1,12 +1,5 @@
 #include "command_line.h"
 
-#include "dates.h"
-#include "export.h"
-#include "log.h"
-#include "pdf_export.h"
-#include "plan_core.h"
-#include "plan_file.h"
-
 #include <wx/app.h>
 #include <wx/gdicmn.h>
 #include <wx/init.h>
@@ -14,6 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "dates.h"
+#include "export.h"
+#include "log.h"
+#include "pdf_export.h"
+#include "plan_core.h"
+#include "plan_file.h"
 
 namespace {
 
@@ -25,15 +25,18 @@ constexpr int kCannotCreate = 73;
 
 const char* const kUsageText =
     "usage: velisto                                start the planner\n"
-    "       velisto --plan FILE.qrp                print the plan of a plan file\n"
-    "       velisto --export-pdf FILE.qrp OUT.pdf  write the printed plan as PDF\n"
-    "       velisto --export-ics FILE.qrp OUT.ics  write the reading days as iCalendar\n"
+    "       velisto --plan FILE.qrp                print the plan of a plan "
+    "file\n"
+    "       velisto --export-pdf FILE.qrp OUT.pdf  write the printed plan as "
+    "PDF\n"
+    "       velisto --export-ics FILE.qrp OUT.ics  write the reading days as "
+    "iCalendar\n"
     "       velisto --export-csv FILE.qrp OUT.csv  write the day table as CSV\n"
     "       velisto --help                         show this text\n";
 
 bool isCommandLineOption(const char* arg) {
-  for (const char* option :
-       {"--help", "-h", "--plan", "--export-pdf", "--export-ics", "--export-csv"})
+  for (const char* option : {"--help", "-h", "--plan", "--export-pdf",
+                             "--export-ics", "--export-csv"})
     if (std::strcmp(arg, option) == 0) return true;
   return false;
 }
@@ -100,8 +103,10 @@ int runCommandLine(int argc, char** argv) {
   if (argc < 2) return -1;
   // Anything else (a toolkit option such as --display) is the window's.
   if (!isCommandLineOption(argv[1])) {
-    if (std::strncmp(argv[1], "--", 2) == 0 && std::strchr(argv[1], '=') == nullptr &&
-        std::strcmp(argv[1], "--sync") != 0 && std::strncmp(argv[1], "--gtk", 5) != 0 &&
+    if (std::strncmp(argv[1], "--", 2) == 0 &&
+        std::strchr(argv[1], '=') == nullptr &&
+        std::strcmp(argv[1], "--sync") != 0 &&
+        std::strncmp(argv[1], "--gtk", 5) != 0 &&
         std::strncmp(argv[1], "--g-", 4) != 0)
       return usageError();
     return -1;

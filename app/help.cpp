@@ -1,10 +1,5 @@
 // The help book, shown at the topic of the page the user is on, and the
 // About box.
-#include "C01App.h"
-
-#include "log.h"
-#include "maker.h"
-
 #include <wx/button.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
@@ -18,6 +13,9 @@
 #include <wx/stattext.h>
 #include <wx/sysopt.h>
 
+#include "C01App.h"
+#include "log.h"
+#include "maker.h"
 
 void C01App::C01_setUpHelp() {
   // Debian's MIME database maps .htm to XHTML, which the help window would
@@ -47,9 +45,9 @@ void C01App::C01_OnAbout(wxCommandEvent&) {
                   wxDEFAULT_DIALOG_STYLE, "dialog");
   auto* sizer = new wxBoxSizer(wxVERTICAL);
 
-  auto* html = new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition,
-                                wxSize(560, 160), wxHW_SCROLLBAR_NEVER,
-                                "htmlWindow");
+  auto* html =
+      new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxSize(560, 160),
+                       wxHW_SCROLLBAR_NEVER, "htmlWindow");
   html->SetBorders(0);
   html->LoadPage("../data/help/QRNS01_about.htm");
   // The layout takes the initial size as the window's minimum.
@@ -57,12 +55,12 @@ void C01App::C01_OnAbout(wxCommandEvent&) {
                               html->GetInternalRepresentation()->GetHeight()));
   sizer->Add(html, 1, wxALL, 5);
 
-  sizer->Add(new wxStaticLine(&dialog, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT,
-             10);
+  sizer->Add(new wxStaticLine(&dialog, wxID_ANY), 0,
+             wxEXPAND | wxLEFT | wxRIGHT, 10);
 
-  const wxString notice = wxString::Format("%s %s   %s\n%s", kProductName,
-                                          kProductVersion, kMakerWebAddress,
-                                          kCopyrightLine);
+  const wxString notice =
+      wxString::Format("%s %s   %s\n%s", kProductName, kProductVersion,
+                       kMakerWebAddress, kCopyrightLine);
   auto* copyright = new wxStaticText(&dialog, wxID_ANY, notice,
                                      wxPoint(150, 380), wxSize(400, 30));
   copyright->SetFont(

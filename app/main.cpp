@@ -1,7 +1,7 @@
+#include <wx/init.h>
+
 #include "C01App.h"
 #include "command_line.h"
-
-#include <wx/init.h>
 
 wxIMPLEMENT_APP_NO_MAIN(C01App);
 

@@ -1,8 +1,8 @@
-#include "C01App.h"
-#include "log.h"
-
 #include <wx/frame.h>
 #include <wx/menu.h>
+
+#include "C01App.h"
+#include "log.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
 // Moving between the notebook's pages: the page being left is checked and
 // may refuse the move; the page arrived at is brought up to date.
-#include "C01App.h"
-
-#include "DatePanel.h"
-#include "dates.h"
-#include "log.h"
-
 #include <wx/bookctrl.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include "C01App.h"
+#include "DatePanel.h"
+#include "dates.h"
+#include "log.h"
+
 namespace {
 
-void reportFinishBeforeStart(const wxDateTime& start, const wxDateTime& finish) {
-  wxLogMessage("Finish Date %s is before start date %s.",
-               formatDate(finish), formatDate(start));
+void reportFinishBeforeStart(const wxDateTime& start,
+                             const wxDateTime& finish) {
+  wxLogMessage("Finish Date %s is before start date %s.", formatDate(finish),
+               formatDate(start));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "export.h"
 
-#include "dates.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+
+#include "dates.h"
 
 namespace {
 
@@ -43,11 +43,20 @@ std::string iCalendarText(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case ';': escaped += "\\;"; break;
-      case ',': escaped += "\\,"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\r': break;
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case ';':
+        escaped += "\\;";
+        break;
+      case ',':
+        escaped += "\\,";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\r':
+        break;
       default:
         // Other control characters are not allowed in TEXT values.
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) escaped += c;
@@ -64,7 +73,8 @@ std::string foldedLine(const std::string& line) {
   size_t limit = 75;
   while (line.size() - start > limit) {
     size_t cut = start + limit;
-    while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+    while (cut > start &&
+           (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
       --cut;
     out += line.substr(start, cut - start) + "\r\n ";
     start = cut;
@@ -138,10 +148,10 @@ std::string planToICalendar(const PlanInput& plan,
     ics += foldedLine("DTSTAMP:" + stamp);
     ics += foldedLine("DTSTART;VALUE=DATE:" + day);
     ics += foldedLine("DTEND;VALUE=DATE:" + compactDate(next(row.date)));
-    ics += foldedLine("SUMMARY:" + iCalendarText(
-                                       "Read pages " + std::to_string(row.fromPage) +
-                                       "-" + std::to_string(row.toPage) + " of " +
-                                       title));
+    ics += foldedLine(
+        "SUMMARY:" +
+        iCalendarText("Read pages " + std::to_string(row.fromPage) + "-" +
+                      std::to_string(row.toPage) + " of " + title));
     ics += foldedLine("TRANSP:TRANSPARENT");
     ics += foldedLine("END:VEVENT");
   }

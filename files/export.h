@@ -2,11 +2,11 @@
 // readers keep their days and tables in. No window code.
 #pragma once
 
-#include "plan_core.h"
-#include "plan_file.h"
-
 #include <string>
 #include <vector>
+
+#include "plan_core.h"
+#include "plan_file.h"
 
 /// The plan a file holds, as the window would hold it after opening it: the
 /// page numbers kept within the ranges of the book page's spin controls.

@@ -1,16 +1,16 @@
 // Export PDF, Export Calendar and Export CSV: the plan written for the
 // programs readers keep their documents, days and tables in.
-#include "C01App.h"
-#include "export.h"
-#include "log.h"
-#include "pdf_export.h"
-#include "plan_file.h"
-
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+
+#include "C01App.h"
+#include "export.h"
+#include "log.h"
+#include "pdf_export.h"
+#include "plan_file.h"
 
 namespace {
 
@@ -38,8 +38,10 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
 
   const PlanInput plan = C01_planInput();
   wxString suggested = plan.title;
-  if (suggested.empty() || !checkPlanName(suggested).empty()) suggested = "plan";
-  wxFileName books = wxFileName::DirName(mstrStartFolder + "/" + plan_messages::kBooksFolder);
+  if (suggested.empty() || !checkPlanName(suggested).empty())
+    suggested = "plan";
+  wxFileName books =
+      wxFileName::DirName(mstrStartFolder + "/" + plan_messages::kBooksFolder);
   books.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
   const wxString booksFolder = books.GetPath();
   wxString path = wxFileSelector(
@@ -74,7 +76,8 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
     written = writeFileAtomically(target, bytes, error);
   }
   if (written) {
-    wxMessageBox("exported " + path, caption, wxICON_INFORMATION | wxOK, pFrame);
+    wxMessageBox("exported " + path, caption, wxICON_INFORMATION | wxOK,
+                 pFrame);
   } else {
     wxMessageBox(wxString::Format("can not export %s\n\n%s", path,
                                   wxString::FromUTF8(error)),

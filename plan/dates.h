@@ -32,7 +32,7 @@ int daysBetween(const wxDateTime& a, const wxDateTime& b);
 int dayOfMonth(const wxDateTime& d);  ///< 1 to 31
 int month(const wxDateTime& d);       ///< 1 to 12
 int year(const wxDateTime& d);
-int dayOfYear(const wxDateTime& d);   ///< 1 to 366
+int dayOfYear(const wxDateTime& d);  ///< 1 to 366
 /// The last day of d's month and year.
 wxDateTime lastDayOfMonth(const wxDateTime& d);
 /// The first day of the month after d's month.

@@ -2,13 +2,13 @@
 // command line. No window code.
 #pragma once
 
-#include "days_off.h"
-
 #include <wx/datetime.h>
 #include <wx/string.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "days_off.h"
 
 /// Ranges of the book page's first-page and final-page controls.
 inline constexpr int32_t kFirstPageMin = 1;
@@ -26,11 +26,11 @@ struct PlanInput {
 };
 
 struct PlanNumbers {
-  int32_t pages = 0;        ///< last - first + 1
-  int32_t days = 0;         ///< whole calendar days from start to finish
-  int32_t daysOff = 0;      ///< days off within the span
-  int32_t readingDays = 0;  ///< days + 1 - daysOff, 0 replaced by 1
-  double pagesPerDay = 0;   ///< pages / readingDays
+  int32_t pages = 0;             ///< last - first + 1
+  int32_t days = 0;              ///< whole calendar days from start to finish
+  int32_t daysOff = 0;           ///< days off within the span
+  int32_t readingDays = 0;       ///< days + 1 - daysOff, 0 replaced by 1
+  double pagesPerDay = 0;        ///< pages / readingDays
   int32_t shownPagesPerDay = 0;  ///< pagesPerDay + 0.4999f, truncated
 };
 
@@ -49,4 +49,5 @@ wxString planSentence(const PlanInput& plan, const PlanNumbers& numbers);
 
 /// One row per calendar date from start to finish inclusive (none when the
 /// finish is earlier). The finish date, if read, takes the last page.
-std::vector<PlanRow> planRows(const PlanInput& plan, const PlanNumbers& numbers);
+std::vector<PlanRow> planRows(const PlanInput& plan,
+                              const PlanNumbers& numbers);

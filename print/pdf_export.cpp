@@ -1,21 +1,19 @@
 #include "pdf_export.h"
 
-#include "QRNS_PRINT.h"
-#include "report_compose.h"
-
-#include <wx/dcgraph.h>
-#include <wx/graphics.h>
-
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "QRNS_PRINT.h"
+#include "report_compose.h"
 
 namespace {
 
@@ -68,7 +66,8 @@ bool drawPages(const PlanInput& plan, cairo_t* cr) {
   printout.QRNSP_closeLastPage("exportPlanPdf");
 
   wxGraphicsContext* context =
-      wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+      wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(
+          cr);
   if (!context) return false;
   PageDC dc(context);  // owns the graphics context
   printout.SetDC(&dc);

@@ -2,9 +2,9 @@
 // drawing with real text, on Letter paper.
 #pragma once
 
-#include "plan_core.h"
-
 #include <string>
+
+#include "plan_core.h"
 
 /// Writes the report of plan to path through a temporary file in the same
 /// folder, so a failure leaves no partial file and an old file untouched.

@@ -1,10 +1,7 @@
 // The program without a window: the plan of a file on standard output, and
 // the three exports. Runs the built program with no display.
-#include <gtest/gtest.h>
-
-#include "test_support.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace {
 
 struct Outcome {
@@ -24,7 +23,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -57,7 +55,8 @@ class CommandLine : public ::testing::Test {
       dup2(o, 1);
       dup2(e, 2);
       std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
       execvp(argv[0], argv.data());
       _exit(127);
@@ -88,7 +87,8 @@ const std::string kMobyDick = VELISTO_FIXTURES "/plans/moby_dick.qrp";
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::stringstream in(text);
-  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  for (std::string part; std::getline(in, part, separator);)
+    parts.push_back(part);
   return parts;
 }
 
@@ -104,7 +104,8 @@ TEST_F(CommandLine, PlanPrintsTheSentenceThenOneTabbedLinePerDate) {
       "take one day off from reading this book.\n\nMy plan then is to read 250 "
       "pages in 27 days at about 9 pages per day.\n";
   ASSERT_EQ(r.out.rfind(sentence, 0), 0u) << r.out;
-  const std::vector<std::string> rows = split(r.out.substr(sentence.size()), '\n');
+  const std::vector<std::string> rows =
+      split(r.out.substr(sentence.size()), '\n');
   ASSERT_EQ(rows.size(), 28u);
   EXPECT_EQ(rows[0], "Saturday February 01, 2003\t1\t10");
   EXPECT_EQ(rows[13], "Friday February 14, 2003\tmy day\t off");
@@ -121,30 +122,40 @@ TEST_F(CommandLine, PdfHasTheReportsPagesAsRealText) {
   EXPECT_EQ(readFile(path("emma.pdf")).rfind("%PDF-", 0), 0u);
 
   Outcome info = run({"pdfinfo", path("emma.pdf")});
-  EXPECT_TRUE(std::regex_search(info.out, std::regex(R"(Pages:\s+2\n)"))) << info.out;
-  EXPECT_TRUE(std::regex_search(info.out, std::regex(R"(612 x 792 pts)"))) << info.out;
+  EXPECT_TRUE(std::regex_search(info.out, std::regex(R"(Pages:\s+2\n)")))
+      << info.out;
+  EXPECT_TRUE(std::regex_search(info.out, std::regex(R"(612 x 792 pts)")))
+      << info.out;
   for (const char* page : {"1", "2"}) {
-    Outcome text = run({"pdftotext", "-layout", "-f", page, "-l", page, path("emma.pdf"), "-"});
+    Outcome text = run({"pdftotext", "-layout", "-f", page, "-l", page,
+                        path("emma.pdf"), "-"});
     EXPECT_NE(text.out.find("Day of the week"), std::string::npos) << page;
     EXPECT_NE(text.out.find("I'll read from page"), std::string::npos) << page;
     EXPECT_NE(text.out.find("Emma"), std::string::npos) << page;
   }
   // "page 2  of  2": with a fixed-pitch font the gaps are two characters wide.
-  Outcome boxes = run({"pdftotext", "-bbox", "-f", "2", "-l", "2", path("emma.pdf"), "-"});
-  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  Outcome boxes =
+      run({"pdftotext", "-bbox", "-f", "2", "-l", "2", path("emma.pdf"), "-"});
+  std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
   std::vector<std::tuple<double, double, double, std::string>> words;
   for (auto it = std::sregex_iterator(boxes.out.begin(), boxes.out.end(), word);
        it != std::sregex_iterator(); ++it)
-    words.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]);
+    words.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]),
+                       std::stod((*it)[3]), (*it)[4]);
   bool footer = false;
   for (size_t i = 0; i + 3 < words.size(); ++i) {
     if (std::get<3>(words[i]) != "page" || std::get<3>(words[i + 1]) != "2" ||
         std::get<3>(words[i + 2]) != "of" || std::get<3>(words[i + 3]) != "2")
       continue;
-    const double charWidth = std::get<2>(words[i + 1]) - std::get<0>(words[i + 1]);
-    EXPECT_NEAR(std::get<0>(words[i + 1]) - std::get<2>(words[i]), charWidth, 0.5);
-    EXPECT_NEAR(std::get<0>(words[i + 2]) - std::get<2>(words[i + 1]), 2 * charWidth, 0.5);
-    EXPECT_NEAR(std::get<0>(words[i + 3]) - std::get<2>(words[i + 2]), 2 * charWidth, 0.5);
+    const double charWidth =
+        std::get<2>(words[i + 1]) - std::get<0>(words[i + 1]);
+    EXPECT_NEAR(std::get<0>(words[i + 1]) - std::get<2>(words[i]), charWidth,
+                0.5);
+    EXPECT_NEAR(std::get<0>(words[i + 2]) - std::get<2>(words[i + 1]),
+                2 * charWidth, 0.5);
+    EXPECT_NEAR(std::get<0>(words[i + 3]) - std::get<2>(words[i + 2]),
+                2 * charWidth, 0.5);
     footer = true;
   }
   EXPECT_TRUE(footer) << boxes.out;
@@ -152,8 +163,8 @@ TEST_F(CommandLine, PdfHasTheReportsPagesAsRealText) {
 
 TEST_F(CommandLine, CalendarHoldsOneEventPerReadingDayForAStrictParser) {
   // Ten days from 3 March 2025, the 5th (index 8464) off.
-  const std::string plan =
-      writePlan("ten.qrp", "Moby Dick\r\n1\r\n100\r\n45708.5\r\n45717.5\r\n8464\r\n");
+  const std::string plan = writePlan(
+      "ten.qrp", "Moby Dick\r\n1\r\n100\r\n45708.5\r\n45717.5\r\n8464\r\n");
   Outcome r = velisto({"--export-ics", plan, path("ten.ics")});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string ics = readFile(path("ten.ics"));
@@ -163,31 +174,34 @@ TEST_F(CommandLine, CalendarHoldsOneEventPerReadingDayForAStrictParser) {
     EXPECT_LE(line.size(), 76u);
   }
   // The icalendar library's parser, in strict mode where it has one.
-  Outcome parsed = run({"/usr/bin/python3", "-c",
-                    "import sys, icalendar\n"
-                    "data = open(sys.argv[1], 'rb').read()\n"
-                    "cal = icalendar.Calendar.from_ical(data)\n"
-                    "events = cal.walk('VEVENT')\n"
-                    "assert cal.errors == [] and all(e.errors == [] for e in events)\n"
-                    "for e in events:\n"
-                    "    assert e.decoded('dtstart').__class__.__name__ == 'date'\n"
-                    "    print(e.decoded('dtstart').isoformat(), e['summary'], e['uid'])\n",
-                    path("ten.ics")});
+  Outcome parsed = run(
+      {"/usr/bin/python3", "-c",
+       "import sys, icalendar\n"
+       "data = open(sys.argv[1], 'rb').read()\n"
+       "cal = icalendar.Calendar.from_ical(data)\n"
+       "events = cal.walk('VEVENT')\n"
+       "assert cal.errors == [] and all(e.errors == [] for e in events)\n"
+       "for e in events:\n"
+       "    assert e.decoded('dtstart').__class__.__name__ == 'date'\n"
+       "    print(e.decoded('dtstart').isoformat(), e['summary'], e['uid'])\n",
+       path("ten.ics")});
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   const std::vector<std::string> events = split(parsed.out, '\n');
   ASSERT_EQ(events.size(), 9u);
-  EXPECT_EQ(events[0].substr(0, 40), "2025-03-03 Read pages 1-12 of Moby Dick ");
+  EXPECT_EQ(events[0].substr(0, 40),
+            "2025-03-03 Read pages 1-12 of Moby Dick ");
   EXPECT_EQ(events[2].substr(0, 10), "2025-03-06");
 }
 
 TEST_F(CommandLine, CsvReadsBackAsTheTable) {
   Outcome r = velisto({"--export-csv", kMobyDick, path("moby.csv")});
   ASSERT_EQ(r.status, 0) << r.err;
-  Outcome parsed = run({"/usr/bin/python3", "-c",
-                    "import csv, sys\n"
-                    "rows = list(csv.reader(open(sys.argv[1], newline=''), strict=True))\n"
-                    "print('\\n'.join('|'.join(r) for r in rows))\n",
-                    path("moby.csv")});
+  Outcome parsed = run(
+      {"/usr/bin/python3", "-c",
+       "import csv, sys\n"
+       "rows = list(csv.reader(open(sys.argv[1], newline=''), strict=True))\n"
+       "print('\\n'.join('|'.join(r) for r in rows))\n",
+       path("moby.csv")});
   ASSERT_EQ(parsed.status, 0) << parsed.err;
   const std::vector<std::string> rows = split(parsed.out, '\n');
   ASSERT_EQ(rows.size(), 29u);
@@ -202,7 +216,8 @@ TEST_F(CommandLine, FilesThatAreNotPlansExitWithTwoAndLeaveNoFile) {
   const std::string fourLines = VELISTO_FIXTURES "/plans/four_lines.qrp";
   const std::string binary = VELISTO_FIXTURES "/plans/binary.qrp";
   for (const std::string& plan : {missing, fourLines, binary}) {
-    for (const char* option : {"--export-pdf", "--export-ics", "--export-csv"}) {
+    for (const char* option :
+         {"--export-pdf", "--export-ics", "--export-csv"}) {
       Outcome r = velisto({option, plan, path("out")});
       EXPECT_EQ(r.status, 2) << option << " " << plan;
       EXPECT_NE(r.err.find(plan), std::string::npos) << r.err;
@@ -231,7 +246,8 @@ TEST_F(CommandLine, WrongUsageShowsTheUsageAndExitsWith64) {
   }
   Outcome help = velisto({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--plan", "--export-pdf", "--export-ics", "--export-csv"})
+  for (const char* option :
+       {"--plan", "--export-pdf", "--export-ics", "--export-csv"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

@@ -1,9 +1,4 @@
 // Help at the page's topic, by menu and by F1, and the About box.
-#include "gui_harness.h"
-
-#include "DatePanel.h"
-#include "dates.h"
-
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
@@ -11,6 +6,10 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "gui_harness.h"
 
 namespace {
 
@@ -65,7 +64,8 @@ TEST_F(HelpTest, EveryTopicOfThePagesIsInTheBook) {
     app().mstrHelpTopic = topic;
     harness::sendMenu(ID_HELP);
     harness::flushUi();
-    EXPECT_TRUE(openedPage().EndsWith(topic)) << topic << " opened " << openedPage();
+    EXPECT_TRUE(openedPage().EndsWith(topic))
+        << topic << " opened " << openedPage();
     EXPECT_FALSE(openedTitle().empty()) << topic;
   }
 }
@@ -77,7 +77,8 @@ TEST_F(HelpTest, AboutBoxIsSizedToItsPageAndShowsTheSameEachTime) {
     ASSERT_EQ(harness::shown().size(), 1u);
     const ShownDialog& about = harness::shown()[0];
     EXPECT_EQ(about.caption, "About");
-    EXPECT_TRUE(about.htmlOpened.EndsWith("QRNS01_about.htm")) << about.htmlOpened;
+    EXPECT_TRUE(about.htmlOpened.EndsWith("QRNS01_about.htm"))
+        << about.htmlOpened;
     EXPECT_EQ(about.htmlSize, about.htmlPage) << "sized to the laid-out page";
     EXPECT_NE(about.htmlSize, wxSize(560, 160));
     EXPECT_TRUE(about.message.Contains("Copyright")) << about.message;

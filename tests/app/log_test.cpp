@@ -1,7 +1,8 @@
 #include "log.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -9,16 +10,15 @@
 #include <sstream>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "test_support.h"
 
 namespace {
-
 
 // Each test runs in a fresh folder of its own, where DEBUG.txt is written.
 class LogTest : public InTempFolder {};
 
-const std::regex kStamp(R"(([0-9]|1[0-9]|2[0-3]):([0-9]|[1-5][0-9]):([0-9]|[1-5][0-9])\.([0-9]|[1-9][0-9]{1,2}) )");
+const std::regex kStamp(
+    R"(([0-9]|1[0-9]|2[0-3]):([0-9]|[1-5][0-9]):([0-9]|[1-5][0-9])\.([0-9]|[1-9][0-9]{1,2}) )");
 
 }  // namespace
 
@@ -40,8 +40,10 @@ TEST_F(LogTest, RecordIsStampTagAndMessageWithoutLeadingZeros) {
   logMessage("QRNS0101", "OnInit %i %i\n", 800, 600);
   std::string text = readFile("DEBUG.txt").substr(1);
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(text, m,
-                               std::regex(R"(([0-9]+):([0-9]+):([0-9]+)\.([0-9]+) QRNS0101 OnInit 800 600\n)")));
+  ASSERT_TRUE(std::regex_match(
+      text, m,
+      std::regex(
+          R"(([0-9]+):([0-9]+):([0-9]+)\.([0-9]+) QRNS0101 OnInit 800 600\n)")));
   for (int i = 1; i <= 4; ++i) {
     std::string number = m[i];
     EXPECT_TRUE(number == "0" || number[0] != '0') << number;
@@ -58,7 +60,8 @@ TEST_F(LogTest, PercentInTagOrMessageIsWrittenUnchanged) {
   logReset();
   logMessage("QR%sNS", "title %s\n", "100% %d of %s");
   std::string text = readFile("DEBUG.txt");
-  EXPECT_NE(text.find(" QR%sNS title 100% %d of %s\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" QR%sNS title 100% %d of %s\n"), std::string::npos)
+      << text;
 }
 
 TEST_F(LogTest, MessageWithoutLineBreakRunsIntoTheNext) {
@@ -66,8 +69,8 @@ TEST_F(LogTest, MessageWithoutLineBreakRunsIntoTheNext) {
   logMessage("A", "one");
   logMessage("B", "two\n");
   std::string text = readFile("DEBUG.txt");
-  EXPECT_TRUE(std::regex_match(
-      text, std::regex(R"( [0-9:.]+ A one[0-9:.]+ B two\n)")))
+  EXPECT_TRUE(
+      std::regex_match(text, std::regex(R"( [0-9:.]+ A one[0-9:.]+ B two\n)")))
       << text;
 }
 
@@ -77,8 +80,9 @@ TEST_F(LogTest, DestinationsChooseFileStdoutBothOrNothing) {
     bool toFile;
     bool toStdout;
   };
-  for (Case c : {Case{0, false, false}, Case{1, false, true}, Case{2, true, false},
-                 Case{3, true, true}, Case{4, false, false}}) {
+  for (Case c :
+       {Case{0, false, false}, Case{1, false, true}, Case{2, true, false},
+        Case{3, true, true}, Case{4, false, false}}) {
     std::remove("DEBUG.txt");
     testing::internal::CaptureStdout();
     logWrite("T", c.dest, "dest %d\n", c.dest);
@@ -89,7 +93,8 @@ TEST_F(LogTest, DestinationsChooseFileStdoutBothOrNothing) {
     if (exists) {
       EXPECT_NE(readFile("DEBUG.txt").find(" T dest "), std::string::npos);
     }
-    EXPECT_EQ(out.find(" T dest ") != std::string::npos, c.toStdout) << "dest " << c.dest;
+    EXPECT_EQ(out.find(" T dest ") != std::string::npos, c.toStdout)
+        << "dest " << c.dest;
   }
 }
 

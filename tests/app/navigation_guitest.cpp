@@ -1,16 +1,15 @@
 // Moving between pages: the leaving checks, the arrival actions and the
 // finish-before-start check after every arrival.
-#include "gui_harness.h"
-
-#include "DatePanel.h"
-#include "dates.h"
-
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "gui_harness.h"
 
 namespace {
 
@@ -49,15 +48,22 @@ TEST_F(NavigationTest, BookPageChecksRunInOrderAndAllReportInOneBox) {
     std::vector<wxString> messages;  // empty: the move goes ahead
   };
   const Case cases[] = {
-      {"", 10, 5,
-       {"Start page 10 is greater than end page 5.", "We need a name for the book"}},
-      {"Emma", 1, 1, {"You don't really want to calculate for a one page book."}},
+      {"",
+       10,
+       5,
+       {"Start page 10 is greater than end page 5.",
+        "We need a name for the book"}},
+      {"Emma",
+       1,
+       1,
+       {"You don't really want to calculate for a one page book."}},
       {"Emma", 1, 2, {}},
       {"Emma", 50, 50, {}},
       {"", 1, 2, {"We need a name for the book"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(wxString::Format("%s %d %d", c.title, c.first, c.last).ToStdString());
+    SCOPED_TRACE(
+        wxString::Format("%s %d %d", c.title, c.first, c.last).ToStdString());
     app().pNotebook->ChangeSelection(0);
     // The final-page control stops at 2; force 1 as a plan file can.
     setBook(c.title, c.first, c.last);
@@ -72,8 +78,10 @@ TEST_F(NavigationTest, BookPageChecksRunInOrderAndAllReportInOneBox) {
     } else {
       EXPECT_EQ(page(), 0);
       wxString joined;
-      for (const wxString& m : c.messages) joined += (joined.empty() ? "" : "\n") + m;
-      ASSERT_EQ(boxes().size(), 1u) << "all of one attempt's messages come together";
+      for (const wxString& m : c.messages)
+        joined += (joined.empty() ? "" : "\n") + m;
+      ASSERT_EQ(boxes().size(), 1u)
+          << "all of one attempt's messages come together";
       EXPECT_EQ(boxes()[0], joined);
       for (const ShownDialog& d : harness::shown()) {
         if (d.kind != "log") continue;
@@ -92,10 +100,12 @@ TEST_F(NavigationTest, StartBeforeTodayIsRefusedTodayPasses) {
   go(ID_PAGE_FINISH);
   EXPECT_EQ(page(), 1);
   ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_EQ(boxes()[0],
-            "You can not start reading before today.\n\nIf you have already read "
-            "some of the book, change your start page on the book tab.");
-  EXPECT_EQ(app().mstrHelpTopic, "QRNSStar.htm") << "a refused move keeps the topic";
+  EXPECT_EQ(
+      boxes()[0],
+      "You can not start reading before today.\n\nIf you have already read "
+      "some of the book, change your start page on the book tab.");
+  EXPECT_EQ(app().mstrHelpTopic, "QRNSStar.htm")
+      << "a refused move keeps the topic";
 
   setDates(today(), today());
   go(ID_PAGE_FINISH);
@@ -121,7 +131,8 @@ TEST_F(NavigationTest, FinishBeforeStartIsRefusedOnLeavingTheFinishPage) {
                             " is before start date " + formatDate(start) + ".");
 }
 
-TEST_F(NavigationTest, PlanFromTheBookPageRunsOnlyTheBookChecksAndComputesThePlan) {
+TEST_F(NavigationTest,
+       PlanFromTheBookPageRunsOnlyTheBookChecksAndComputesThePlan) {
   setBook("Emma", 1, 100);
   // A start date in the past would be refused by the start page's check;
   // from the book page that check does not run.
@@ -130,7 +141,8 @@ TEST_F(NavigationTest, PlanFromTheBookPageRunsOnlyTheBookChecksAndComputesThePla
   EXPECT_EQ(page(), 4);
   EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(app().mstrHelpTopic, "QRNSPlan.htm");
-  EXPECT_TRUE(app().pTextPlan->GetLabelText().StartsWith("I plan to start reading Emma on "));
+  EXPECT_TRUE(app().pTextPlan->GetLabelText().StartsWith(
+      "I plan to start reading Emma on "));
   EXPECT_EQ(app().pGridPlan->GetCellValue(0, 1), "1");
   EXPECT_EQ(app().pGridPlan->GetCellValue(9, 2), "100");
   EXPECT_TRUE(app().pMenuFile->IsEnabled(ID_PRINT));
@@ -158,12 +170,14 @@ TEST_F(NavigationTest, ArrivalsSetTheHelpTopicAndMarkThePage) {
     EXPECT_EQ(page(), step.id - ID_PAGE_BOOK);
     EXPECT_EQ(app().mstrHelpTopic, step.topic);
     if (step.record) {
-      EXPECT_NE(harness::debugLog().find(step.record), std::string::npos) << step.record;
+      EXPECT_NE(harness::debugLog().find(step.record), std::string::npos)
+          << step.record;
     }
   }
 }
 
-TEST_F(NavigationTest, FinishBeforeStartAfterAnyArrivalSendsTheUserToTheFinishPage) {
+TEST_F(NavigationTest,
+       FinishBeforeStartAfterAnyArrivalSendsTheUserToTheFinishPage) {
   // As after opening such a plan: nothing checked it yet.
   setBook("Emma", 1, 100);
   const wxDateTime start = addDays(today(), 5);
@@ -172,7 +186,8 @@ TEST_F(NavigationTest, FinishBeforeStartAfterAnyArrivalSendsTheUserToTheFinishPa
   EXPECT_EQ(page(), 2);
   const wxString message = "Finish Date " + formatDate(addDays(today(), 2)) +
                            " is before start date " + formatDate(start) + ".";
-  // Once on arriving at the plan page, once more on arriving at the finish page.
+  // Once on arriving at the plan page, once more on arriving at the finish
+  // page.
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0], message + "\n" + message);
 }

@@ -139,8 +139,8 @@ void checkPage(wxWindow* page, const std::vector<Want>& wants, bool pushed) {
         EXPECT_EQ(panel->GetRole(), want.id);
         EXPECT_GE(panel->GetSize().x, 200);
         EXPECT_GE(panel->GetSize().y, 170);
-        EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(
-            panel->GetCalendar()->GetRect()))
+        EXPECT_TRUE(wxRect(panel->GetClientSize())
+                        .Contains(panel->GetCalendar()->GetRect()))
             << "the whole calendar shows";
         EXPECT_EQ(panel->GetBackgroundColour(), kRed);
         EXPECT_EQ(panel->GetName(), "panel");

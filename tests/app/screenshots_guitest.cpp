@@ -1,14 +1,13 @@
 // Not a test: draws the README's pictures. Run by scripts/screenshots.
-#include "gui_harness.h"
-
-#include "DatePanel.h"
-#include "dates.h"
-
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "gui_harness.h"
 
 namespace {
 
@@ -23,8 +22,8 @@ void shoot(wxWindow* window, const wxString& name) {
   const char* folder = getenv("VELISTO_SCREENSHOTS");
   const wxRect r = window->GetScreenRect();
   const wxString command = wxString::Format(
-      "import -window root -crop %dx%d+%d+%d +repage '%s/%s'", r.width, r.height,
-      r.x, r.y, folder ? folder : ".", name);
+      "import -window root -crop %dx%d+%d+%d +repage '%s/%s'", r.width,
+      r.height, r.x, r.y, folder ? folder : ".", name);
   ASSERT_EQ(system(command.utf8_str()), 0) << command;
 }
 
@@ -41,7 +40,8 @@ TEST_F(AppTest, DISABLED_Screenshots) {
   const wxDateTime start = addDays(today(), 1);
   app().pDateStart->SetSerial(serialOf(start));
   app().pDateFinish->SetSerial(serialOf(addDays(start, 20)));
-  app().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)), dayIndexOf(addDays(start, 13))};
+  app().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)),
+                       dayIndexOf(addDays(start, 13))};
   harness::sendMenu(ID_PAGE_OFF);
   harness::flushUi();
   shoot(app().pFrame, "days-off.png");

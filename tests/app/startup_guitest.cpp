@@ -1,6 +1,4 @@
 // Start-up, the main window and its menus, as the user meets them.
-#include "gui_harness.h"
-
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
@@ -11,6 +9,8 @@
 
 #include <regex>
 #include <string>
+
+#include "gui_harness.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ TEST_F(AppTest, DebugLogHoldsTheStartUpRecordsInOrder) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], ' ');
   EXPECT_TRUE(std::regex_search(
-      log, std::regex(R"(^ \d{1,2}:\d{1,2}:\d{1,2}\.\d{1,3} QRNS0101 -{44}\n)")))
+      log,
+      std::regex(R"(^ \d{1,2}:\d{1,2}:\d{1,2}\.\d{1,3} QRNS0101 -{44}\n)")))
       << log.substr(0, 80);
 
   const std::vector<std::string> expected = {
@@ -83,7 +84,8 @@ TEST_F(AppTest, DebugLogHoldsTheStartUpRecordsInOrder) {
     ASSERT_LT(at, got.size()) << "missing, or out of order: " << want;
     ++at;
   }
-  EXPECT_TRUE(std::regex_search(log, std::regex(R"(QRNS0101 OnInit \d+ \d+\n)")));
+  EXPECT_TRUE(
+      std::regex_search(log, std::regex(R"(QRNS0101 OnInit \d+ \d+\n)")));
 }
 
 TEST_F(AppTest, MenusCarryEveryItemWithItsLabelHelpAndId) {
@@ -104,8 +106,10 @@ TEST_F(AppTest, MenusCarryEveryItemWithItsLabelHelpAndId) {
       {0, "&Print\tAlt-P", "Print My Plan", 6007, false},
       {0, "P&review\tAlt-R", "Print My Plan", 6008, false},
       {0, "Export P&DF...", "Save My Plan as a PDF document", 6020, false},
-      {0, "Export &Calendar...", "Save the reading days for a calendar program", 6021, false},
-      {0, "Export C&SV...", "Save the day table for a spreadsheet", 6022, false},
+      {0, "Export &Calendar...", "Save the reading days for a calendar program",
+       6021, false},
+      {0, "Export C&SV...", "Save the day table for a spreadsheet", 6022,
+       false},
       {0, nullptr, nullptr, 0, true},
       {0, "E&xit\tAlt-X", "Quit this program", 6000, true},
       {1, "&Book", "title & page numbers", 6009, true},
@@ -184,19 +188,22 @@ TEST_F(AppTest, PageCommandsSelectTheirPages) {
 // Started with no ../Data beside the working folder: registered a second
 // time by CMake with VELISTO_TEST_NODATA set.
 TEST(NoData, WindowStillOpensAndMissingPicturesAreReportedTogether) {
-  if (!getenv("VELISTO_TEST_NODATA")) GTEST_SKIP() << "needs VELISTO_TEST_NODATA";
+  if (!getenv("VELISTO_TEST_NODATA"))
+    GTEST_SKIP() << "needs VELISTO_TEST_NODATA";
   harness::flushUi();
   C01App& app = harness::app();
   EXPECT_TRUE(app.pFrame->IsShown());
   EXPECT_EQ(app.pNotebook->GetPageCount(), 5u);
-  EXPECT_NE(harness::debugLog().find("QRNS0101 OnInit 99\n"), std::string::npos);
+  EXPECT_NE(harness::debugLog().find("QRNS0101 OnInit 99\n"),
+            std::string::npos);
 
   const auto& shown = harness::shown();
   int warningBoxes = 0;
   bool err02 = false;
   for (const ShownDialog& d : shown) {
     if (d.kind == "message" &&
-        d.message == "QRNS0101 ERR02 Failed adding book ../data/help/QRNS0101.hhp") {
+        d.message ==
+            "QRNS0101 ERR02 Failed adding book ../data/help/QRNS0101.hhp") {
       err02 = true;
       EXPECT_EQ(d.caption, "");
       EXPECT_TRUE(d.style & wxICON_ERROR);
@@ -205,9 +212,10 @@ TEST(NoData, WindowStillOpensAndMissingPicturesAreReportedTogether) {
       ++warningBoxes;
       EXPECT_EQ(d.logLevel, wxLOG_Warning);
       for (const char* name : {"Book", "Start", "Finish", "Off", "Plan"}) {
-        EXPECT_TRUE(d.message.Contains(wxString::Format(
-            "Couldn't load the image '../Data/icons/%s.bmp' for the notebook page.",
-            name)))
+        EXPECT_TRUE(d.message.Contains(
+            wxString::Format("Couldn't load the image '../Data/icons/%s.bmp' "
+                             "for the notebook page.",
+                             name)))
             << d.message;
       }
     }

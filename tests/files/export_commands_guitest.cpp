@@ -1,10 +1,4 @@
 // Export PDF, Export Calendar and Export CSV through the real File menu.
-#include "gui_harness.h"
-
-#include "DatePanel.h"
-#include "dates.h"
-#include "export.h"
-
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -16,6 +10,11 @@
 
 #include <fstream>
 #include <sstream>
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "export.h"
+#include "gui_harness.h"
 
 namespace {
 
@@ -90,7 +89,8 @@ TEST_F(ExportCommands, CsvAndCalendarAreWrittenWhereTheUserChose) {
   const auto rows = planRows(plan, computePlanNumbers(plan));
   EXPECT_EQ(readFile(books("emma.csv")), planToCsv(rows));
   const std::string ics = readFile(books("emma.ics"));
-  EXPECT_NE(ics.find("SUMMARY:Read pages 1-12 of Emma\r\n"), std::string::npos) << ics;
+  EXPECT_NE(ics.find("SUMMARY:Read pages 1-12 of Emma\r\n"), std::string::npos)
+      << ics;
 }
 
 TEST_F(ExportCommands, PdfIsWrittenAndANameWithoutExtensionGetsOne) {

@@ -1,14 +1,14 @@
 // The calendar and table exports on bytes.
 #include "export.h"
 
-#include "dates.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "dates.h"
 
 namespace {
 
@@ -28,17 +28,20 @@ std::vector<PlanRow> rowsOf(const PlanInput& plan) {
   return planRows(plan, computePlanNumbers(plan));
 }
 
-std::vector<std::string> lines(const std::string& text, const std::string& end) {
+std::vector<std::string> lines(const std::string& text,
+                               const std::string& end) {
   std::vector<std::string> out;
   size_t at = 0;
-  for (size_t next; (next = text.find(end, at)) != std::string::npos; at = next + end.size())
+  for (size_t next; (next = text.find(end, at)) != std::string::npos;
+       at = next + end.size())
     out.push_back(text.substr(at, next - at));
   EXPECT_EQ(at, text.size()) << "text ends with a line end";
   return out;
 }
 
 // Unfolds content lines and returns the values of one property.
-std::vector<std::string> property(const std::string& ics, const std::string& name) {
+std::vector<std::string> property(const std::string& ics,
+                                  const std::string& name) {
   std::vector<std::string> unfolded;
   for (const std::string& line : lines(ics, "\r\n")) {
     if (!line.empty() && line[0] == ' ')
@@ -48,7 +51,8 @@ std::vector<std::string> property(const std::string& ics, const std::string& nam
   }
   std::vector<std::string> values;
   for (const std::string& line : unfolded)
-    if (line.rfind(name + ":", 0) == 0) values.push_back(line.substr(name.size() + 1));
+    if (line.rfind(name + ":", 0) == 0)
+      values.push_back(line.substr(name.size() + 1));
   return values;
 }
 
@@ -66,7 +70,8 @@ TEST(Export, CsvHasAHeaderAndOneRowPerDateWithDaysOffNamed) {
 }
 
 TEST(Export, CalendarHasOneAllDayEventPerReadingDay) {
-  const std::string ics = planToICalendar(tenDays(), rowsOf(tenDays()), "20250301T120000Z");
+  const std::string ics =
+      planToICalendar(tenDays(), rowsOf(tenDays()), "20250301T120000Z");
   EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:", 0), 0u);
   EXPECT_EQ(property(ics, "BEGIN"),
             std::vector<std::string>({"VCALENDAR", "VEVENT", "VEVENT", "VEVENT",
@@ -79,21 +84,23 @@ TEST(Export, CalendarHasOneAllDayEventPerReadingDay) {
   EXPECT_EQ(property(ics, "DTEND;VALUE=DATE")[0], "20250304");
   EXPECT_EQ(property(ics, "SUMMARY")[0], "Read pages 1-12 of Moby Dick");
   EXPECT_EQ(property(ics, "DTSTAMP")[0], "20250301T120000Z");
-  for (const std::string& line : lines(ics, "\r\n")) EXPECT_LE(line.size(), 75u) << line;
+  for (const std::string& line : lines(ics, "\r\n"))
+    EXPECT_LE(line.size(), 75u) << line;
 }
 
 TEST(Export, CalendarUidsAreStablePerPlanAndDay) {
   const PlanInput plan = tenDays();
-  const auto first = property(planToICalendar(plan, rowsOf(plan), "20250301T120000Z"), "UID");
+  const auto first =
+      property(planToICalendar(plan, rowsOf(plan), "20250301T120000Z"), "UID");
   PlanInput changed = plan;
   changed.lastPage = 300;  // the same plan, re-worked: its events are updated
-  const auto again =
-      property(planToICalendar(changed, rowsOf(changed), "20250302T080000Z"), "UID");
+  const auto again = property(
+      planToICalendar(changed, rowsOf(changed), "20250302T080000Z"), "UID");
   EXPECT_EQ(first, again);
   std::set<std::string> distinct(first.begin(), first.end());
   EXPECT_EQ(distinct.size(), first.size());
-  const auto other =
-      property(planToICalendar(tenDays("Emma"), rowsOf(tenDays("Emma")), "x"), "UID");
+  const auto other = property(
+      planToICalendar(tenDays("Emma"), rowsOf(tenDays("Emma")), "x"), "UID");
   EXPECT_NE(first[0], other[0]) << "another book, other events";
 }
 
@@ -101,21 +108,27 @@ TEST(Export, CalendarTextIsEscapedAndLongLinesFoldedBetweenCharacters) {
   // Commas, semicolons and backslashes are escaped; a long title with
   // two-byte characters folds without splitting one.
   const wxString title = wxString::FromUTF8(
-      "Crime; Punishment, \\ \xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9 "
+      "Crime; Punishment, \\ \xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9 "
+      "\xc3\xa9t\xc3\xa9 "
       "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9 "
       "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9");
   const PlanInput plan = tenDays(title);
-  const std::string ics = planToICalendar(plan, rowsOf(plan), "20250301T120000Z");
+  const std::string ics =
+      planToICalendar(plan, rowsOf(plan), "20250301T120000Z");
   for (const std::string& line : lines(ics, "\r\n")) {
     EXPECT_LE(line.size(), 75u);
     if (!line.empty()) {
-      EXPECT_NE(static_cast<unsigned char>(line[line[0] == ' ' ? 1 : 0]) & 0xC0, 0x80u)
+      EXPECT_NE(static_cast<unsigned char>(line[line[0] == ' ' ? 1 : 0]) & 0xC0,
+                0x80u)
           << "a continuation starts inside a character: " << line;
     }
   }
   const std::string summary = property(ics, "SUMMARY")[0];
-  EXPECT_EQ(summary.rfind("Read pages 1-12 of Crime\\; Punishment\\, \\\\ ", 0), 0u) << summary;
-  EXPECT_EQ(wxString::FromUTF8(summary).Right(7), wxString::FromUTF8("\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9"));
+  EXPECT_EQ(summary.rfind("Read pages 1-12 of Crime\\; Punishment\\, \\\\ ", 0),
+            0u)
+      << summary;
+  EXPECT_EQ(wxString::FromUTF8(summary).Right(7),
+            wxString::FromUTF8("\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9"));
 }
 
 TEST(Export, PlanFromFileKeepsPagesWithinTheBookPageRanges) {

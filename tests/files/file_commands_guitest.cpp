@@ -131,7 +131,6 @@ class FileCommands : public AppTest {
                    addDays(today(), 1),
                    addDays(today(), 30),
                    {0, 0, dayIndexOf(addDays(today(), 3)), 0}};
-
 };
 
 }  // namespace

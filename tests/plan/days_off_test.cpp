@@ -37,7 +37,6 @@ class DaysOffTest : public InTempFolder {
     }
     return lines;
   }
-
 };
 
 wxDateTime day(int y, int m, int d) { return makeDate(y, m, d); }

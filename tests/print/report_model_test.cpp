@@ -1,5 +1,4 @@
 #include "report_model.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "test_support.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "gui_harness.h"
 
+#include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
-#include <wx/button.h>
-#include <wx/html/htmlwin.h>
-#include <wx/stattext.h>
 
 #include <fstream>
 #include <sstream>
@@ -89,8 +89,9 @@ class RecordingDialogHook : public wxModalDialogHook {
         shown.htmlSize = html->GetSize();
         shown.htmlOpened = html->GetOpenedPage();
         if (html->GetInternalRepresentation())
-          shown.htmlPage = wxSize(html->GetInternalRepresentation()->GetWidth(),
-                                  html->GetInternalRepresentation()->GetHeight());
+          shown.htmlPage =
+              wxSize(html->GetInternalRepresentation()->GetWidth(),
+                     html->GetInternalRepresentation()->GetHeight());
       }
     }
     gShown.push_back(shown);

@@ -4,14 +4,14 @@
 // for each message box the user would see.
 #pragma once
 
-#include "C01App.h"
-
 #include <gtest/gtest.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <deque>
 #include <vector>
+
+#include "C01App.h"
 
 class wxWindow;
 
@@ -20,11 +20,11 @@ struct ShownDialog {
   wxString kind;     ///< "message", "file", "text", "log", or the class name
   wxString message;  ///< message text; for "log", the messages joined by "\n"
   wxString caption;
-  long style = 0;    ///< wxICON_* and button flags for message boxes
-  int logLevel = 0;  ///< for "log": the most severe wxLogLevel in the batch
-  wxSize size;       ///< other dialogs: the dialog's size when shown
-  wxSize htmlSize;   ///< ...its "htmlWindow" child's size, if any
-  wxSize htmlPage;   ///< ...and the laid-out size of the page in it
+  long style = 0;       ///< wxICON_* and button flags for message boxes
+  int logLevel = 0;     ///< for "log": the most severe wxLogLevel in the batch
+  wxSize size;          ///< other dialogs: the dialog's size when shown
+  wxSize htmlSize;      ///< ...its "htmlWindow" child's size, if any
+  wxSize htmlPage;      ///< ...and the laid-out size of the page in it
   wxString htmlOpened;  ///< ...and the page it opened
   wxString folder;      ///< file dialogs: the folder, file name and wildcard
   wxString file;        ///< the program asked for, before the answer

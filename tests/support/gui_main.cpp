@@ -1,8 +1,7 @@
 // main() of every window test binary. The app starts in a sandbox made of a
 // working folder beside a Data folder (pictures and help from the source
 // tree, an empty Books folder), unless VELISTO_TEST_NODATA is set.
-#include "gui_harness.h"
-
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/init.h>
@@ -10,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
+#include "gui_harness.h"
 
 namespace harness {
 extern wxString gWorkDir;
