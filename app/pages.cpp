@@ -256,14 +256,14 @@ void makeRoomForDatePanels(wxWindow* page) {
 }  // namespace
 
 void C01App::C01_buildPages() {
-  struct PageSpec {
+  struct PageLayout {
     const char* record;
     wxPanel* C01App::*member;
     wxColour back;
     wxColour fore;
     std::span<const Item> items;
   };
-  const PageSpec pages[] = {
+  const PageLayout pages[] = {
       {"pPanBook\n", &C01App::pPanBook, wxColour(255, 0, 0), *wxBLACK,
        kBookPage},
       {"pPanStart\n", &C01App::pPanStart, wxColour(0, 0, 255), *wxWHITE,
@@ -274,19 +274,19 @@ void C01App::C01_buildPages() {
   };
 
   for (size_t number = 0; number < std::size(pages); ++number) {
-    const PageSpec& spec = pages[number];
-    logMessage(kAppTag, "%s", spec.record);
+    const PageLayout& layout = pages[number];
+    logMessage(kAppTag, "%s", layout.record);
     auto* page = new wxPanel(pNotebook, wxID_ANY, wxPoint(0, 0), mszClient,
                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-    this->*spec.member = page;
+    this->*layout.member = page;
     if (number == 0) {
       addFirstPage(pNotebook, page);
     } else {
       pNotebook->AddPage(page, "", false, static_cast<int>(number));
     }
-    page->SetBackgroundColour(spec.back);
-    page->SetForegroundColour(spec.fore);
-    PageBuilder(*this, page).build(spec.items);
+    page->SetBackgroundColour(layout.back);
+    page->SetForegroundColour(layout.fore);
+    PageBuilder(*this, page).build(layout.items);
     makeRoomForDatePanels(page);
   }
 
