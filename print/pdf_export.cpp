@@ -2,17 +2,11 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include "QRNS_PRINT.h"
+#include "plan_file.h"
 #include "report_compose.h"
 
 namespace {
@@ -43,20 +37,6 @@ class PageDC : public wxDC {
   explicit PageDC(wxGraphicsContext* context)
       : wxDC(new PageGCDCImpl(this, context)) {}
 };
-
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool syncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
 
 bool drawPages(const PlanInput& plan, cairo_t* cr) {
   QRNS_PRINT printout;
@@ -96,37 +76,30 @@ bool drawPages(const PlanInput& plan, cairo_t* cr) {
 
 bool exportPlanPdf(const PlanInput& plan, const std::string& path,
                    std::string& error) {
-  std::string temp = folderOf(path) + "/.velisto-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  ::close(fd);
-
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create(temp.c_str(), kPageWidthPt, kPageHeightPt);
+  // The document is made in memory and then written like a plan file, so a
+  // failure leaves no partial file and an old file untouched.
+  std::string bytes;
+  auto append = [](void* closure, const unsigned char* data,
+                   unsigned int length) {
+    static_cast<std::string*>(closure)->append(
+        reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      append, &bytes, kPageWidthPt, kPageHeightPt);
   cairo_t* cr = cairo_create(surface);
   const bool drawn = drawPages(plan, cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-
-  if (!drawn || status != CAIRO_STATUS_SUCCESS || !syncFile(temp)) {
-    error = status != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(status)
-                                           : "the pages could not be drawn";
-    ::unlink(temp.c_str());
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(status);
     return false;
   }
-  // mkstemp makes the file private; a document is as readable as any other.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(temp.c_str(), 0666 & ~mask);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
+  if (!drawn) {
+    error = "the pages could not be drawn";
     return false;
   }
-  return true;
+  return writeFileAtomically(path, bytes, error);
 }

@@ -6,8 +6,8 @@
 
 #include "plan_core.h"
 
-/// Writes the report of plan to path through a temporary file in the same
-/// folder, so a failure leaves no partial file and an old file untouched.
-/// On failure error gives the reason.
+/// Writes the report of plan to path as writeFileAtomically does: a failure
+/// leaves no partial file and an old file untouched, and error gives the
+/// reason.
 bool exportPlanPdf(const PlanInput& plan, const std::string& path,
                    std::string& error);
