@@ -60,6 +60,8 @@ wxEND_EVENT_TABLE()
     } else if (auto* years = dynamic_cast<wxSpinCtrl*>(child)) {
       years->Bind(wxEVT_SPINCTRL, &QRCalendarCtrl::OnYearStepped, this);
       years->Bind(wxEVT_TEXT, &QRCalendarCtrl::OnYearTyped, this);
+      years->Bind(wxEVT_KEY_DOWN, &QRCalendarCtrl::OnYearKey, this);
+      years->Bind(wxEVT_LEFT_DOWN, &QRCalendarCtrl::OnYearPressed, this);
     }
   }
 
@@ -262,13 +264,53 @@ void QRCalendarCtrl::OnMonthChosen(wxCommandEvent& event) {
       current.GetYear()));
 }
 
+// An arrow steps from the calendar's year, never from typed text.
+void QRCalendarCtrl::dropTypedYear() {
+  mblnYearTyped = false;
+  if (auto* years = dynamic_cast<wxSpinCtrl*>(GetYearControl()))
+    years->SetValue(GetDate().GetYear());
+}
+
+void QRCalendarCtrl::OnYearKey(wxKeyEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+      if (mblnYearTyped) dropTypedYear();
+      break;
+    case WXK_BACK:
+    case WXK_DELETE:
+      mblnYearTyped = true;
+      break;
+    default:
+      if (event.GetUnicodeKey() != WXK_NONE &&
+          event.GetUnicodeKey() >= WXK_SPACE)
+        mblnYearTyped = true;
+  }
+  event.Skip();
+}
+
+void QRCalendarCtrl::OnYearPressed(wxMouseEvent& event) {
+  if (mblnYearTyped) dropTypedYear();
+  event.Skip();
+}
+
 void QRCalendarCtrl::OnYearStepped(wxSpinEvent& event) {
   const wxDateTime current = GetDate();
+  // The box set back to the calendar's year: no step.
+  if (event.GetPosition() == current.GetYear()) return;
+  if (mblnYearTyped) {
+    // GTK commits typed text as a new value on Enter or when the box loses
+    // the focus; only the arrows change the year.
+    dropTypedYear();
+    return;
+  }
   jumpAndReset(
       month_grid::sameDayIn(current, current.GetMonth(), event.GetPosition()));
 }
 
-// A year typed into the box counts only once its arrows are used.
+// Typed text is no year until an arrow is used (see OnYearKey).
 void QRCalendarCtrl::OnYearTyped(wxCommandEvent&) {}
 
 void QRCalendarCtrl::jumpAndReset(const wxDateTime& target) {

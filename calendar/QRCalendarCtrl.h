@@ -57,6 +57,10 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   void OnMonthChosen(wxCommandEvent& event);
   void OnYearStepped(wxSpinEvent& event);
   void OnYearTyped(wxCommandEvent& event);
+  void OnYearKey(wxKeyEvent& event);
+  void OnYearPressed(wxMouseEvent& event);
+  /// Puts the calendar's year back into the year box over typed text.
+  void dropTypedYear();
 
   /// Measures columns and rows from the weekday names, once.
   void recalcGeometry() const;
@@ -69,6 +73,7 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   wxString mstrWeekdays[7];  ///< abbreviated, Sunday first
   mutable wxCoord mintColWidth = 0;
   mutable wxCoord mintRowHeight = 0;
+  bool mblnYearTyped = false;  ///< the year box holds typed, uncommitted text
 
   wxDECLARE_EVENT_TABLE();
 };

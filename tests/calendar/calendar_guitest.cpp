@@ -244,6 +244,23 @@ TEST_F(CalendarTest, TheYearBoxStepsOnItsArrowsOnlyAndWipesTheMarks) {
   clicks::settle();
   EXPECT_EQ(calendar->GetDate().GetYear(), 2005);
   EXPECT_EQ(calendar->GetAttr(5)->GetTextColour(), *wxRED);
+  // Nor when the box commits its text: on Enter, or on losing the focus.
+  sim.Char(WXK_RETURN);
+  clicks::settle();
+  EXPECT_EQ(calendar->GetDate().GetYear(), 2005);
+  EXPECT_EQ(calendar->GetAttr(5)->GetTextColour(), *wxRED)
+      << "marks kept on Enter";
+  sim.Text("2011");
+  clicks::settle();
+  calendar->SetFocus();
+  clicks::settle();
+  EXPECT_EQ(calendar->GetDate().GetYear(), 2005);
+  EXPECT_EQ(calendar->GetAttr(5)->GetTextColour(), *wxRED) << "marks kept";
+  EXPECT_EQ(yearBox()->GetValue(), 2005);
+  yearBox()->SetFocus();
+  sim.Char('a', wxMOD_CONTROL);
+  sim.Text("2010");
+  clicks::settle();
   clicks::keys(yearBox(), {WXK_DOWN});
   EXPECT_EQ(calendar->GetDate().GetYear(), yearBox()->GetValue());
   EXPECT_NE(calendar->GetDate().GetYear(), 2005);
