@@ -42,24 +42,34 @@ wxString planSentence(const PlanInput& plan, const PlanNumbers& numbers) {
   return s;
 }
 
+PlanRowWalker::PlanRowWalker(const PlanInput& plan, const PlanNumbers& numbers)
+    : mPlan(plan),
+      mNumbers(numbers),
+      mdtDate(plan.start),
+      mintFromPage(plan.firstPage) {}
+
+bool PlanRowWalker::done() const { return !notAfter(mdtDate, mPlan.finish); }
+
+PlanRow PlanRowWalker::take() {
+  PlanRow row;
+  row.date = mdtDate;
+  row.dayOff = dayOffPosition(mPlan.daysOff, mdtDate) != 0;
+  if (!row.dayOff) {
+    row.fromPage = mintFromPage;
+    row.toPage = static_cast<int32_t>(
+        (mintReadingDay + 1) * mNumbers.pagesPerDay + mPlan.firstPage);
+    if (same(mdtDate, mPlan.finish)) row.toPage = mPlan.lastPage;
+    ++mintReadingDay;
+    mintFromPage = row.toPage + 1;
+  }
+  mdtDate = next(mdtDate);
+  return row;
+}
+
 std::vector<PlanRow> planRows(const PlanInput& plan,
                               const PlanNumbers& numbers) {
   std::vector<PlanRow> rows;
-  int32_t readingDay = 0;
-  int32_t fromPage = plan.firstPage;
-  for (wxDateTime d = plan.start; notAfter(d, plan.finish); d = next(d)) {
-    PlanRow row;
-    row.date = d;
-    row.dayOff = dayOffPosition(plan.daysOff, d) != 0;
-    if (!row.dayOff) {
-      row.fromPage = fromPage;
-      row.toPage = static_cast<int32_t>((readingDay + 1) * numbers.pagesPerDay +
-                                        plan.firstPage);
-      if (same(d, plan.finish)) row.toPage = plan.lastPage;
-      ++readingDay;
-      fromPage = row.toPage + 1;
-    }
-    rows.push_back(row);
-  }
+  for (PlanRowWalker walker(plan, numbers); !walker.done();)
+    rows.push_back(walker.take());
   return rows;
 }

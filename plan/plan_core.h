@@ -51,3 +51,23 @@ wxString planSentence(const PlanInput& plan, const PlanNumbers& numbers);
 /// finish is earlier). The finish date, if read, takes the last page.
 std::vector<PlanRow> planRows(const PlanInput& plan,
                               const PlanNumbers& numbers);
+
+/// The same rows one at a time, for callers that write trace records of
+/// their own for each date before its day-off test.
+class PlanRowWalker {
+ public:
+  PlanRowWalker(const PlanInput& plan, const PlanNumbers& numbers);
+  /// No date left.
+  bool done() const;
+  /// The date of the next row.
+  const wxDateTime& date() const { return mdtDate; }
+  /// Tests the date for a day off, works out its pages and moves on.
+  PlanRow take();
+
+ private:
+  const PlanInput& mPlan;
+  const PlanNumbers& mNumbers;
+  wxDateTime mdtDate;
+  int32_t mintReadingDay = 0;
+  int32_t mintFromPage;
+};

@@ -43,7 +43,7 @@ void composePlanReport(ReportModel& report, const PlanInput& plan,
   bool gridOpen = false;
 
   logMessage(kComposeTag, "start loop\n");
-  for (const PlanRow& row : planRows(plan, numbers)) {
+  for (PlanRowWalker walker(plan, numbers); !walker.done();) {
     logMessage(kComposeTag, "mintReportLines %d\n", reportLines);
     if (reportLines < kSectionReserve) {
       if (pendingBreak == kEjectLine) report.QRNSP_endGrid();
@@ -62,8 +62,10 @@ void composePlanReport(ReportModel& report, const PlanInput& plan,
                               aligns);
       gridOpen = true;
     }
-    cells[0] = formatDate(row.date, "  %A");
-    cells[1] = formatDate(row.date, "  %B %d");
+    cells[0] = formatDate(walker.date(), "  %A");
+    cells[1] = formatDate(walker.date(), "  %B %d");
+    // Each day is tested for a day off here, after its section's records.
+    const PlanRow row = walker.take();
     if (row.dayOff) {
       cells[2] = "my day off";
       cells[3] = "";

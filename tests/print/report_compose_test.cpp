@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dates.h"
 #include "days_off.h"
+#include "log.h"
+#include "test_support.h"
 
 namespace {
 
@@ -228,3 +231,29 @@ TEST(ReportCompose, FinishBeforeStartGivesTheOpeningLinesOnly) {
 }
 
 }  // namespace
+
+// Each day's records come in the loop's order: the budget, the page section
+// when one starts, then the day-off test of that day.
+class ReportComposeTrace : public InTempFolder {};
+
+TEST_F(ReportComposeTrace, EachDayIsTestedAfterItsOwnSectionRecords) {
+  const PlanInput p = plan(1, 10, makeDate(2003, 2, 1), 2, {1});
+  logReset();
+  std::unique_ptr<ReportModel> report(composed(p));
+  std::vector<std::string> order;
+  for (const std::string& record : traceRecords(trace())) {
+    if (record.rfind("C01_OnPrint ", 0) == 0 ||
+        record.rfind("C01_dayOff day of year", 0) == 0)
+      order.push_back(record.substr(0, record.find('\n')));
+  }
+  const std::vector<std::string> expected = {
+      "C01_OnPrint start loop",       "C01_OnPrint mintReportLines 0",
+      "C01_OnPrint start header",     "C01_OnPrint start body",
+      "C01_dayOff day of year 397 3", "C01_OnPrint mintReportLines 48",
+      "C01_dayOff day of year 398 3", "C01_OnPrint finish grid",
+  };
+  ASSERT_GE(order.size(), expected.size());
+  EXPECT_EQ(
+      std::vector<std::string>(order.end() - expected.size(), order.end()),
+      expected);
+}
