@@ -143,8 +143,7 @@ wxCalendarHitTestResult QRCalendarCtrl::HitTest(const wxPoint& position,
   if (position.x < 0 || position.y < 0) return wxCAL_HITTEST_NOWHERE;
   const int column = position.x / mintColWidth;
   if (position.y < mintRowHeight) {
-    if (column > 6) return wxCAL_HITTEST_NOWHERE;
-    if (weekday) {
+    if (weekday && column <= 6) {
       *weekday = static_cast<wxDateTime::WeekDay>(
           mondayFirst() ? (column + 1) % 7 : column);
     }

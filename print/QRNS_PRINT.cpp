@@ -287,10 +287,9 @@ int QRNS_PRINT::QRNSP_drawGrid(int y) {
         drawLine(x, y, x, yb);
       select(static_cast<const wxFont*>(mvecColFonts[a + j]));
       measure(mvecCells[cell]);
-      pDC->DrawText(
-          mvecCells[cell],
-          reportCellTextX(at(x), at(xr), mvecColAligns[a + j], mintTextWidth),
-          y);
+      pDC->DrawText(mvecCells[cell],
+                    reportCellTextX(x, xr, mvecColAligns[a + j], mintTextWidth),
+                    y);
       x = xr;
     }
     y = yb;

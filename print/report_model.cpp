@@ -167,10 +167,17 @@ bool reportLineCosts(const wxString& line) {
   return line.empty() || line[0] != '<';
 }
 
-int reportCellTextX(int x, int xr, int alignment, int textWidth) {
-  if (alignment == kAlignCentre) return x + (xr - x) / 2 - textWidth / 2;
-  if (alignment == kAlignRight) return xr - textWidth - kCellPadding;
-  return x + kCellPadding;
+int reportCellTextX(float x, float xr, int alignment, int textWidth) {
+  // Positions stay fractional until drawn; only the text width is halved as
+  // a whole number.
+  float at;
+  if (alignment == kAlignCentre)
+    at = x + (xr - x) / 2 - textWidth / 2;
+  else if (alignment == kAlignRight)
+    at = xr - textWidth - kCellPadding;
+  else
+    at = x + kCellPadding;
+  return static_cast<int>(at);
 }
 
 std::vector<LogoSegment> logoSegments(const wxString& name) {

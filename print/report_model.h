@@ -144,7 +144,7 @@ int reportGridNumber(const wxString& line);
 bool reportLineCosts(const wxString& line);
 
 /// x of a cell's text between the cell's edges x and xr.
-int reportCellTextX(int x, int xr, int alignment, int textWidth);
+int reportCellTextX(float x, float xr, int alignment, int textWidth);
 
 /// One piece of the maker's logo.
 struct LogoSegment {

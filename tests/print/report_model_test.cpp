@@ -247,6 +247,8 @@ TEST(ReportLayout, CellTextPlacement) {
     EXPECT_EQ(reportCellTextX(100, 250, c.alignment, 40), c.x) << c.alignment;
   // Halves are truncated: a cell 15 wide, text 5 wide.
   EXPECT_EQ(reportCellTextX(0, 15, 1, 5), 7 - 2);
+  // Edges stay fractional until the text is placed: 10.7 + 60.3 - 20.
+  EXPECT_EQ(reportCellTextX(10.7f, 131.3f, 1, 40), 51);
 }
 
 TEST(ReportLayout, LogoSegments) {
