@@ -294,6 +294,11 @@ void C01App::C01_buildPages() {
   pPanPlan = new wxScrolledWindow(pNotebook, wxID_ANY, wxDefaultPosition,
                                   wxSize(510, 170), wxVSCROLL, "panel");
   pPanPlan->SetScrollbars(20, 20, 90, 200, 0, 0);
+  // The table is taller than the page, and scrolling it into view when it
+  // takes the focus would push the plan's sentence out of sight.
+  pPanPlan->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+    if (event.GetWindow() != pGridPlan) event.Skip();
+  });
   pNotebook->AddPage(pPanPlan, "", false, 4);
   pPanPlan->SetBackgroundColour(wxColour(0, 0, 255));
   pPanPlan->SetForegroundColour(wxColour(255, 255, 255));

@@ -1,8 +1,10 @@
 // Moving between pages: the leaving checks, the arrival actions and the
 // finish-before-start check after every arrival.
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -190,4 +192,24 @@ TEST_F(NavigationTest,
   // page.
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0], message + "\n" + message);
+}
+
+TEST_F(NavigationTest,
+       ThePlanPageKeepsItsSentenceInViewWhenTheTableTakesTheFocus) {
+  app().pFrame->Maximize(false);
+  app().pFrame->SetSize(1000, 720);
+  setBook("Emma", 1, 250);
+  setDates(today(), addDays(today(), 40));
+  go(ID_PAGE_OFF);
+  harness::clickButton(app().pPanOff->FindWindow(ID_PAGE_PLAN));
+  ASSERT_EQ(page(), 4);
+  // The window comes back to the front and hands its focus on.
+  app().pFrame->Raise();
+  for (int i = 0; i < 10; ++i) {
+    wxMilliSleep(25);
+    harness::flushUi();
+  }
+  int x = -1, y = -1;
+  app().pPanPlan->GetViewStart(&x, &y);
+  EXPECT_EQ(y, 0) << "the sentence is shown";
 }

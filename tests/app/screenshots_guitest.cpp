@@ -45,7 +45,7 @@ TEST_F(AppTest, DISABLED_Screenshots) {
   harness::sendMenu(ID_PAGE_OFF);
   harness::flushUi();
   shoot(app().pFrame, "days-off.png");
-  harness::sendMenu(ID_PAGE_PLAN);
+  harness::clickButton(app().pPanOff->FindWindow(ID_PAGE_PLAN));
   harness::flushUi();
   ASSERT_EQ(app().pNotebook->GetSelection(), 4);
   shoot(app().pFrame, "plan-page.png");
