@@ -41,11 +41,6 @@ bool isCommandLineOption(const char* arg) {
   return false;
 }
 
-std::string utf8(const wxString& text) {
-  const wxScopedCharBuffer bytes = text.utf8_str();
-  return std::string(bytes.data(), bytes.length());
-}
-
 int usageError() {
   std::fputs(kUsageText, stderr);
   return kUsage;
@@ -64,9 +59,9 @@ bool readPlan(const char* path, PlanInput& plan) {
 
 int printPlan(const PlanInput& plan) {
   const PlanNumbers numbers = computePlanNumbers(plan);
-  std::string out = utf8(planSentence(plan, numbers)) + "\n";
+  std::string out = planSentence(plan, numbers).utf8_string() + "\n";
   for (const PlanRow& row : planRows(plan, numbers)) {
-    out += utf8(formatDate(row.date)) + "\t";
+    out += formatDate(row.date).utf8_string() + "\t";
     if (row.dayOff)
       out += "my day\t off";
     else

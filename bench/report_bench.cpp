@@ -157,15 +157,7 @@ void compose(QRNS_PRINT& printout) {
 }
 
 void prepare(QRNS_PRINT& printout, wxDC* dc) {
-  printout.SetDC(dc);
-  printout.SetPPIScreen(kPpi, kPpi);
-  printout.SetPPIPrinter(kPpi, kPpi);
-  printout.SetPageSizePixels(kPageWidth, kPageHeight);
-  printout.SetPageSizeMM(216, 279);
-  printout.SetPaperRectPixels(wxRect(0, 0, kPageWidth, kPageHeight));
-  printout.OnPreparePrinting();
-  printout.OnBeginPrinting();
-  printout.OnBeginDocument(1, printout.QRNSP_pageCount());
+  printout.QRNSP_beginOffScreen(dc, kPpi, kPpi);
 }
 
 void drawReport(QRNS_PRINT& printout, Surface& surface) {

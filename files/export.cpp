@@ -23,11 +23,6 @@ std::string compactDate(const wxDateTime& d) {
   return text;
 }
 
-std::string utf8(const wxString& text) {
-  const wxScopedCharBuffer bytes = text.utf8_str();
-  return std::string(bytes.data(), bytes.length());
-}
-
 // A field is quoted when it holds a comma, a quote or a line break.
 std::string csvField(const std::string& field) {
   if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
@@ -110,7 +105,7 @@ std::string planToCsv(const std::vector<PlanRow>& rows) {
   for (const PlanRow& row : rows) {
     csv += csvField(isoDate(row.date));
     csv += ',';
-    csv += csvField(utf8(englishWeekDayName(row.date.GetWeekDay())));
+    csv += csvField(englishWeekDayName(row.date.GetWeekDay()).utf8_string());
     if (row.dayOff) {
       csv += ",day off,";
     } else {
@@ -127,7 +122,7 @@ std::string planToCsv(const std::vector<PlanRow>& rows) {
 std::string planToICalendar(const PlanInput& plan,
                             const std::vector<PlanRow>& rows,
                             const std::string& stamp) {
-  const std::string title = utf8(plan.title);
+  const std::string title = plan.title.utf8_string();
   char planId[17];
   std::snprintf(planId, sizeof planId, "%016llx",
                 static_cast<unsigned long long>(

@@ -345,3 +345,22 @@ bool QRNS_PRINT::QRNSP_previewReport(bool* handedOver) {
   frame->Show(true);
   return true;
 }
+
+void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
+  const int width = printerPpi * 17 / 2, height = printerPpi * 11;
+  SetDC(dc);
+  SetPPIScreen(screenPpi, screenPpi);
+  SetPPIPrinter(printerPpi, printerPpi);
+  SetPageSizePixels(width, height);
+  SetPageSizeMM(216, 279);
+  SetPaperRectPixels(wxRect(0, 0, width, height));
+  OnPreparePrinting();
+  OnBeginPrinting();
+  OnBeginDocument(1, QRNSP_pageCount());
+}
+
+void QRNS_PRINT::QRNSP_endOffScreen() {
+  OnEndDocument();
+  OnEndPrinting();
+  SetDC(nullptr);
+}

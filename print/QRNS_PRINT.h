@@ -42,6 +42,12 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   /// release it.
   bool QRNSP_previewReport(bool* handedOver = nullptr);
 
+  /// Makes dc a Letter page of printerPpi dots per inch and readies the
+  /// printout to draw on it as a print run would, without the printing
+  /// framework (PDF export, tests); QRNSP_endOffScreen ends it.
+  void QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi = 96);
+  void QRNSP_endOffScreen();
+
   // Drawing one page.
   void QRNSP_setScale();
   int QRNSP_drawHeader(int page);

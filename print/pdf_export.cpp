@@ -50,25 +50,15 @@ bool drawPages(const PlanInput& plan, cairo_t* cr) {
           cr);
   if (!context) return false;
   PageDC dc(context);  // owns the graphics context
-  printout.SetDC(&dc);
-  printout.SetPPIScreen(kScreenPpi, kScreenPpi);
-  printout.SetPPIPrinter(kPointsPerInch, kPointsPerInch);
-  printout.SetPageSizePixels(kPageWidthPt, kPageHeightPt);
-  printout.SetPageSizeMM(216, 279);
-  printout.SetPaperRectPixels(wxRect(0, 0, kPageWidthPt, kPageHeightPt));
-  printout.OnPreparePrinting();
-  printout.OnBeginPrinting();
+  printout.QRNSP_beginOffScreen(&dc, kPointsPerInch, kScreenPpi);
   const int pages = printout.QRNSP_pageCount();
-  printout.OnBeginDocument(1, pages);
   bool drawn = true;
   for (int page = 1; page <= pages && drawn; ++page) {
     drawn = printout.OnPrintPage(page);
     context->Flush();
     cairo_show_page(cr);
   }
-  printout.OnEndDocument();
-  printout.OnEndPrinting();
-  printout.SetDC(nullptr);
+  printout.QRNSP_endOffScreen();
   return drawn;
 }
 

@@ -11,21 +11,9 @@
 #include <string>
 
 #include "gui_harness.h"
+#include "test_support.h"
 
-namespace {
-
-// The records' texts in order, without their time stamps.
-std::vector<std::string> records(const std::string& log) {
-  std::vector<std::string> out;
-  static const std::regex stamp(R"(\d+:\d+:\d+\.\d+ )");
-  std::string text = log.substr(log.empty() ? 0 : 1);  // the reset's blank
-  std::sregex_token_iterator it(text.begin(), text.end(), stamp, -1), end;
-  for (; it != end; ++it)
-    if (it->length()) out.push_back(*it);
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(AppTest, MainWindowIsTitledMaximisedWithStatusBarAndPictureTabs) {
   wxFrame* frame = app().pFrame;
@@ -77,7 +65,7 @@ TEST_F(AppTest, DebugLogHoldsTheStartUpRecordsInOrder) {
       "QRNS0101 C01_OnNew\n",
       "QRNS0101 OnInit 99\n",
   };
-  std::vector<std::string> got = records(log);
+  std::vector<std::string> got = traceRecords(log);
   size_t at = 0;
   for (const std::string& want : expected) {
     while (at < got.size() && got[at].rfind(want, 0) != 0) ++at;

@@ -15,15 +15,9 @@
 #include "dates.h"
 #include "export.h"
 #include "gui_harness.h"
+#include "test_support.h"
 
 namespace {
-
-std::string readFile(const wxString& path) {
-  std::ifstream in(path.fn_str(), std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 class ExportCommands : public AppTest {
  protected:

@@ -23,19 +23,9 @@
 #include "dates.h"
 #include "gui_harness.h"
 #include "plan_file.h"
+#include "test_support.h"
 
 namespace {
-
-std::string readFile(const wxString& path) {
-  std::ifstream in(path.fn_str(), std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-void writeFile(const wxString& path, const std::string& bytes) {
-  std::ofstream(path.fn_str(), std::ios::binary) << bytes;
-}
 
 std::string fixture(const char* name) {
   return readFile(wxString(VELISTO_FIXTURES "/plans/") + name);
@@ -56,15 +46,7 @@ std::vector<std::string> filesIn(const wxString& folder) {
 }
 
 // The trace records since the last reset, without their time stamps.
-std::vector<std::string> records() {
-  static const std::regex stamp(R"(\d+:\d+:\d+\.\d+ )");
-  const std::string log = harness::debugLog();
-  std::vector<std::string> out;
-  std::sregex_token_iterator it(log.begin(), log.end(), stamp, -1), end;
-  for (; it != end; ++it)
-    if (it->length()) out.push_back(*it);
-  return out;
-}
+std::vector<std::string> records() { return traceRecords(harness::debugLog()); }
 
 // A plan as the controls and the days-off list hold it.
 struct Plan {

@@ -88,19 +88,9 @@ Drawn render(QRNS_PRINT& printout, int page, int printerDpi = 96) {
   const int w = printerDpi * 17 / 2, h = printerDpi * 11;
   {
     wxSVGFileDC dc((dir / "page.svg").string(), w, h, printerDpi);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(printerDpi, printerDpi);
-    printout.SetPageSizePixels(w, h);
-    printout.SetPageSizeMM(216, 279);
-    printout.SetPaperRectPixels(wxRect(0, 0, w, h));
-    printout.OnPreparePrinting();
-    printout.OnBeginPrinting();
-    printout.OnBeginDocument(1, printout.QRNSP_pageCount());
+    printout.QRNSP_beginOffScreen(&dc, printerDpi);
     EXPECT_TRUE(printout.OnPrintPage(page));
-    printout.OnEndDocument();
-    printout.OnEndPrinting();
-    printout.SetDC(nullptr);
+    printout.QRNSP_endOffScreen();
   }
   std::ifstream in(dir / "page.svg");
   std::stringstream all;

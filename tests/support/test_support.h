@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/string.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,18 @@ inline std::string readFile(const std::string& path) {
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string readFile(const char* path) {
+  return readFile(std::string(path));
+}
+
+inline std::string readFile(const wxString& path) {
+  return readFile(std::string(path.fn_str()));
+}
+
+inline void writeFile(const wxString& path, const std::string& bytes) {
+  writeFile(std::string(path.fn_str()), bytes);
 }
 
 /// The records of a trace, without their time stamps and without the blank
