@@ -8,18 +8,9 @@
 
 #include "C01App.h"
 #include "DatePanel.h"
+#include "date_checks.h"
 #include "dates.h"
 #include "log.h"
-
-namespace {
-
-void reportFinishBeforeStart(const wxDateTime& start,
-                             const wxDateTime& finish) {
-  wxLogMessage("Finish Date %s is before start date %s.", formatDate(finish),
-               formatDate(start));
-}
-
-}  // namespace
 
 void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
   const int page = event.GetOldSelection();
@@ -44,9 +35,7 @@ void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
     }
     case 1:
       if (before(pDateStart->GetDate(), today())) {
-        wxLogMessage(
-            "You can not start reading before today.\n\nIf you have already "
-            "read some of the book, change your start page on the book tab.");
+        reportStartBeforeToday();
         refuse = true;
       }
       break;

@@ -10,6 +10,7 @@
 #include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
+#include "date_checks.h"
 #include "dates.h"
 #include "days_off.h"
 #include "log.h"
@@ -47,14 +48,24 @@ bool sameMonth(const wxDateTime& a, const wxDateTime& b) {
 
 }  // namespace
 
+void reportStartBeforeToday() {
+  wxLogMessage(
+      "You can not start reading before today.\n\nIf you have already read "
+      "some of the book, change your start page on the book tab.");
+}
+
+void reportFinishBeforeStart(const wxDateTime& start,
+                             const wxDateTime& finish) {
+  wxLogMessage("Finish Date %s is before start date %s.", formatDate(finish),
+               formatDate(start));
+}
+
 void C01App::C01_getDate(DatePanel* panel) {
   const wxDateTime d = panel->GetDate();
   switch (panel->GetRole()) {
     case 1:
       if (before(d, today())) {
-        wxLogMessage(
-            "You can not start reading before today.\n\nIf you have already "
-            "read some of the book, change your start page on the book tab.");
+        reportStartBeforeToday();
         return;
       }
       pDateFinish->SetSerial(pDateStart->GetSerial());
@@ -68,8 +79,7 @@ void C01App::C01_getDate(DatePanel* panel) {
       const wxDateTime start = pDateStart->GetDate();
       const wxDateTime finish = pDateFinish->GetDate();
       if (before(finish, start)) {
-        wxLogMessage("Finish Date %s is before start date %s.",
-                     formatDate(finish), formatDate(start));
+        reportFinishBeforeStart(start, finish);
         return;
       }
       C01_setFinishPanel();
