@@ -2,6 +2,8 @@
 
 #include <wx/app.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/imagjpeg.h>
 #include <wx/init.h>
 
 #include <cstdio>
@@ -77,6 +79,10 @@ int exportPlan(const std::string& option, const PlanInput& plan,
   std::string error;
   bool written;
   if (option == "--export-pdf") {
+    // The report's header pictures are JPEG files; without the handler the
+    // pages would be drawn without them.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
+      wxImage::AddHandler(new wxJPEGHandler);
     written = exportPlanPdf(plan, out, error);
   } else {
     const PlanNumbers numbers = computePlanNumbers(plan);

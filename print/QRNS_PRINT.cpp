@@ -1,5 +1,6 @@
 #include "QRNS_PRINT.h"
 
+#include <cairo.h>
 #include <wx/dc.h>
 #include <wx/filefn.h>
 #include <wx/font.h>
@@ -10,8 +11,12 @@
 #include <wx/pen.h>
 #include <wx/prntbase.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "log.h"
 #include "maker.h"
+#include "page_dc.h"
 #include "printer_check.h"
 
 namespace {
@@ -19,6 +24,10 @@ namespace {
 constexpr const char* kReadingPicture = "../Data/icons/Reading.jpg";
 constexpr const char* kRulerPicture = "../Data/icons/ruler.jpg";
 constexpr float kMillimetresPerInch = 25.1f;
+constexpr int kMeasureSlack = 4;
+// Text is set no smaller than this to make it fit.
+constexpr int kSmallestPoints = 5;
+constexpr int kReferencePpi = 96;
 
 int gLive = 0;
 int gReleased = 0;
@@ -46,9 +55,10 @@ int at(float v) { return static_cast<int>(v); }
 QRNS_PRINT::QRNS_PRINT() : wxPrintout(wxEmptyString) {
   ++gLive;
   mPrintData.SetPaperId(wxPAPER_LETTER);
-  // The budget follows the settings' orientation from here on.
-  QRNSP_setMargins(mfltLeft, mfltRight, mfltTop, mfltBottom);
   pFontBody = QRNSP_bodyFont();
+  // The budget follows the settings' orientation and the measured page from
+  // here on.
+  QRNSP_setMargins(mfltLeft, mfltRight, mfltTop, mfltBottom);
   mbmpReading = loadPicture(kReadingPicture);
   mbmpRuler = loadPicture(kRulerPicture);
 }
@@ -86,6 +96,94 @@ bool QRNS_PRINT::QRNSP_init(const wxString& title, wxWindow* parent) {
   logMessage(kPrintTag, "QRNSP_init %s\n", titleForLog());
   pParent = parent;
   return true;
+}
+
+void QRNS_PRINT::QRNSP_compose(Composer composer) {
+  mComposer = std::move(composer);
+  mComposer(*this);
+}
+
+void QRNS_PRINT::OnPreparePrinting() {
+  // The first moment the real page can be measured: a print run has its
+  // printer's context here, a preview the context of its first page.
+  pDC = GetDC();
+  if (pDC == nullptr) return;
+  QRNSP_setScale();
+  const int budget = QRNSP_measureBudget();
+  const int composedWith = QRNSP_freshBudget();
+  mintMeasuredBudget = budget;
+  mstrMeasuredFor = measuredForKey();
+  if (!mComposer || budget == composedWith) return;
+  logMessage(kPrintTag, "QRNSP_repaginate %d\n", budget);
+  QRNSP_eraseVectors();
+  mintPageBegin = 0;
+  mintGrid = 0;
+  mComposer(*this);
+  QRNSP_closeLastPage("QRNSP_repaginate");
+}
+
+wxString QRNS_PRINT::measuredForKey() const {
+  // What the rows that fit depend on: the page, its margins and the title,
+  // which may wrap.
+  return wxString::Format("%d %g %g %g %g %s", QRNSP_isLandscape(), mfltLeft,
+                          mfltRight, mfltTop, mfltBottom, mstrTitle);
+}
+
+void QRNS_PRINT::QRNSP_measurePage() {
+  // A page already measured for the same orientation, margins and title
+  // (on the real context, or by an earlier estimate) keeps its budget.
+  const wxString key = measuredForKey();
+  if (key == mstrMeasuredFor) return;
+  mstrMeasuredFor = key;
+  mintMeasuredBudget = estimateBudget();
+}
+
+int QRNS_PRINT::estimateBudget() {
+  // Before any printer or preview exists the report is composed for a page
+  // measured on an image of our own: no display needed, so the command line
+  // gets the same pages. OnPreparePrinting corrects it for the real page.
+  const bool landscape = QRNSP_isLandscape();
+  const wxSize page = landscape
+                          ? wxSize(kReferencePpi * 11, kReferencePpi * 17 / 2)
+                          : wxSize(kReferencePpi * 17 / 2, kReferencePpi * 11);
+  // The print run's settings are put back afterwards.
+  wxDC* const savedDC = GetDC();
+  int screenX, screenY, printerX, printerY, pageW, pageH, mmW, mmH;
+  GetPPIScreen(&screenX, &screenY);
+  GetPPIPrinter(&printerX, &printerY);
+  GetPageSizePixels(&pageW, &pageH);
+  GetPageSizeMM(&mmW, &mmH);
+  const wxRect paper = GetPaperRectPixels();
+
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  int budget = 0;
+  {
+    PageDC dc(cr, page, kReferencePpi);
+    if (dc.IsOk()) {
+      SetDC(&dc);
+      SetPPIScreen(kReferencePpi, kReferencePpi);
+      SetPPIPrinter(kReferencePpi, kReferencePpi);
+      SetPageSizePixels(page.x, page.y);
+      SetPageSizeMM(landscape ? 279 : 216, landscape ? 216 : 279);
+      SetPaperRectPixels(wxRect(page));
+      pDC = &dc;
+      QRNSP_setScale();
+      budget = QRNSP_measureBudget();
+      pDC = nullptr;
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+
+  SetDC(savedDC);
+  SetPPIScreen(screenX, screenY);
+  SetPPIPrinter(printerX, printerY);
+  SetPageSizePixels(pageW, pageH);
+  SetPageSizeMM(mmW, mmH);
+  SetPaperRectPixels(paper);
+  return budget;
 }
 
 bool QRNS_PRINT::OnBeginDocument(int startPage, int endPage) {
@@ -144,13 +242,18 @@ bool QRNS_PRINT::OnPrintPage(int page) {
         mintGrid = reportGridNumber(line);
         y = QRNSP_drawGrid(y);
         break;
-      case ReportLineKind::kText:
+      case ReportLineKind::kText: {
+        // A line wider than the page (a sentence with large numbers) is set
+        // smaller to fit: never taller, so the page's rows still fit.
+        const wxFont current = pDC->GetFont();
+        fittingFont(current, line, at(mfltRightX) - at(mfltLeftX));
         drawText(line, mfltLeftX, y);
-        measure(line);
         // The toolkit measures "" as 0 high; an empty line is still a line.
         if (line.empty()) mintTextHeight = pDC->GetCharHeight();
         y += mintTextHeight;
+        pDC->SetFont(current);
         break;
+      }
     }
   }
   logMessage(kPrintTag, "OnPrintPage 99\n");
@@ -184,69 +287,108 @@ void QRNS_PRINT::QRNSP_setScale() {
   mfltBottomY = perMM * mfltBottomMM;
 }
 
-void QRNS_PRINT::QRNSP_drawLogo() {
-  const std::vector<LogoSegment> segments = logoSegments(kMakerName);
+QRNS_PRINT::HeaderLayout QRNS_PRINT::QRNSP_layoutHeader(int page) {
+  HeaderLayout layout;
+  // The maker's name: initials and the runs between them side by side,
+  // centred as a whole.
   wxFont* initials =
       sharedFont(22, wxFONTFAMILY_SWISS, wxFONTWEIGHT_NORMAL, "BRAGGADOCIO");
   wxFont* rest = sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_NORMAL,
                             "BRADLEY HAND ITC");
-  std::vector<int> widths(segments.size()), heights(segments.size());
-  int total = 0;
+  int total = 0, lastHeight = 0;
+  for (const LogoSegment& segment : logoSegments(kMakerName))
+    layout.logo.push_back({segment.text, segment.initial, 0, 0});
+  std::vector<int> heights(layout.logo.size());
   for (bool initialPass : {true, false}) {
     select(initialPass ? initials : rest);
-    for (size_t i = 0; i < segments.size(); ++i) {
-      if (segments[i].initial != initialPass) continue;
-      measure(segments[i].text);
-      widths[i] = mintTextWidth;
+    for (size_t i = 0; i < layout.logo.size(); ++i) {
+      if (layout.logo[i].initial != initialPass) continue;
+      measure(layout.logo[i].text);
+      layout.logo[i].width = mintTextWidth;
       heights[i] = mintTextHeight;
       total += mintTextWidth;
     }
   }
   const float x0 = mfltCentreX - total / 2;
-  for (bool initialPass : {true, false}) {
-    select(initialPass ? initials : rest);
-    int offset = 0;
-    for (size_t i = 0; i < segments.size(); ++i) {
-      if (segments[i].initial == initialPass) {
-        mintX = at(x0 + offset);
-        pDC->DrawText(segments[i].text, mintX, at(mfltTopY));
-      }
-      offset += widths[i];
-    }
+  int offset = 0;
+  for (HeaderLayout::Segment& segment : layout.logo) {
+    segment.x = at(x0 + offset);
+    offset += segment.width;
   }
   // The header goes on below the name's last segment.
-  if (!segments.empty()) {
-    mintTextWidth = widths.back();
-    mintTextHeight = heights.back();
+  if (!heights.empty()) lastHeight = heights.back();
+  layout.productY = mfltTopY + lastHeight + 10;
+
+  pFontHeader =
+      sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_BOLD, "PAPYRUS");
+  select(pFontHeader);
+  measure(kProductName);
+  layout.productWidth = mintTextWidth;
+  layout.rulerY = layout.productY + mintTextHeight + 10;
+
+  // A title wider than the page is wrapped into centred lines; the body
+  // starts below the last one.
+  const int textWidth = at(mfltRightX) - at(mfltLeftX);
+  layout.titleLines =
+      reportWrapText(mstrTitle, textWidth, [this](const wxString& text) {
+        measure(text);
+        return mintTextWidth;
+      });
+  float y = layout.rulerY + 20;
+  for (const wxString& line : layout.titleLines) {
+    measure(line);
+    layout.titleWidths.push_back(mintTextWidth);
+    layout.titleYs.push_back(y);
+    y += mintTextHeight;
+  }
+  layout.bodyTop = y + 5;
+
+  layout.pageText = reportFooterText(page, QRNSP_pageCount());
+  select(sharedFont(10, wxFONTFAMILY_MODERN, wxFONTWEIGHT_NORMAL));
+  measure(layout.pageText);
+  layout.pageTextWidth = mintTextWidth;
+  layout.footerY = mfltBottomY - mintTextHeight;
+  return layout;
+}
+
+void QRNS_PRINT::QRNSP_drawLogo(const HeaderLayout& layout) {
+  wxFont* initials =
+      sharedFont(22, wxFONTFAMILY_SWISS, wxFONTWEIGHT_NORMAL, "BRAGGADOCIO");
+  wxFont* rest = sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_NORMAL,
+                            "BRADLEY HAND ITC");
+  for (bool initialPass : {true, false}) {
+    select(initialPass ? initials : rest);
+    for (const HeaderLayout::Segment& segment : layout.logo) {
+      if (segment.initial != initialPass) continue;
+      mintX = segment.x;
+      pDC->DrawText(segment.text, mintX, at(mfltTopY));
+    }
   }
 }
 
 int QRNS_PRINT::QRNSP_drawHeader(int page) {
-  QRNSP_drawLogo();
+  const HeaderLayout layout = QRNSP_layoutHeader(page);
+  QRNSP_drawLogo(layout);
   if (mbmpReading.IsOk())
     pDC->DrawBitmap(mbmpReading, at(mfltRightX - 93), at(mfltTopY), true);
-  const float y0 = mfltTopY + mintTextHeight + 10;
 
   mstrProduct = kProductName;
   pFontHeader =
       sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_BOLD, "PAPYRUS");
   select(pFontHeader);
-  measure(mstrProduct);
-  drawText(mstrProduct, mfltCentreX - mintTextWidth / 2, y0);
-  const float y1 = y0 + mintTextHeight + 10;
+  drawText(mstrProduct, mfltCentreX - layout.productWidth / 2, layout.productY);
 
   pDC->SetPen(*wxBLACK_PEN);
-  if (mbmpRuler.IsOk()) pDC->DrawBitmap(mbmpRuler, at(mfltLeftX), at(y1), true);
-  measure(mstrTitle);
-  drawText(mstrTitle, mfltCentreX - mintTextWidth / 2, y1 + 20);
-  const float bodyTop = y1 + mintTextHeight + 25;
+  if (mbmpRuler.IsOk())
+    pDC->DrawBitmap(mbmpRuler, at(mfltLeftX), at(layout.rulerY), true);
+  for (size_t i = 0; i < layout.titleLines.size(); ++i)
+    drawText(layout.titleLines[i], mfltCentreX - layout.titleWidths[i] / 2,
+             layout.titleYs[i]);
 
-  const wxString pageText = reportFooterText(page, QRNSP_pageCount());
   select(sharedFont(10, wxFONTFAMILY_MODERN, wxFONTWEIGHT_NORMAL));
-  measure(pageText);
-  const float yf = mfltBottomY - mintTextHeight;
+  const float yf = layout.footerY;
   drawLine(mfltLeftX, yf, mfltRightX, yf);
-  drawText(pageText, mfltCentreX - mintTextWidth / 2, yf);
+  drawText(layout.pageText, mfltCentreX - layout.pageTextWidth / 2, yf);
 
   pFontHeader = sharedFont(8, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_NORMAL);
   select(pFontHeader);
@@ -256,7 +398,35 @@ int QRNS_PRINT::QRNSP_drawHeader(int page) {
   drawText(notice, mfltRightX - mintTextWidth, mfltBottomY - mintTextHeight);
 
   select(pFontBody);
-  return at(bodyTop);
+  return at(layout.bodyTop);
+}
+
+int QRNS_PRINT::QRNSP_measureBudget() {
+  const HeaderLayout layout = QRNSP_layoutHeader(1);
+  select(pFontBody);
+  measure(" ");
+  const int unit = std::max(kGridRowHeight, mintTextHeight);
+  // Text measured at another scale (a preview's zoom) may come out a unit or
+  // two taller; keep that much in hand.
+  const float room = layout.footerY - at(layout.bodyTop) - kMeasureSlack;
+  return std::max(1, static_cast<int>(room) / unit);
+}
+
+const wxFont* QRNS_PRINT::fittingFont(const wxFont& font, const wxString& text,
+                                      int maxWidth) {
+  measure(text);
+  if (mintTextWidth <= maxWidth) return &font;
+  const wxFont* smaller = &font;
+  for (int points = font.GetPointSize() - 1; points >= kSmallestPoints;
+       --points) {
+    smaller = wxTheFontList->FindOrCreateFont(
+        points, font.GetFamily(), font.GetStyle(), font.GetWeight(),
+        font.GetUnderlined(), font.GetFaceName());
+    select(smaller);
+    measure(text);
+    if (mintTextWidth <= maxWidth) break;
+  }
+  return smaller;
 }
 
 int QRNS_PRINT::QRNSP_drawGrid(int y) {
@@ -286,10 +456,16 @@ int QRNS_PRINT::QRNSP_drawGrid(int y) {
       if (border == kBorderLeft || border == kBorderTopLeft)
         drawLine(x, y, x, yb);
       select(static_cast<const wxFont*>(mvecColFonts[a + j]));
-      measure(mvecCells[cell]);
+      // A text wider than its cell (a heading in a substituted face) is set
+      // smaller, so that it stays inside its edges.
+      const int align = mvecColAligns[a + j];
+      const wxFont current = pDC->GetFont();
+      fittingFont(
+          current, mvecCells[cell],
+          at(xr) - at(x) - (align == kAlignCentre ? 0 : 2 * kCellPadding));
       pDC->DrawText(mvecCells[cell],
-                    reportCellTextX(x, xr, mvecColAligns[a + j], mintTextWidth),
-                    y);
+                    reportCellTextX(x, xr, align, mintTextWidth), y);
+      pDC->SetFont(current);
       x = xr;
     }
     y = yb;
@@ -347,12 +523,17 @@ bool QRNS_PRINT::QRNSP_previewReport(bool* handedOver) {
 }
 
 void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
-  const int width = printerPpi * 17 / 2, height = printerPpi * 11;
+  int width = printerPpi * 17 / 2, height = printerPpi * 11;
+  int widthMM = 216, heightMM = 279;
+  if (QRNSP_isLandscape()) {
+    std::swap(width, height);
+    std::swap(widthMM, heightMM);
+  }
   SetDC(dc);
   SetPPIScreen(screenPpi, screenPpi);
   SetPPIPrinter(printerPpi, printerPpi);
   SetPageSizePixels(width, height);
-  SetPageSizeMM(216, 279);
+  SetPageSizeMM(widthMM, heightMM);
   SetPaperRectPixels(wxRect(0, 0, width, height));
   OnPreparePrinting();
   OnBeginPrinting();

@@ -7,6 +7,9 @@
 #include <wx/cmndata.h>
 #include <wx/print.h>
 
+#include <functional>
+#include <vector>
+
 #include "report_model.h"
 
 class wxDC;
@@ -24,6 +27,7 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   ~QRNS_PRINT() override;
 
   // Toolkit overrides.
+  void OnPreparePrinting() override;
   bool OnBeginDocument(int startPage, int endPage) override;
   bool HasPage(int page) override;
   bool OnPrintPage(int page) override;
@@ -42,17 +46,50 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   /// release it.
   bool QRNSP_previewReport(bool* handedOver = nullptr);
 
-  /// Makes dc a Letter page of printerPpi dots per inch and readies the
-  /// printout to draw on it as a print run would, without the printing
-  /// framework (PDF export, tests); QRNSP_endOffScreen ends it.
+  /// Fills the report by running composer, and keeps it: when the page the
+  /// report is printed on holds another number of rows than the page it was
+  /// composed for, the report is composed again for the real page.
+  using Composer = std::function<void(ReportModel&)>;
+  void QRNSP_compose(Composer composer);
+
+  /// Makes dc a Letter page of printerPpi dots per inch, in the orientation
+  /// of the print settings, and readies the printout to draw on it as a print
+  /// run would, without the printing framework (PDF export, tests);
+  /// QRNSP_endOffScreen ends it.
   void QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi = 96);
   void QRNSP_endOffScreen();
 
+  /// Where the header and footer of a page go, measured on the drawing
+  /// context; the header is drawn from it, so measuring and drawing agree.
+  struct HeaderLayout {
+    struct Segment {
+      wxString text;
+      bool initial = false;
+      int x = 0, width = 0;
+    };
+    std::vector<Segment> logo;
+    float productY = 0;
+    int productWidth = 0;
+    float rulerY = 0;
+    std::vector<wxString> titleLines;
+    std::vector<int> titleWidths;
+    std::vector<float> titleYs;
+    float bodyTop = 0;
+    wxString pageText;
+    int pageTextWidth = 0;
+    float footerY = 0;  ///< the footer's rule
+  };
+
   // Drawing one page.
   void QRNSP_setScale();
+  HeaderLayout QRNSP_layoutHeader(int page);
   int QRNSP_drawHeader(int page);
-  void QRNSP_drawLogo();
+  void QRNSP_drawLogo(const HeaderLayout& layout);
   int QRNSP_drawGrid(int y);
+  /// Lines and rows that fit between the header and the footer's rule of
+  /// the scaled context, each taking one unit of at least a grid row's
+  /// height.
+  int QRNSP_measureBudget();
 
   bool QRNSP_isLandscape() const override;
 
@@ -81,7 +118,23 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   wxBitmap mbmpReading;
   wxBitmap mbmpRuler;
 
+ protected:
+  void QRNSP_measurePage() override;
+
  private:
+  /// The budget of a Letter page of the current orientation and margins,
+  /// measured on a context of the printout's own at 96 dots per inch.
+  int estimateBudget();
+  wxString measuredForKey() const;
+  /// The largest size of font, at most its own, in which text is no wider
+  /// than maxWidth (the smallest tried when none is); font when it fits.
+  const wxFont* fittingFont(const wxFont& font, const wxString& text,
+                            int maxWidth);
+
+  Composer mComposer;
+  // What the measured budget was measured for.
+  wxString mstrMeasuredFor;
+
   void measure(const wxString& text);
   void select(const wxFont* font);
   void drawText(const wxString& text, float x, float y);

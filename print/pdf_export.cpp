@@ -2,10 +2,10 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
 #include "QRNS_PRINT.h"
+#include "page_dc.h"
 #include "plan_file.h"
 #include "report_compose.h"
 
@@ -17,45 +17,21 @@ constexpr int kPageHeightPt = 792;
 constexpr int kPointsPerInch = 72;
 constexpr int kScreenPpi = 96;
 
-// A drawing context over a cairo context reports no size of its own; the
-// printout needs the page's size and resolution to scale its drawing.
-class PageGCDCImpl : public wxGCDCImpl {
- public:
-  PageGCDCImpl(wxDC* owner, wxGraphicsContext* context)
-      : wxGCDCImpl(owner, context) {}
-  void DoGetSize(int* width, int* height) const override {
-    if (width) *width = kPageWidthPt;
-    if (height) *height = kPageHeightPt;
-  }
-  wxSize GetPPI() const override {
-    return wxSize(kPointsPerInch, kPointsPerInch);
-  }
-};
-
-class PageDC : public wxDC {
- public:
-  explicit PageDC(wxGraphicsContext* context)
-      : wxDC(new PageGCDCImpl(this, context)) {}
-};
-
 bool drawPages(const PlanInput& plan, cairo_t* cr) {
   QRNS_PRINT printout;
   printout.QRNSP_init(plan.title, nullptr);
-  composePlanReport(printout, plan, QRNS_PRINT::QRNSP_headingFont(),
-                    QRNS_PRINT::QRNSP_bodyFont());
+  printout.QRNSP_compose(planReportComposer(plan));
   printout.QRNSP_closeLastPage("exportPlanPdf");
 
-  wxGraphicsContext* context =
-      wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(
-          cr);
-  if (!context) return false;
-  PageDC dc(context);  // owns the graphics context
+  PageDC dc(cr, wxSize(kPageWidthPt, kPageHeightPt), kPointsPerInch);
+  if (!dc.IsOk()) return false;
+  // Measures the page first: the page count is read after.
   printout.QRNSP_beginOffScreen(&dc, kPointsPerInch, kScreenPpi);
   const int pages = printout.QRNSP_pageCount();
   bool drawn = true;
   for (int page = 1; page <= pages && drawn; ++page) {
     drawn = printout.OnPrintPage(page);
-    context->Flush();
+    dc.GetGraphicsContext()->Flush();
     cairo_show_page(cr);
   }
   printout.QRNSP_endOffScreen();

@@ -14,8 +14,7 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
 
   PlanInput plan = C01_planInput();
   plan.title = mstrTitle;
-  composePlanReport(*pPrint, plan, QRNS_PRINT::QRNSP_headingFont(),
-                    QRNS_PRINT::QRNSP_bodyFont());
+  pPrint->QRNSP_compose(planReportComposer(plan));
 
   logMessage(kComposeTag, "preview\n");
   if (event.GetId() == ID_PRINT) {
@@ -30,4 +29,11 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
   // Released or owned by the preview now; never to be used again from here.
   pPrint = nullptr;
   logMessage(kComposeTag, "99\n");
+}
+
+std::function<void(ReportModel&)> planReportComposer(const PlanInput& plan) {
+  return [plan](ReportModel& report) {
+    composePlanReport(report, plan, QRNS_PRINT::QRNSP_headingFont(),
+                      QRNS_PRINT::QRNSP_bodyFont());
+  };
 }

@@ -9,8 +9,9 @@ constexpr float kMarginLeft = 14, kMarginRight = 14, kMarginTop = 10,
                 kMarginBottom = 10;
 constexpr int kColumns = 5;
 constexpr int kDayRowHeight = 20;
-// A page section starts before a day row once fewer lines than this remain.
-constexpr int kSectionReserve = 6;
+// A page section starts before a day row once no room for one more row is
+// left, so every page but the last is full.
+constexpr int kSectionReserve = 1;
 
 const wxString kHeadings[kColumns] = {" Day of the week", "   Date",
                                       "I'll read from page ", " To page  ",

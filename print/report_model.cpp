@@ -1,5 +1,6 @@
 #include "report_model.h"
 
+#include <wx/arrstr.h>
 #include <wx/wxcrt.h>
 
 #include "log.h"
@@ -42,6 +43,7 @@ void ReportModel::QRNSP_setMargins(float left, float right, float top,
   mfltRight = right;
   mfltTop = top;
   mfltBottom = bottom;
+  QRNSP_measurePage();
   mintLinesLeft = QRNSP_freshBudget();
 }
 
@@ -62,6 +64,7 @@ void ReportModel::QRNSP_ejectPage() {
   mvecPages.push_back(mintPageBegin);
   mintPageBegin = sizeOf(mvecLines);
   mvecPages.push_back(mintPageBegin - 1);
+  QRNSP_measurePage();
   mintLinesLeft = QRNSP_freshBudget();
 }
 
@@ -198,4 +201,35 @@ std::vector<LogoSegment> logoSegments(const wxString& name) {
 
 wxString reportFooterText(int page, int pageCount) {
   return wxString::Format("page %d  of  %d", page, pageCount);
+}
+
+std::vector<wxString> reportWrapText(
+    const wxString& text, int maxWidth,
+    const std::function<int(const wxString&)>& width) {
+  std::vector<wxString> lines;
+  wxString line;
+  bool started = false;
+  // Splitting at every space keeps runs of spaces inside a line.
+  for (const wxString& word : wxSplit(text, ' ', '\0')) {
+    const wxString joined = started ? line + " " + word : word;
+    if (!started || width(joined) <= maxWidth) {
+      line = joined;
+      started = true;
+      if (width(line) <= maxWidth) continue;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+    // A word wider than the whole line is cut where it no longer fits, one
+    // character at least per line.
+    while (line.length() > 1 && width(line) > maxWidth) {
+      size_t fits = 1;
+      while (fits < line.length() && width(line.Left(fits + 1)) <= maxWidth)
+        ++fits;
+      lines.push_back(line.Left(fits));
+      line = line.Mid(fits);
+    }
+  }
+  lines.push_back(line);
+  return lines;
 }

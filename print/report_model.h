@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ inline constexpr const char* kEjectLine = "<EJECT>";
 inline constexpr const char* kRuleLine = "<LINE>";
 inline constexpr const char* kGridPrefix = "<GRID>";
 
-/// Fresh page budgets.
+/// Fresh page budgets when nothing was measured; a printout measures its
+/// page and uses the rows that fit instead.
 inline constexpr int kPortraitBudget = 55;
 inline constexpr int kLandscapeBudget = 37;
 
@@ -103,8 +105,10 @@ class ReportModel {
   /// Empties all nine lists.
   void QRNSP_eraseVectors();
 
-  /// A budget as the current orientation starts it.
+  /// A budget as a new page starts it: the measured one, or the default of
+  /// the current orientation when nothing was measured.
   int QRNSP_freshBudget() const {
+    if (mintMeasuredBudget > 0) return mintMeasuredBudget;
     return QRNSP_isLandscape() ? kLandscapeBudget : kPortraitBudget;
   }
   /// Pages are portrait unless told otherwise; the printout asks its print
@@ -129,6 +133,14 @@ class ReportModel {
   std::vector<int> mvecCellBorders;
   std::vector<int> mvecRowHeights;
   int mintGrid = 0;
+  /// Lines and rows that fit on a fresh page as measured; 0 when not
+  /// measured.
+  int mintMeasuredBudget = 0;
+
+ protected:
+  /// Called before every budget reset, so that a model that can measure its
+  /// page brings mintMeasuredBudget up to date.
+  virtual void QRNSP_measurePage() {}
 
  private:
   bool mbLandscape = false;
@@ -156,3 +168,10 @@ std::vector<LogoSegment> logoSegments(const wxString& name);
 
 /// "page 2  of  5".
 wxString reportFooterText(int page, int pageCount);
+
+/// text cut into lines no wider than maxWidth as width measures them: at
+/// spaces (the space at a break is dropped), and inside a word only when the
+/// word alone is too wide. Always at least one line.
+std::vector<wxString> reportWrapText(
+    const wxString& text, int maxWidth,
+    const std::function<int(const wxString&)>& width);

@@ -195,10 +195,16 @@ TEST_F(PrintCommands, NewPrintoutsAreLetterPortrait) {
   EXPECT_EQ(printout.mPrintData.GetPaperId(), wxPAPER_LETTER);
   EXPECT_EQ(printout.mPrintData.GetOrientation(), wxPORTRAIT);
   EXPECT_EQ(printout.GetTitle(), "");
-  EXPECT_EQ(printout.mintLinesLeft, 55);
+  // The budget is what fits on the measured page under the header, fewer
+  // than the 55 rows a page of 20-unit rows would have without one.
+  const int portrait = printout.mintLinesLeft;
+  EXPECT_EQ(portrait, printout.mintMeasuredBudget);
+  EXPECT_GT(portrait, 30);
+  EXPECT_LT(portrait, 55);
   printout.mPrintData.SetOrientation(wxLANDSCAPE);
   printout.QRNSP_addLine("<EJECT>");
-  EXPECT_EQ(printout.mintLinesLeft, 37);
+  EXPECT_GT(printout.mintLinesLeft, 15);
+  EXPECT_LT(printout.mintLinesLeft, portrait - 8);  // 2.5 inches less paper
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -81,11 +82,13 @@ Drawn parse(const std::string& svg) {
 }
 
 // Draws one page as the printer would at the given resolution: a Letter page
-// of 8.5 by 11 inches, the screen at 96 dots per inch.
+// of 8.5 by 11 inches (11 by 8.5 in landscape), the screen at 96 dots per
+// inch. The printout measures the page first, as a print run lets it.
 Drawn render(QRNS_PRINT& printout, int page, int printerDpi = 96) {
   char pattern[] = "/tmp/velisto-render-XXXXXX";
   const std::filesystem::path dir = mkdtemp(pattern);
-  const int w = printerDpi * 17 / 2, h = printerDpi * 11;
+  int w = printerDpi * 17 / 2, h = printerDpi * 11;
+  if (printout.QRNSP_isLandscape()) std::swap(w, h);
   {
     wxSVGFileDC dc((dir / "page.svg").string(), w, h, printerDpi);
     printout.QRNSP_beginOffScreen(&dc, printerDpi);
@@ -99,21 +102,49 @@ Drawn render(QRNS_PRINT& printout, int page, int printerDpi = 96) {
   return parse(all.str());
 }
 
-// The plan report over days days from Monday 1 January 2024, pages 1 to 1000;
-// offDay (from 0) is a day off when not negative.
-void composeDays(QRNS_PRINT& printout, int days, int offDay = -1) {
+// The plan report over days days from Monday 1 January 2024, as the commands
+// make it; offDays (from 0) are days off.
+PlanInput planOf(int days, const std::vector<int>& offDays = {},
+                 const wxString& title = "Moby Dick", int lastPage = 1000) {
   PlanInput plan;
-  plan.title = "Moby Dick";
+  plan.title = title;
   plan.firstPage = 1;
-  plan.lastPage = 1000;
+  plan.lastPage = lastPage;
   plan.start = makeDate(2024, 1, 1);
   plan.finish = addDays(plan.start, days - 1);
   plan.daysOff = freshDaysOff();
-  if (offDay >= 0) toggleDayOff(plan.daysOff, addDays(plan.start, offDay));
+  for (int day : offDays) toggleDayOff(plan.daysOff, addDays(plan.start, day));
+  return plan;
+}
+
+void compose(QRNS_PRINT& printout, const PlanInput& plan) {
   printout.QRNSP_init(plan.title, nullptr);
-  composePlanReport(printout, plan, QRNS_PRINT::QRNSP_headingFont(),
-                    QRNS_PRINT::QRNSP_bodyFont());
+  printout.QRNSP_compose(planReportComposer(plan));
   printout.QRNSP_closeLastPage("test");
+}
+
+void composeDays(QRNS_PRINT& printout, int days, int offDay = -1) {
+  compose(printout, planOf(days, offDay >= 0 ? std::vector<int>{offDay}
+                                             : std::vector<int>{}));
+}
+
+// Every page of a report, drawn at one resolution. The first page is drawn
+// first: measuring the real page may change the page count.
+std::vector<Drawn> renderAll(QRNS_PRINT& printout, int printerDpi) {
+  std::vector<Drawn> pages = {render(printout, 1, printerDpi)};
+  for (int page = 2; page <= printout.QRNSP_pageCount(); ++page)
+    pages.push_back(render(printout, page, printerDpi));
+  return pages;
+}
+
+// The rows that fit on a fresh page of this kind, as the printout measures
+// it at this resolution.
+int measuredBudget(bool landscape, int printerDpi) {
+  QRNS_PRINT probe;
+  probe.mPrintData.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+  composeDays(probe, 1);
+  render(probe, 1, printerDpi);
+  return probe.mintMeasuredBudget;
 }
 
 int at(float v) { return static_cast<int>(v); }
@@ -149,13 +180,18 @@ void expectHeaderAndFooter(const Drawn& d, const QRNS_PRINT& p,
 }
 
 TEST_F(AppTest, EveryPageHasHeaderFooterAndTheHeadingRow) {
+  // Page 1 gives 6 of the page's lines to the sentence and the heading row,
+  // later pages 2 to a blank line and the heading row.
+  const int budget = measuredBudget(false, 96);
+  const int rowsOnPage[] = {budget - 6, budget - 2, budget - 2, budget - 2, 1};
+  const int days = budget - 6 + 3 * (budget - 2) + 1;
   QRNS_PRINT printout;
-  composeDays(printout, 44 + 48 * 3 + 1);
+  composeDays(printout, days);
+  const std::vector<Drawn> pages = renderAll(printout, 96);
   ASSERT_EQ(printout.QRNSP_pageCount(), 5);
-  const int rowsOnPage[] = {44, 48, 48, 48, 1};
   for (int page = 1; page <= 5; ++page) {
     SCOPED_TRACE(page);
-    const Drawn d = render(printout, page);
+    const Drawn& d = pages[page - 1];
     expectHeaderAndFooter(
         d, printout, "Moby Dick",
         wxString::Format("page %d  of  5", page).ToStdString());
@@ -170,10 +206,11 @@ TEST_F(AppTest, EveryPageHasHeaderFooterAndTheHeadingRow) {
               static_cast<size_t>(rowsOnPage[page - 1]))
         << "one empty Done box per day, besides the blank text lines";
   }
-  // The 189th day, alone on the last page.
-  const Drawn last = render(printout, 5);
-  EXPECT_EQ(last.find("  July 07").size(), 1u);
-  EXPECT_EQ(last.find("1000  ").size(), 1u);
+  // The last day, alone on the last page.
+  const wxString lastDate =
+      formatDate(addDays(makeDate(2024, 1, 1), days - 1), "  %B %d");
+  EXPECT_EQ(pages[4].find(lastDate.ToStdString()).size(), 1u);
+  EXPECT_EQ(pages[4].find("1000  ").size(), 1u);
 }
 
 TEST_F(AppTest, CellsAreAlignedAndADayOffHasNoDividingLine) {
@@ -304,6 +341,137 @@ TEST_F(AppTest, APageWithoutADrawingContextIsReported) {
   EXPECT_EQ(harness::shown()[0].kind, "message");
   EXPECT_EQ(harness::shown()[0].message, "There was a problem getting a DC.\n");
   EXPECT_EQ(harness::shown()[0].caption, "Message");
+}
+
+// A title too wide for any page: words, and one word wider than a line.
+const char* const kLongTitle =
+    "The Remarkable and Entirely True Account of a Voyage Round the Southern "
+    "Ocean in Search of the Great White Whale, with Notes on Navigation and "
+    "Whaling by the Ship's Surgeon "
+    "Honorificabilitudinitatibusfloccinaucinihilipilificationisantidis";
+
+struct PaperCase {
+  int days;
+  int printerDpi;
+  bool landscape;
+  const char* title = "Moby Dick";
+  int lastPage = 1000;
+};
+
+std::ostream& operator<<(std::ostream& out, const PaperCase& c) {
+  return out << c.days << " days at " << c.printerDpi << " dpi"
+             << (c.landscape ? " landscape" : " portrait")
+             << (std::strlen(c.title) > 20 ? " with a long title" : "");
+}
+
+std::vector<PaperCase> paperCases() {
+  std::vector<PaperCase> cases;
+  for (bool landscape : {false, true})
+    for (int dpi : {96, 600})
+      for (int days : {1, 34, 44, 45, 92, 93, 200, 366})
+        cases.push_back({days, dpi, landscape});
+  // Large numbers make the sentence wider than the page.
+  cases.push_back({366, 96, false, kLongTitle, 99999});
+  cases.push_back({45, 600, true, kLongTitle, 99999});
+  return cases;
+}
+
+// Every day's row once, on the sheet, above the footer's rule; the heading
+// row and the right page number on every page; pages full but the last; no
+// text past the margins or across its cell.
+TEST_F(AppTest, EveryDayIsOnThePaperOnceAboveTheFooter) {
+  const char* const headings[] = {" Day of the week", "   Date",
+                                  "I'll read from page ", " To page  ",
+                                  " Done"};
+  for (const PaperCase& c : paperCases()) {
+    SCOPED_TRACE(::testing::PrintToString(c));
+    std::vector<int> offDays;
+    for (int day = 3; day < c.days; day += 9) offDays.push_back(day);
+    const PlanInput plan = planOf(c.days, offDays, c.title, c.lastPage);
+    QRNS_PRINT printout;
+    printout.mPrintData.SetOrientation(c.landscape ? wxLANDSCAPE : wxPORTRAIT);
+    compose(printout, plan);
+    const std::vector<Drawn> pages = renderAll(printout, c.printerDpi);
+    const int pageCount = printout.QRNSP_pageCount();
+    ASSERT_EQ(static_cast<int>(pages.size()), pageCount);
+
+    // One logical unit is 1/96 inch whatever the printer's resolution.
+    const int paperW = c.landscape ? 1056 : 816,
+              paperH = c.landscape ? 816 : 1056;
+    const int left = at(printout.mfltLeftX), right = at(printout.mfltRightX);
+    const float x0 = printout.mfltLeftX + 55;
+    const int edges[] = {at(x0),       at(x0 + 120), at(x0 + 270),
+                         at(x0 + 408), at(x0 + 505), at(x0 + 555)};
+
+    std::map<std::string, int> seen;
+    for (int page = 1; page <= pageCount; ++page) {
+      SCOPED_TRACE(page);
+      const Drawn& d = pages[page - 1];
+      // The footer's rule: the lowest line across the whole text width.
+      int footer = -1;
+      for (const Line& l : d.lines)
+        if (l.y1 == l.y2 && l.x1 == left && l.x2 == right)
+          footer = std::max(footer, l.y1);
+      ASSERT_GT(footer, 0);
+      ASSERT_LT(footer, paperH);
+
+      int gridTop = paperH, gridBottom = -1;
+      for (const Line& l : d.lines) {
+        if (l.y1 == footer && l.y2 == footer) continue;
+        EXPECT_LE(std::max(l.y1, l.y2), footer);
+        EXPECT_GE(std::min(l.x1, l.x2), left);
+        EXPECT_LE(std::max(l.x1, l.x2), right);
+        if (l.x1 == edges[0] && l.x2 == edges[5] && l.y1 == l.y2) {
+          gridTop = std::min(gridTop, l.y1);
+          gridBottom = std::max(gridBottom, l.y1);
+        }
+      }
+      ASSERT_GT(gridBottom, gridTop) << "a table on every page";
+      if (page < pageCount) {
+        EXPECT_LT(footer - gridBottom, 40) << "a full page";
+      }
+
+      for (const Text& t : d.texts) {
+        // Everything drawn keeps to the margins, on the sheet.
+        EXPECT_GE(t.x, left - 1) << t.text;
+        EXPECT_LE(t.x + t.width, right + 1) << t.text;
+        EXPECT_GT(t.y, 0) << t.text;
+        EXPECT_LT(t.y, paperH) << t.text;
+        EXPECT_LE(right, paperW);
+        // Table texts stay inside their cells and above the footer.
+        if (t.y > gridTop && t.y < gridBottom && t.x >= edges[0]) {
+          int column = 0;
+          while (column < 4 && t.x >= edges[column + 1]) ++column;
+          EXPECT_LE(t.x + t.width, edges[column + 1]) << t.text;
+        }
+        if (t.text.rfind("  ", 0) == 0 && t.y > gridTop) {
+          EXPECT_LT(t.y, footer) << t.text;
+          ++seen[t.text];
+        }
+      }
+      for (const char* heading : headings)
+        EXPECT_EQ(d.find(heading).size(), 1u) << heading;
+      EXPECT_EQ(d.find(reportFooterText(page, pageCount).ToStdString()).size(),
+                1u);
+    }
+    // Dates as the table writes them, each exactly once in the report.
+    for (int day = 0; day < c.days; ++day) {
+      const std::string date =
+          formatDate(addDays(plan.start, day), "  %B %d").ToStdString();
+      EXPECT_EQ(seen[date], 1) << date;
+    }
+    if (std::strlen(c.title) > 20) {
+      // The title, wrapped into lines, reads as the whole title.
+      std::string words;
+      for (const Text& t : pages[0].texts)
+        if (t.font == "PAPYRUS" && t.text != "Velisto")
+          words += (words.empty() ? "" : " ") + t.text;
+      std::string title = c.title;
+      std::erase(title, ' ');
+      std::erase(words, ' ');
+      EXPECT_EQ(words, title);
+    }
+  }
 }
 
 }  // namespace

@@ -188,8 +188,11 @@ TEST(ReportCompose, PageSectionsRepeatTheHeading) {
     int days;
     std::vector<int> rowsPerPage;
   };
-  for (const Case& c : {Case{44, {44}}, Case{45, {44, 1}}, Case{92, {44, 48}},
-                        Case{93, {44, 48, 1}}}) {
+  // With the default budget of 55, page 1 holds 49 rows (the sentence's
+  // lines and the heading take 6) and later pages 53; a section starts only
+  // when no room for one more row is left.
+  for (const Case& c : {Case{49, {49}}, Case{50, {49, 1}}, Case{102, {49, 53}},
+                        Case{103, {49, 53, 1}}}) {
     SCOPED_TRACE(c.days);
     std::unique_ptr<ReportModel> report(
         composed(plan(1, 1000, makeDate(2023, 12, 1), c.days)));

@@ -134,6 +134,20 @@ TEST_F(ReportModelTest, LandscapeBudgetIs37AtEveryReset) {
   EXPECT_EQ(report.mintLinesLeft, 55);
 }
 
+TEST_F(ReportModelTest, AMeasuredBudgetTakesThePlaceOfTheDefault) {
+  ReportModel report;
+  report.mintMeasuredBudget = 38;
+  report.QRNSP_setMargins(14, 14, 10, 10);
+  EXPECT_EQ(report.mintLinesLeft, 38);
+  report.QRNSP_addLine("a");
+  EXPECT_EQ(report.mintLinesLeft, 37);
+  report.QRNSP_ejectPage();
+  EXPECT_EQ(report.mintLinesLeft, 38);
+  report.mintMeasuredBudget = 0;  // nothing measured: the default again
+  report.QRNSP_ejectPage();
+  EXPECT_EQ(report.mintLinesLeft, 55);
+}
+
 TEST_F(ReportModelTest, GridsAreNumberedByTheirRecordAndCostOnlyTheirRows) {
   ReportModel report;
   report.QRNSP_addLine("title");
@@ -270,6 +284,35 @@ TEST(ReportLayout, LogoSegments) {
     for (const LogoSegment& s : logoSegments(c.name))
       got.emplace_back(s.text.utf8_string(), s.initial);
     EXPECT_EQ(got, c.segments) << c.name;
+  }
+}
+
+TEST(ReportLayout, WrapBreaksAtSpacesAndInsideOnlyTooLongWords) {
+  // One unit per character.
+  const auto width = [](const wxString& text) {
+    return static_cast<int>(text.length());
+  };
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"Moby Dick", 20, {"Moby Dick"}},
+      {"Moby Dick", 9, {"Moby Dick"}},
+      {"Moby Dick", 8, {"Moby", "Dick"}},
+      {"War and Peace and more", 10, {"War and", "Peace and", "more"}},
+      {"", 10, {""}},
+      {"abcdefghij klm", 4, {"abcd", "efgh", "ij", "klm"}},
+      {"ab abcdefghij", 4, {"ab", "abcd", "efgh", "ij"}},
+      {"a  b", 10, {"a  b"}},       // inner runs of spaces are kept
+      {"abc", 0, {"a", "b", "c"}},  // at least one character a line
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const wxString& line : reportWrapText(c.text, c.width, width))
+      got.push_back(line.utf8_string());
+    EXPECT_EQ(got, c.lines) << c.text << " in " << c.width;
   }
 }
 
