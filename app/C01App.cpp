@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "log.h"
 
@@ -22,6 +23,25 @@ const char* const kTabPictures[] = {
     "../Data/icons/Finish.bmp", "../Data/icons/Off.bmp",
     "../Data/icons/Plan.bmp",
 };
+
+// Shown maximised before it was ever shown at its own size, the frame is
+// restored by this toolkit to a sliver: it takes the window manager's
+// decorations for the whole start size. The first restore gets the start
+// size back; later ones are the window manager's.
+void restoreToStartSize(wxFrame* frame, const wxSize& size) {
+  enum class Seen { Nothing, Maximised, Restored };
+  auto seen = std::make_shared<Seen>(Seen::Nothing);
+  frame->Bind(wxEVT_SIZE, [frame, size, seen](wxSizeEvent& event) {
+    event.Skip();
+    if (*seen == Seen::Restored || frame->IsIconized()) return;
+    if (frame->IsMaximized()) {
+      *seen = Seen::Maximised;
+    } else if (*seen == Seen::Maximised) {
+      *seen = Seen::Restored;
+      frame->SetSize(size);
+    }
+  });
+}
 
 }  // namespace
 
@@ -74,6 +94,7 @@ bool C01App::OnInit() {
                        wxSize(800, 600), wxDEFAULT_FRAME_STYLE, "frame");
   pFrame->Maximize(true);
   pFrame->Centre(wxBOTH);
+  restoreToStartSize(pFrame, wxSize(800, 600));
 
   logMessage(kAppTag, "menu & status\n");
   pFrame->CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");

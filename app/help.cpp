@@ -77,6 +77,7 @@ void C01App::C01_OnAbout(wxCommandEvent&) {
   dialog.SetAutoLayout(true);
   dialog.SetSizer(sizer);
   sizer->Fit(&dialog);
-  dialog.Centre(wxBOTH);
+  // Centre() would centre it on the main window.
+  dialog.CentreOnScreen(wxBOTH);
   dialog.ShowModal();
 }

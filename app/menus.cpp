@@ -79,6 +79,24 @@ void C01App::C01_buildMenus() {
   pMenuBar->Append(pMenuClear, "&Clear");
   pFrame->SetMenuBar(pMenuBar);
   C01_enablePrinting(false);
+
+  // GTK lets the menu titles' mnemonics (Alt+A opens "&Action", Alt+P opens
+  // "&Print") win over the items' own Alt+A and Alt+P. The key reaches the
+  // frame before the menu bar sees it, so run the items from here; the two
+  // menus stay reachable by mouse and F10.
+  pFrame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    int id = 0;
+    if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == 'A')
+      id = ID_SAVE_AS;
+    else if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == 'P')
+      id = ID_PRINT;
+    if (id == 0) {
+      event.Skip();
+      return;
+    }
+    // A disabled item does nothing, as its menu would.
+    if (pMenuFile->IsEnabled(id)) pFrame->ProcessCommand(id);
+  });
 }
 
 void C01App::C01_enablePrinting(bool enable) {

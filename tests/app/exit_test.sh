@@ -4,13 +4,9 @@
 set -u
 binary=$1
 data=$2
-root=$(mktemp -d /tmp/velisto-exit-XXXXXX)
+. "$(dirname "$0")/window_sandbox.sh"
+root=$(make_sandbox exit "$data")
 trap 'rm -rf "$root"' EXIT
-mkdir -p "$root/work" "$root/Data/Books"
-ln -s "$data/icons" "$root/Data/icons"
-ln -s "$data/Help" "$root/Data/Help"
-ln -s Help "$root/Data/help"
-ln -s Data "$root/data"
 cd "$root/work"
 HOME="$root" "$binary" >stdout.txt 2>stderr.txt &
 pid=$!
@@ -18,12 +14,7 @@ for _ in $(seq 1 100); do
   grep -q 'OnInit 99' DEBUG.txt 2>/dev/null && break
   sleep 0.1
 done
-window=""
-for _ in $(seq 1 50); do
-  window=$(xdotool search --onlyvisible --name 'Quorrin    Velisto' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(wait_for_window)
 [ -n "$window" ] || { echo "no window"; kill $pid; exit 1; }
 sleep 0.5
 # Without a window manager the keyboard follows the pointer.

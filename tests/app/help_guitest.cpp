@@ -85,3 +85,19 @@ TEST_F(HelpTest, AboutBoxIsSizedToItsPageAndShowsTheSameEachTime) {
     EXPECT_GE(about.size.GetWidth(), about.htmlSize.GetWidth() + 10);
   }
 }
+
+TEST_F(HelpTest, AboutBoxIsCentredOnTheScreenNotOnTheWindow) {
+  const wxRect frame = app().pFrame->GetRect();
+  app().pFrame->Move(0, 0);  // off the screen's centre
+  harness::flushUi();
+  harness::clearShown();
+  harness::sendMenu(ID_ABOUT);
+  app().pFrame->Move(frame.GetPosition());
+  ASSERT_EQ(harness::shown().size(), 1u);
+  const ShownDialog& about = harness::shown()[0];
+  const wxRect screen = wxGetClientDisplayRect();
+  const wxPoint centre(about.position.x + about.size.x / 2,
+                       about.position.y + about.size.y / 2);
+  EXPECT_NEAR(centre.x, screen.x + screen.width / 2, 2);
+  EXPECT_NEAR(centre.y, screen.y + screen.height / 2, 2);
+}

@@ -84,6 +84,7 @@ class RecordingDialogHook : public wxModalDialogHook {
       shown.caption = dialog->GetTitle();
       shown.message = staticTexts(dialog);
       shown.size = dialog->GetSize();
+      shown.position = dialog->GetPosition();
       if (auto* html = dynamic_cast<wxHtmlWindow*>(
               dialog->FindWindowByName("htmlWindow", dialog))) {
         shown.htmlSize = html->GetSize();

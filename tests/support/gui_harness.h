@@ -23,6 +23,7 @@ struct ShownDialog {
   long style = 0;       ///< wxICON_* and button flags for message boxes
   int logLevel = 0;     ///< for "log": the most severe wxLogLevel in the batch
   wxSize size;          ///< other dialogs: the dialog's size when shown
+  wxPoint position;     ///< ...and its position on the screen
   wxSize htmlSize;      ///< ...its "htmlWindow" child's size, if any
   wxSize htmlPage;      ///< ...and the laid-out size of the page in it
   wxString htmlOpened;  ///< ...and the page it opened

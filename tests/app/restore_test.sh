@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Under a window manager, the program starts maximised; restoring the window
+# gives it its start size of 800 x 600, not a sliver.
+set -u
+binary=$1
+data=$2
+. "$(dirname "$0")/window_sandbox.sh"
+root=$(make_sandbox restore "$data")
+wm=""
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  rm -rf "$root"
+}
+trap cleanup EXIT
+cd "$root/work"
+HOME="$root" openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+sleep 1
+HOME="$root" "$binary" >stdout.txt 2>stderr.txt &
+pid=$!
+window=$(wait_for_window)
+[ -n "$window" ] || { echo "no window"; exit 1; }
+size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+state() { xprop -id "$window" _NET_WM_STATE; }
+for _ in $(seq 1 50); do
+  state | grep -q MAXIMIZED_HORZ && break
+  sleep 0.1
+done
+state | grep -q MAXIMIZED_HORZ || { echo "not shown maximised: $(state)"; exit 1; }
+sleep 0.5
+wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+sleep 1
+read -r width height < <(size)
+# 800 x 600 is the frame with its title bar and borders; what is left for
+# the window itself depends on the window manager's theme.
+if [ "$width" -lt 700 ] || [ "$width" -gt 800 ] || [ "$height" -lt 500 ] || [ "$height" -gt 600 ]; then
+  echo "restored to $width x $height"
+  exit 1
+fi
+echo "ok: restored to $width x $height"

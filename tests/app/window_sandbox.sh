@@ -1,0 +1,27 @@
+# Sourced by the shell tests that start the built program: a working folder
+# beside a Data folder of its own, and a wait for the main window.
+
+# make_sandbox NAME DATA: prints the root of a new sandbox whose Data folder
+# reaches the pictures and help of DATA and has an empty Books folder.
+make_sandbox() {
+  local root
+  root=$(mktemp -d "/tmp/velisto-$1-XXXXXX")
+  mkdir -p "$root/work" "$root/Data/Books"
+  ln -s "$2/icons" "$root/Data/icons"
+  ln -s "$2/Help" "$root/Data/Help"
+  ln -s Help "$root/Data/help"
+  ln -s Data "$root/data"
+  echo "$root"
+}
+
+# wait_for_window: prints the id of the visible main window, or nothing after
+# ten seconds.
+wait_for_window() {
+  local window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name 'Quorrin    Velisto' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  echo "$window"
+}
