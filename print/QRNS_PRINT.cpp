@@ -109,12 +109,15 @@ void QRNS_PRINT::OnPreparePrinting() {
   pDC = GetDC();
   if (pDC == nullptr) return;
   QRNSP_setScale();
-  const int budget = QRNSP_measureBudget();
-  const int composedWith = QRNSP_freshBudget();
-  mintMeasuredBudget = budget;
+  int room = 0, lineHeight = 0;
+  QRNSP_measureRoom(&room, &lineHeight);
+  const bool same =
+      room == mintMeasuredRoom && lineHeight == mintMeasuredLineHeight;
+  mintMeasuredRoom = room;
+  mintMeasuredLineHeight = lineHeight;
   mstrMeasuredFor = measuredForKey();
-  if (!mComposer || budget == composedWith) return;
-  logMessage(kPrintTag, "QRNSP_repaginate %d\n", budget);
+  if (!mComposer || same) return;
+  logMessage(kPrintTag, "QRNSP_repaginate %d\n", QRNSP_freshBudget());
   QRNSP_eraseVectors();
   mintPageBegin = 0;
   mintGrid = 0;
@@ -135,10 +138,10 @@ void QRNS_PRINT::QRNSP_measurePage() {
   const wxString key = measuredForKey();
   if (key == mstrMeasuredFor) return;
   mstrMeasuredFor = key;
-  mintMeasuredBudget = estimateBudget();
+  estimateRoom();
 }
 
-int QRNS_PRINT::estimateBudget() {
+void QRNS_PRINT::estimateRoom() {
   // Before any printer or preview exists the report is composed for a page
   // measured on an image of our own: no display needed, so the command line
   // gets the same pages. OnPreparePrinting corrects it for the real page.
@@ -158,7 +161,6 @@ int QRNS_PRINT::estimateBudget() {
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* cr = cairo_create(surface);
-  int budget = 0;
   {
     PageDC dc(cr, page, kReferencePpi);
     if (dc.IsOk()) {
@@ -170,7 +172,7 @@ int QRNS_PRINT::estimateBudget() {
       SetPaperRectPixels(wxRect(page));
       pDC = &dc;
       QRNSP_setScale();
-      budget = QRNSP_measureBudget();
+      QRNSP_measureRoom(&mintMeasuredRoom, &mintMeasuredLineHeight);
       pDC = nullptr;
     }
   }
@@ -183,7 +185,6 @@ int QRNS_PRINT::estimateBudget() {
   SetPageSizePixels(pageW, pageH);
   SetPageSizeMM(mmW, mmH);
   SetPaperRectPixels(paper);
-  return budget;
 }
 
 bool QRNS_PRINT::OnBeginDocument(int startPage, int endPage) {
@@ -401,15 +402,16 @@ int QRNS_PRINT::QRNSP_drawHeader(int page) {
   return at(layout.bodyTop);
 }
 
-int QRNS_PRINT::QRNSP_measureBudget() {
+void QRNS_PRINT::QRNSP_measureRoom(int* room, int* lineHeight) {
   const HeaderLayout layout = QRNSP_layoutHeader(1);
   select(pFontBody);
   measure(" ");
-  const int unit = std::max(kGridRowHeight, mintTextHeight);
+  // An empty line is drawn one character high.
+  *lineHeight = std::max(mintTextHeight, pDC->GetCharHeight());
   // Text measured at another scale (a preview's zoom) may come out a unit or
   // two taller; keep that much in hand.
-  const float room = layout.footerY - at(layout.bodyTop) - kMeasureSlack;
-  return std::max(1, static_cast<int>(room) / unit);
+  *room = std::max(kGridRowHeight,
+                   at(layout.footerY - at(layout.bodyTop)) - kMeasureSlack);
 }
 
 const wxFont* QRNS_PRINT::fittingFont(const wxFont& font, const wxString& text,

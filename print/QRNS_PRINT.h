@@ -86,10 +86,9 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   int QRNSP_drawHeader(int page);
   void QRNSP_drawLogo(const HeaderLayout& layout);
   int QRNSP_drawGrid(int y);
-  /// Lines and rows that fit between the header and the footer's rule of
-  /// the scaled context, each taking one unit of at least a grid row's
-  /// height.
-  int QRNSP_measureBudget();
+  /// The room between the body's top and the footer's rule of the scaled
+  /// context, and the height of a body text line, in logical units.
+  void QRNSP_measureRoom(int* room, int* lineHeight);
 
   bool QRNSP_isLandscape() const override;
 
@@ -122,9 +121,9 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   void QRNSP_measurePage() override;
 
  private:
-  /// The budget of a Letter page of the current orientation and margins,
-  /// measured on a context of the printout's own at 96 dots per inch.
-  int estimateBudget();
+  /// Measures a Letter page of the current orientation and margins on a
+  /// context of the printout's own at 96 dots per inch.
+  void estimateRoom();
   wxString measuredForKey() const;
   /// The largest size of font, at most its own, in which text is no wider
   /// than maxWidth (the smallest tried when none is); font when it fits.

@@ -44,7 +44,7 @@ void ReportModel::QRNSP_setMargins(float left, float right, float top,
   mfltTop = top;
   mfltBottom = bottom;
   QRNSP_measurePage();
-  mintLinesLeft = QRNSP_freshBudget();
+  resetBudget();
 }
 
 int ReportModel::QRNSP_addLine(const wxString& line) {
@@ -53,7 +53,10 @@ int ReportModel::QRNSP_addLine(const wxString& line) {
     QRNSP_ejectPage();
   } else {
     mvecLines.push_back(line);
-    if (reportLineCosts(line)) --mintLinesLeft;
+    if (reportLineCosts(line))
+      spend(mintMeasuredRoom > 0 && mintMeasuredLineHeight > 0
+                ? mintMeasuredLineHeight
+                : kGridRowHeight);
   }
   return mintLinesLeft;
 }
@@ -65,7 +68,7 @@ void ReportModel::QRNSP_ejectPage() {
   mintPageBegin = sizeOf(mvecLines);
   mvecPages.push_back(mintPageBegin - 1);
   QRNSP_measurePage();
-  mintLinesLeft = QRNSP_freshBudget();
+  resetBudget();
 }
 
 void ReportModel::QRNSP_defineGrid(const std::vector<int>& widths,
@@ -97,7 +100,23 @@ int ReportModel::QRNSP_addGridRow(const std::vector<wxString>& cells,
     mvecCells.push_back(cells[i]);
     mvecCellBorders.push_back(valueAt(borders, i));
   }
-  return --mintLinesLeft;
+  spend(kGridRowHeight);
+  return mintLinesLeft;
+}
+
+void ReportModel::resetBudget() {
+  mintUnitsLeft = mintMeasuredRoom > 0 ? mintMeasuredRoom
+                                       : QRNSP_freshBudget() * kGridRowHeight;
+  mintLinesLeft = QRNSP_freshBudget();
+}
+
+void ReportModel::spend(int units) {
+  // The budget is the rows that still fit, rounded down; below zero too.
+  mintUnitsLeft -= units;
+  mintLinesLeft =
+      mintUnitsLeft >= 0
+          ? mintUnitsLeft / kGridRowHeight
+          : -((-mintUnitsLeft + kGridRowHeight - 1) / kGridRowHeight);
 }
 
 void ReportModel::QRNSP_endGrid() { mvecGrids.push_back(sizeOf(mvecCells)); }

@@ -105,10 +105,11 @@ class ReportModel {
   /// Empties all nine lists.
   void QRNSP_eraseVectors();
 
-  /// A budget as a new page starts it: the measured one, or the default of
-  /// the current orientation when nothing was measured.
+  /// A budget as a new page starts it: the rows that fit on the measured
+  /// page, or the default of the current orientation when nothing was
+  /// measured.
   int QRNSP_freshBudget() const {
-    if (mintMeasuredBudget > 0) return mintMeasuredBudget;
+    if (mintMeasuredRoom > 0) return mintMeasuredRoom / kGridRowHeight;
     return QRNSP_isLandscape() ? kLandscapeBudget : kPortraitBudget;
   }
   /// Pages are portrait unless told otherwise; the printout asks its print
@@ -133,17 +134,24 @@ class ReportModel {
   std::vector<int> mvecCellBorders;
   std::vector<int> mvecRowHeights;
   int mintGrid = 0;
-  /// Lines and rows that fit on a fresh page as measured; 0 when not
-  /// measured.
-  int mintMeasuredBudget = 0;
+  /// The measured page: the height in logical units between the body's top
+  /// and the footer's rule, and the height a text line takes; the room is 0
+  /// when nothing was measured. On a measured page the budget is the number
+  /// of grid rows that still fit, a text line taking its own height from it.
+  int mintMeasuredRoom = 0;
+  int mintMeasuredLineHeight = 0;
 
  protected:
   /// Called before every budget reset, so that a model that can measure its
-  /// page brings mintMeasuredBudget up to date.
+  /// page brings the measured room up to date.
   virtual void QRNSP_measurePage() {}
 
  private:
+  void resetBudget();
+  void spend(int units);
+
   bool mbLandscape = false;
+  int mintUnitsLeft = 0;
   std::string mstrTitleUtf8;
 };
 

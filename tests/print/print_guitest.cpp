@@ -198,7 +198,7 @@ TEST_F(PrintCommands, NewPrintoutsAreLetterPortrait) {
   // The budget is what fits on the measured page under the header, fewer
   // than the 55 rows a page of 20-unit rows would have without one.
   const int portrait = printout.mintLinesLeft;
-  EXPECT_EQ(portrait, printout.mintMeasuredBudget);
+  EXPECT_EQ(portrait, printout.QRNSP_freshBudget());
   EXPECT_GT(portrait, 30);
   EXPECT_LT(portrait, 55);
   printout.mPrintData.SetOrientation(wxLANDSCAPE);

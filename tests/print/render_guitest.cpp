@@ -137,14 +137,16 @@ std::vector<Drawn> renderAll(QRNS_PRINT& printout, int printerDpi) {
   return pages;
 }
 
-// The rows that fit on a fresh page of this kind, as the printout measures
-// it at this resolution.
-int measuredBudget(bool landscape, int printerDpi) {
+// A Letter portrait page as the printout measures it at 96 dots per inch:
+// the room under the header and a text line's height.
+struct Room {
+  int room = 0, line = 0;
+};
+Room measuredRoom() {
   QRNS_PRINT probe;
-  probe.mPrintData.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
   composeDays(probe, 1);
-  render(probe, 1, printerDpi);
-  return probe.mintMeasuredBudget;
+  render(probe, 1);
+  return {probe.mintMeasuredRoom, probe.mintMeasuredLineHeight};
 }
 
 int at(float v) { return static_cast<int>(v); }
@@ -180,11 +182,13 @@ void expectHeaderAndFooter(const Drawn& d, const QRNS_PRINT& p,
 }
 
 TEST_F(AppTest, EveryPageHasHeaderFooterAndTheHeadingRow) {
-  // Page 1 gives 6 of the page's lines to the sentence and the heading row,
-  // later pages 2 to a blank line and the heading row.
-  const int budget = measuredBudget(false, 96);
-  const int rowsOnPage[] = {budget - 6, budget - 2, budget - 2, budget - 2, 1};
-  const int days = budget - 6 + 3 * (budget - 2) + 1;
+  // Page 1 gives room to five text lines (blank lines and the sentence) and
+  // the heading row, later pages to a blank line and the heading row.
+  const Room m = measuredRoom();
+  const int first = (m.room - 5 * m.line) / 20 - 1;
+  const int later = (m.room - m.line) / 20 - 1;
+  const int rowsOnPage[] = {first, later, later, later, 1};
+  const int days = first + 3 * later + 1;
   QRNS_PRINT printout;
   composeDays(printout, days);
   const std::vector<Drawn> pages = renderAll(printout, 96);

@@ -134,18 +134,27 @@ TEST_F(ReportModelTest, LandscapeBudgetIs37AtEveryReset) {
   EXPECT_EQ(report.mintLinesLeft, 55);
 }
 
-TEST_F(ReportModelTest, AMeasuredBudgetTakesThePlaceOfTheDefault) {
+TEST_F(ReportModelTest, OnAMeasuredPageTheBudgetIsTheRowsThatStillFit) {
   ReportModel report;
-  report.mintMeasuredBudget = 38;
+  report.mintMeasuredRoom = 770;  // 38 rows of 20 units, and 10 units over
+  report.mintMeasuredLineHeight = 23;
   report.QRNSP_setMargins(14, 14, 10, 10);
   EXPECT_EQ(report.mintLinesLeft, 38);
-  report.QRNSP_addLine("a");
-  EXPECT_EQ(report.mintLinesLeft, 37);
+  EXPECT_EQ(report.QRNSP_freshBudget(), 38);
+  EXPECT_EQ(report.QRNSP_addLine("a"), 37);    // 747 left
+  EXPECT_EQ(report.QRNSP_addLine(""), 36);     // 724
+  EXPECT_EQ(report.QRNSP_addLine("<x>"), 36);  // markers take nothing
+  addGrid(report, 36);                         // 4 left
+  EXPECT_EQ(report.mintLinesLeft, 0);
+  EXPECT_EQ(report.QRNSP_addLine("b"), -1);  // 19 units past the page
+  report.QRNSP_addGridRow({"a", "b", "c", "d", "e"}, {3, 3, 3, 3, 3}, 20);
+  EXPECT_EQ(report.mintLinesLeft, -2);
   report.QRNSP_ejectPage();
   EXPECT_EQ(report.mintLinesLeft, 38);
-  report.mintMeasuredBudget = 0;  // nothing measured: the default again
+  report.mintMeasuredRoom = 0;  // nothing measured: the default again
   report.QRNSP_ejectPage();
   EXPECT_EQ(report.mintLinesLeft, 55);
+  EXPECT_EQ(report.QRNSP_addLine("a"), 54);
 }
 
 TEST_F(ReportModelTest, GridsAreNumberedByTheirRecordAndCostOnlyTheirRows) {
