@@ -84,14 +84,15 @@ Drawn parse(const std::string& svg) {
 // Draws one page as the printer would at the given resolution: a Letter page
 // of 8.5 by 11 inches (11 by 8.5 in landscape), the screen at 96 dots per
 // inch. The printout measures the page first, as a print run lets it.
-Drawn render(QRNS_PRINT& printout, int page, int printerDpi = 96) {
+Drawn render(QRNS_PRINT& printout, int page, int printerDpi = 96,
+             int screenPpi = 96) {
   char pattern[] = "/tmp/velisto-render-XXXXXX";
   const std::filesystem::path dir = mkdtemp(pattern);
   int w = printerDpi * 17 / 2, h = printerDpi * 11;
   if (printout.QRNSP_isLandscape()) std::swap(w, h);
   {
     wxSVGFileDC dc((dir / "page.svg").string(), w, h, printerDpi);
-    printout.QRNSP_beginOffScreen(&dc, printerDpi);
+    printout.QRNSP_beginOffScreen(&dc, printerDpi, screenPpi);
     EXPECT_TRUE(printout.OnPrintPage(page));
     printout.QRNSP_endOffScreen();
   }
@@ -130,10 +131,11 @@ void composeDays(QRNS_PRINT& printout, int days, int offDay = -1) {
 
 // Every page of a report, drawn at one resolution. The first page is drawn
 // first: measuring the real page may change the page count.
-std::vector<Drawn> renderAll(QRNS_PRINT& printout, int printerDpi) {
-  std::vector<Drawn> pages = {render(printout, 1, printerDpi)};
+std::vector<Drawn> renderAll(QRNS_PRINT& printout, int printerDpi,
+                             int screenPpi = 96) {
+  std::vector<Drawn> pages = {render(printout, 1, printerDpi, screenPpi)};
   for (int page = 2; page <= printout.QRNSP_pageCount(); ++page)
-    pages.push_back(render(printout, page, printerDpi));
+    pages.push_back(render(printout, page, printerDpi, screenPpi));
   return pages;
 }
 
@@ -360,12 +362,16 @@ struct PaperCase {
   bool landscape;
   const char* title = "Moby Dick";
   int lastPage = 1000;
+  // Another screen resolution gives another page in logical units than the
+  // one the report was composed for: it is composed again when measured.
+  int screenPpi = 96;
 };
 
 std::ostream& operator<<(std::ostream& out, const PaperCase& c) {
   return out << c.days << " days at " << c.printerDpi << " dpi"
              << (c.landscape ? " landscape" : " portrait")
-             << (std::strlen(c.title) > 20 ? " with a long title" : "");
+             << (std::strlen(c.title) > 20 ? " with a long title" : "")
+             << " on a " << c.screenPpi << " ppi screen";
 }
 
 std::vector<PaperCase> paperCases() {
@@ -377,6 +383,8 @@ std::vector<PaperCase> paperCases() {
   // Large numbers make the sentence wider than the page.
   cases.push_back({366, 96, false, kLongTitle, 99999});
   cases.push_back({45, 600, true, kLongTitle, 99999});
+  cases.push_back({366, 600, false, "Moby Dick", 1000, 100});
+  cases.push_back({93, 96, true, "Moby Dick", 1000, 100});
   return cases;
 }
 
@@ -395,13 +403,24 @@ TEST_F(AppTest, EveryDayIsOnThePaperOnceAboveTheFooter) {
     QRNS_PRINT printout;
     printout.mPrintData.SetOrientation(c.landscape ? wxLANDSCAPE : wxPORTRAIT);
     compose(printout, plan);
-    const std::vector<Drawn> pages = renderAll(printout, c.printerDpi);
+    harness::resetDebugLog();
+    const std::vector<Drawn> pages =
+        renderAll(printout, c.printerDpi, c.screenPpi);
     const int pageCount = printout.QRNSP_pageCount();
     ASSERT_EQ(static_cast<int>(pages.size()), pageCount);
+    // Composed again exactly once, when the first page was measured.
+    if (c.screenPpi != 96) {
+      const std::string log = harness::debugLog();
+      static const std::regex record(R"(QRNS_PRINT QRNSP_repaginate \d+\n)");
+      EXPECT_EQ(
+          std::distance(std::sregex_iterator(log.begin(), log.end(), record),
+                        std::sregex_iterator()),
+          1);
+    }
 
-    // One logical unit is 1/96 inch whatever the printer's resolution.
-    const int paperW = c.landscape ? 1056 : 816,
-              paperH = c.landscape ? 816 : 1056;
+    // One logical unit is one screen pixel whatever the printer's resolution.
+    const int paperW = c.screenPpi * (c.landscape ? 22 : 17) / 2;
+    const int paperH = c.screenPpi * (c.landscape ? 17 : 22) / 2;
     const int left = at(printout.mfltLeftX), right = at(printout.mfltRightX);
     const float x0 = printout.mfltLeftX + 55;
     const int edges[] = {at(x0),       at(x0 + 120), at(x0 + 270),

@@ -1,0 +1,113 @@
+// The printed plan as PDF from the File menu and from the command line: the
+// same pages, each with the report's two header pictures.
+#include <wx/filename.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "days_off.h"
+#include "gui_harness.h"
+#include "plan_file.h"
+#include "test_support.h"
+
+namespace {
+
+// Standard output of a shell command.
+std::string output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// Images per page, as pdfimages lists them.
+std::vector<int> imagesPerPage(const std::string& pdf, int pages) {
+  std::vector<int> counts(pages);
+  const std::string list = output("pdfimages -list '" + pdf + "'");
+  static const std::regex row(R"(^\s*(\d+)\s+\d+\s+image\b)");
+  std::istringstream in(list);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, row)) {
+      const int page = std::stoi(m[1]);
+      if (page >= 1 && page <= pages) ++counts[page - 1];
+    }
+  }
+  return counts;
+}
+
+int pageCount(const std::string& pdf) {
+  std::smatch m;
+  const std::string info = output("pdfinfo '" + pdf + "'");
+  static const std::regex pages(R"(Pages:\s+(\d+))");
+  return std::regex_search(info, m, pages) ? std::stoi(m[1]) : 0;
+}
+
+}  // namespace
+
+TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
+  // 60 days with two days off: two full-width pages, the second one short.
+  const wxString title = "The Brothers Karamazov";
+  const wxDateTime start = makeDate(2025, 3, 3), finish = addDays(start, 59);
+  app().pTextTitle->SetValue(title);
+  app().pSpinFirst->SetValue(1);
+  app().pSpinLast->SetValue(796);
+  app().pDateStart->SetSerial(serialOf(start));
+  app().pDateFinish->SetSerial(serialOf(finish));
+  app().mvecDaysOff = freshDaysOff();
+  for (int day : {6, 13}) toggleDayOff(app().mvecDaysOff, addDays(start, day));
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+
+  wxFileName menuPdf(harness::booksDir() + "/menu.pdf");
+  menuPdf.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+  harness::clearShown();
+  harness::answerNext({wxID_OK, menuPdf.GetFullPath()});
+  harness::sendMenu(ID_EXPORT_PDF);
+  harness::flushUi();
+  const std::string fromMenu = menuPdf.GetFullPath().utf8_string();
+  ASSERT_EQ(readFile(fromMenu).rfind("%PDF-", 0), 0u);
+
+  // The same plan as a file, exported by the program with no window, run
+  // from the same working folder so that it finds the same pictures.
+  PlanFile file;
+  file.title = title;
+  file.firstPage = 1;
+  file.lastPage = 796;
+  file.startSerial = serialOf(start);  // with its half day, as panels give it
+  file.finishSerial = serialOf(finish);
+  file.daysOff = app().mvecDaysOff;
+  std::string bytes, error;
+  ASSERT_TRUE(serialisePlan(file, bytes, error)) << error;
+  const std::string books = harness::booksDir().utf8_string();
+  std::ofstream(books + "/karamazov.qrp", std::ios::binary) << bytes;
+  const std::string fromCommand = books + "/command.pdf";
+  const std::string run = "cd '" + harness::workDir().utf8_string() +
+                          "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                          VELISTO_BINARY + "' --export-pdf '" + books +
+                          "/karamazov.qrp' '" + fromCommand + "' 2>&1";
+  EXPECT_EQ(output(run), "");
+  ASSERT_EQ(readFile(fromCommand).rfind("%PDF-", 0), 0u);
+
+  const int pages = pageCount(fromMenu);
+  ASSERT_EQ(pages, 2);
+  EXPECT_EQ(pageCount(fromCommand), pages);
+  // The Reading picture and the ruler on every page of both.
+  EXPECT_EQ(imagesPerPage(fromMenu, pages), std::vector<int>(pages, 2));
+  EXPECT_EQ(imagesPerPage(fromCommand, pages), std::vector<int>(pages, 2));
+  const std::string menuText = output("pdftotext -layout '" + fromMenu + "' -");
+  EXPECT_NE(menuText.find("April 30"), std::string::npos) << menuText;
+  EXPECT_EQ(output("pdftotext -layout '" + fromCommand + "' -"), menuText);
+}
