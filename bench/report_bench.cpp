@@ -151,8 +151,7 @@ void compose(QRNS_PRINT& printout) {
   plan.finish = makeDate(2024, 12, 31);
   plan.daysOff = freshDaysOff();
   printout.QRNSP_init(plan.title, nullptr);
-  composePlanReport(printout, plan, QRNS_PRINT::QRNSP_headingFont(),
-                    QRNS_PRINT::QRNSP_bodyFont());
+  printout.QRNSP_compose(planReportComposer(plan));
   printout.QRNSP_closeLastPage("report_bench");
 }
 
