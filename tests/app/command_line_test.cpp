@@ -114,7 +114,7 @@ TEST_F(CommandLine, PlanPrintsTheSentenceThenOneTabbedLinePerDate) {
 }
 
 TEST_F(CommandLine, PdfHasTheReportsPagesAsRealText) {
-  // 45 days: the 45th day goes to page 2 under a repeated heading row.
+  // 45 days: the last days go to page 2 under a repeated heading row.
   const std::string plan =
       writePlan("p45.qrp", "Emma\r\n1\r\n450\r\n45000.5\r\n45044.5\r\n");
   Outcome r = velisto({"--export-pdf", plan, path("emma.pdf")});
