@@ -2,6 +2,7 @@
 // tables below. Only the plan page scrolls; everything else sits at fixed
 // pixel positions.
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/font.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -13,12 +14,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "C01App.h"
 #include "DatePanel.h"
 #include "log.h"
+#include "text_fit.h"
 
 namespace {
 
@@ -42,6 +45,14 @@ struct Item {
 };
 
 constexpr int kAny = wxID_ANY;
+
+// Where a control was put, and the size it grew to so that its whole text
+// (or a date panel's whole calendar) shows.
+struct Placed {
+  wxWindow* window;
+  wxRect place;
+  wxSize size;
+};
 
 // clang-format off
 const Item kBookPage[] = {
@@ -110,6 +121,9 @@ class PageBuilder {
     for (const Item& item : items) add(item);
   }
 
+  /// The controls made, each with its place from the table.
+  const std::vector<Placed>& placed() const { return mPlaced; }
+
  private:
   wxColour colour(Colour which) const {
     switch (which) {
@@ -151,12 +165,15 @@ class PageBuilder {
             new wxTextCtrl(pPage, item.id, item.text, item.position, item.size,
                            0, wxDefaultValidator, "text");
         style(mApp.pTextTitle, item);
+        place(mApp.pTextTitle, item, item.size);
         break;
-      case Kind::Label:
-        style(new wxStaticText(pPage, item.id, item.text, item.position,
-                               item.size, 0, "message"),
-              item);
+      case Kind::Label: {
+        auto* label = new wxStaticText(pPage, item.id, item.text, item.position,
+                                       item.size, 0, "message");
+        style(label, item);
+        place(label, item, item.size);
         break;
+      }
       case Kind::FirstPage:
       case Kind::LastPage: {
         auto* spin =
@@ -165,20 +182,24 @@ class PageBuilder {
         spin->SetRange(item.min, 5000);
         spin->SetValue(item.value);
         style(spin, item);
+        place(spin, item, item.size);
         (item.kind == Kind::FirstPage ? mApp.pSpinFirst : mApp.pSpinLast) =
             spin;
         break;
       }
-      case Kind::Button:
-        style(new wxButton(pPage, item.id, item.text, item.position, item.size,
-                           0, wxDefaultValidator, "button"),
-              item);
+      case Kind::Button: {
+        auto* button = new wxButton(pPage, item.id, item.text, item.position,
+                                    item.size, 0, wxDefaultValidator, "button");
+        style(button, item);
+        place(button, item, item.size);
         break;
+      }
       case Kind::Dates: {
         auto* panel = new DatePanel(pPage, item.position, item.id);
         if (item.fore != Colour::None)
           panel->SetHeaderColours(colour(item.fore), colour(item.back));
         panel->SetOwner(&mApp);
+        place(panel, item, wxSize(DatePanel::kWidth, DatePanel::kHeight));
         if (item.id == 1) {
           mApp.pDateStart = panel;
         } else if (item.id == 2) {
@@ -195,8 +216,13 @@ class PageBuilder {
     }
   }
 
+  void place(wxWindow* window, const Item& item, const wxSize& size) {
+    mPlaced.push_back({window, wxRect(item.position, size), size});
+  }
+
   C01App& mApp;
   wxWindow* pPage;
+  std::vector<Placed> mPlaced;
 };
 
 }  // namespace
@@ -232,26 +258,136 @@ void addFirstPage(wxNotebook* notebook, wxWindow* page) {
 
 namespace {
 
-// Date panels larger than their places (they grow to show their whole
-// calendar) push what lies below them further down, so that no panel covers
-// another panel or a button. The pages' order from top to bottom stays.
-void makeRoomForDatePanels(wxWindow* page) {
-  std::vector<wxWindow*> children(page->GetChildren().begin(),
-                                  page->GetChildren().end());
-  std::sort(children.begin(), children.end(), [](wxWindow* a, wxWindow* b) {
-    return a->GetPosition().y < b->GetPosition().y;
-  });
-  for (wxWindow* panel : children) {
-    if (!dynamic_cast<DatePanel*>(panel)) continue;
-    const wxRect above = panel->GetRect();
-    for (wxWindow* other : children) {
-      const wxRect below = other->GetRect();
-      if (other == panel || below.y <= above.y || !below.Intersects(above))
-        continue;
-      other->Move(below.x, above.GetBottom() + 1 + 10);
+// The least room a control needs: its place, grown where its text needs more.
+wxSize neededSize(wxWindow* window, const wxSize& place) {
+  // Anything measured before the control was on the screen is wrong.
+  window->InvalidateBestSize();
+  wxSize size = place;
+  if (auto* label = dynamic_cast<wxStaticText*>(window)) {
+    const wxString text = label->GetLabelText();
+    const wxSize natural = label->GetTextExtent(text.empty() ? "Ag" : text);
+    // A one-line heading grows sideways; a text with room for several lines
+    // wraps within its width and grows down.
+    if (!text.Contains("\n") && place.y < 2 * natural.y) {
+      size.IncTo(label->GetBestSize());
+    } else {
+      size.IncTo(text_fit::wrappedSize(label, place));
+    }
+  } else {
+    // Date panels have already grown to show their calendars; fields, spin
+    // controls and buttons need what the toolkit says they need.
+    size.IncTo(window->GetSize());
+    if (!dynamic_cast<DatePanel*>(window))
+      size.IncTo(text_fit::controlSize(window));
+  }
+  return size;
+}
+
+// Gives each control its size and pushes what lies below or to the right of
+// it further away, from the top of the page down.
+void layOut(std::vector<Placed> placed) {
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) {
+                     return a.place.y < b.place.y ||
+                            (a.place.y == b.place.y && a.place.x < b.place.x);
+                   });
+  for (const Placed& above : placed) {
+    above.window->SetSize(above.size);
+    const wxRect now = above.window->GetRect();
+    for (const Placed& other : placed) {
+      if (other.window == above.window) continue;
+      // Which lies below or beside which is decided by their places; whether
+      // they meet, by where they are now.
+      const wxRect& a = above.place;
+      const wxRect& b = other.place;
+      const wxPoint at = other.window->GetPosition();
+      const wxRect there(at, other.size);
+      const bool columnsMeet =
+          there.x <= now.GetRight() && now.x <= there.GetRight();
+      const bool rowsMeet =
+          there.y <= now.GetBottom() && now.y <= there.GetBottom();
+      if (columnsMeet && b.y > a.GetBottom()) {
+        const int gap = std::min(b.y - a.GetBottom() - 1, 10);
+        other.window->Move(at.x, std::max(at.y, now.GetBottom() + 1 + gap));
+      } else if (rowsMeet && b.x > a.GetRight()) {
+        const int gap = std::min(b.x - a.GetRight() - 1, 10);
+        other.window->Move(std::max(at.x, now.GetRight() + 1 + gap), at.y);
+      }
     }
   }
 }
+
+// Grows every control of a page to the room it needs and pushes what lies
+// below or to the right of it further away, so that no control covers
+// another. Gaps of up to 10 pixels between controls are kept; larger ones
+// take up the growth first. The order on the page stays.
+void fitPage(std::vector<Placed> placed) {
+  // GTK's measure of a field depends a little on the height it already has:
+  // fitted again until nothing grows.
+  for (int pass = 0; pass < 3; ++pass) {
+    bool grows = false;
+    for (Placed& p : placed) {
+      p.size = neededSize(p.window, p.place.GetSize());
+      grows = grows || p.size != p.window->GetSize();
+    }
+    if (!grows && pass > 0) return;
+    layOut(placed);
+  }
+}
+
+// GTK measures a control's text in the control's font only once the control
+// is on the screen and the toolkit has given it that font, which is not
+// before the page is first drawn; the pages other than the first do not show
+// until they are chosen. A page is fitted each time it is chosen, and once
+// more right after it is first drawn.
+void fitWhenShown(wxNotebook* notebook, wxWindow* page,
+                  std::vector<Placed> placed) {
+  auto places = std::make_shared<const std::vector<Placed>>(std::move(placed));
+  notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
+                 [notebook, page, places](wxBookCtrlEvent& event) {
+                   if (notebook->GetCurrentPage() == page) fitPage(*places);
+                   event.Skip();
+                 });
+  auto painted = std::make_shared<bool>(false);
+  page->Bind(wxEVT_PAINT, [page, places, painted](wxPaintEvent& event) {
+    event.Skip();
+    if (*painted) return;
+    *painted = true;
+    page->CallAfter([places] { fitPage(*places); });
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Scrolls a page by the turns of the wheel over one of its children. GTK
+// scrolls a scrolled window by its own wheel handling, which a child that
+// takes the wheel's events never passes on, so the page is scrolled here.
+class WheelToPage {
+ public:
+  explicit WheelToPage(wxScrolledWindow* page) : pPage(page) {}
+
+  void operator()(wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
+        event.GetWheelDelta() <= 0) {
+      event.Skip();
+      return;
+    }
+    // Turns smaller than one notch (touch pads) add up.
+    mintTurn += event.GetWheelRotation();
+    const int notches = mintTurn / event.GetWheelDelta();
+    if (notches == 0) return;
+    mintTurn -= notches * event.GetWheelDelta();
+    const int x = pPage->GetViewStart().x, y = pPage->GetViewStart().y;
+    // A turn away from the user is a positive rotation and goes up the page.
+    pPage->Scroll(x, std::max(0, y - notches * event.GetLinesPerAction()));
+  }
+
+ private:
+  wxScrolledWindow* pPage;
+  int mintTurn = 0;
+};
 
 }  // namespace
 
@@ -286,8 +422,12 @@ void C01App::C01_buildPages() {
     }
     page->SetBackgroundColour(layout.back);
     page->SetForegroundColour(layout.fore);
-    PageBuilder(*this, page).build(layout.items);
-    makeRoomForDatePanels(page);
+    PageBuilder builder(*this, page);
+    builder.build(layout.items);
+    // Laid out now with what can be measured off the screen (date panels
+    // hold their whole calendars already), and again once shown.
+    fitPage(builder.placed());
+    fitWhenShown(pNotebook, page, builder.placed());
   }
 
   logMessage(kAppTag, "pPanPlan\n");
@@ -320,7 +460,30 @@ void C01App::C01_buildPages() {
     pGridPlan->SetColSize(column, kPlanColumnWidths[column]);
     pGridPlan->SetColLabelValue(column, kPlanColumns[column]);
   }
+  // The two-line headings need more than the toolkit's usual label height.
+  {
+    wxClientDC dc(pGridPlan);
+    dc.SetFont(pGridPlan->GetLabelFont());
+    int tallest = 0;
+    for (const char* heading : kPlanColumns) {
+      wxCoord width = 0, height = 0;
+      dc.GetMultiLineTextExtent(heading, &width, &height);
+      tallest = std::max(tallest, height);
+    }
+    pGridPlan->SetColLabelSize(
+        std::max(pGridPlan->GetColLabelSize(), tallest + 8));
+  }
   pGridPlan->SetDefaultCellFont(*romanFont(16, wxFONTWEIGHT_NORMAL));
+  // The table reports the plan; nothing in it is the user's to change.
+  pGridPlan->EnableEditing(false);
+  // The table is always taller than its rows and never scrolls itself: the
+  // wheel over any part of it scrolls the page.
+  const std::initializer_list<wxWindow*> tableParts = {
+      pGridPlan->GetGridWindow(), pGridPlan->GetGridRowLabelWindow(),
+      pGridPlan->GetGridColLabelWindow(),
+      pGridPlan->GetGridCornerLabelWindow()};
+  for (wxWindow* part : tableParts)
+    part->Bind(wxEVT_MOUSEWHEEL, WheelToPage(pPanPlan));
 
   pTextInstr =
       new wxStaticText(pPanPlan, wxID_ANY, kInstructions, wxPoint(185, 150),

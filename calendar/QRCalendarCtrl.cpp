@@ -11,6 +11,7 @@
 
 #include "DatePanel.h"
 #include "log.h"
+#include "text_fit.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed",
 
 // The month row above the grid is this far from it.
 constexpr int kGridGap = 5;
+// The toolkit puts the year box this far right of the month list.
+constexpr int kYearGap = 5;
 
 wxDateTime todayDate() {
   const wxDateTime now = wxDateTime::Now();
@@ -106,6 +109,20 @@ void QRCalendarCtrl::recalcGeometry() const {
   }
   mintColWidth = widest + 2;
   mintRowHeight = tallest + 2;
+  // The month list and the year box share the width of the grid below them;
+  // with only the weekday names' width, the year box would hide its
+  // buttons. The columns widen to give the row above all it needs.
+  wxControl* months = GetMonthControl();
+  wxControl* years = GetYearControl();
+  if (months && years) {
+    const int rowAbove = text_fit::controlSize(months).x + kYearGap +
+                         text_fit::controlSize(years).x;
+    mintColWidth = std::max(mintColWidth, (rowAbove - borderWidth() + 6) / 7);
+  }
+}
+
+int QRCalendarCtrl::borderWidth() const {
+  return HasFlag(wxBORDER_RAISED) || HasFlag(wxBORDER_SUNKEN) ? 4 : 0;
 }
 
 wxSize QRCalendarCtrl::DoGetBestSize() const {
@@ -117,11 +134,7 @@ wxSize QRCalendarCtrl::DoGetBestSize() const {
     if (control) rowAbove = std::max(rowAbove, control->GetBestSize().y);
   }
   height += rowAbove + kGridGap;
-  if (HasFlag(wxBORDER_RAISED) || HasFlag(wxBORDER_SUNKEN)) {
-    width += 4;
-    height += 4;
-  }
-  return wxSize(width, height);
+  return wxSize(width + borderWidth(), height + borderWidth());
 }
 
 wxRect QRCalendarCtrl::GetDayRect(int day) const {

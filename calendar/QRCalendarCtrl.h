@@ -64,6 +64,8 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
 
   /// Measures columns and rows from the weekday names, once.
   void recalcGeometry() const;
+  /// What a raised or sunken border adds to each of width and height.
+  int borderWidth() const;
   /// Moves to target from the month list or year box and wipes the marks.
   void jumpAndReset(const wxDateTime& target);
   void resetAttrs();

@@ -17,7 +17,7 @@ constexpr int kMargin = 5;
 }  // namespace
 
 DatePanel::DatePanel(wxWindow* parent, const wxPoint& position, int role)
-    : wxPanel(parent, wxID_ANY, position, wxSize(200, 170),
+    : wxPanel(parent, wxID_ANY, position, wxSize(kWidth, kHeight),
               wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       mdtDate(today()),
       mintRole(role) {
@@ -33,10 +33,11 @@ DatePanel::DatePanel(wxWindow* parent, const wxPoint& position, int role)
   pCalendar->Refresh();
   // With this toolkit's month list and year box the calendar is larger than
   // 200 x 170; cut off, it would hide the month's last weeks, whose days
-  // could then never be picked. The panel grows to show all of it.
-  const wxRect calendar = pCalendar->GetRect();
-  SetSize(wxSize(std::max(200, calendar.GetRight() + 1 + kMargin),
-                 std::max(170, calendar.GetBottom() + 1 + kMargin)));
+  // could then never be picked, or the year box's buttons. The panel grows to
+  // show all of it, and the text line too.
+  const wxRect calendar = pCalendar->GetRect().Union(pText->GetRect());
+  SetSize(wxSize(std::max(kWidth, calendar.GetRight() + 1 + kMargin),
+                 std::max(kHeight, calendar.GetBottom() + 1 + kMargin)));
 }
 
 void DatePanel::SetHeaderColours(const wxColour& text,

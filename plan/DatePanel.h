@@ -13,6 +13,9 @@ class wxStaticText;
 
 class DatePanel : public wxPanel {
  public:
+  /// The size a panel is made with; it grows to show its whole calendar.
+  static constexpr int kWidth = 200, kHeight = 170;
+
   /// role: 1 start, 2 finish, 3 days off.
   DatePanel(wxWindow* parent, const wxPoint& position, int role);
 

@@ -6,17 +6,53 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include "C01App.h"
 #include "DatePanel.h"
 #include "dates.h"
 #include "days_off.h"
 #include "log.h"
 #include "plan_core.h"
+#include "text_fit.h"
 
 namespace {
 
 constexpr int kRowHeight = 30;
 constexpr int kRowsPerGroup = 5;
+// Where the page's three parts go, in page coordinates, and their least
+// sizes; each grows where its text needs more.
+const wxRect kLabel(15, 15, 480, 150);
+constexpr int kTableTop = 175;
+constexpr int kTableWidth = 480;
+constexpr int kColumnWidths[] = {300, 70, 70};
+const wxRect kInstructions(20, 281, 450, 70);
+// Room around a row label's number, inside the label's borders.
+constexpr int kRowLabelMargin = 8;
+
+// Widens the table's columns to their longest text and the row labels to
+// the widest row number, never below their usual widths.
+void fitColumns(wxGrid* grid) {
+  for (int column = 0; column < grid->GetNumberCols(); ++column) {
+    grid->AutoSizeColumn(column, false);
+    grid->SetColSize(column,
+                     std::max(kColumnWidths[column], grid->GetColSize(column)));
+  }
+  int widest = 0;
+  const wxFont font = grid->GetLabelFont();
+  for (int row = grid->GetNumberRows() - 1; row >= 0; --row) {
+    int width = 0, height = 0;
+    grid->GetTextExtent(grid->GetRowLabelValue(row), &width, &height, nullptr,
+                        nullptr, &font);
+    widest = std::max(widest, width);
+    // Rows are numbered upwards: once a number has fewer digits than the
+    // last one, the rest are narrower still.
+    if (grid->GetRowLabelValue(row).length() <
+        grid->GetRowLabelValue(grid->GetNumberRows() - 1).length())
+      break;
+  }
+  grid->SetRowLabelSize(std::max(25, widest + kRowLabelMargin));
+}
 
 }  // namespace
 
@@ -47,7 +83,13 @@ void C01App::C01_setPlan() {
 
   // SetLabelText, so an "&" in a title is shown and not taken as a mnemonic.
   pTextPlan->SetLabelText(planSentence(plan, numbers));
-  pTextPlan->SetSize(wxSize(480, 150));
+  // The sentence wraps within the label's width; when a long title makes it
+  // taller, the table and the instructions go down by as much. Children of
+  // the scrolled page are placed in view coordinates.
+  const wxSize labelSize = text_fit::wrappedSize(pTextPlan, kLabel.GetSize());
+  const int drop = labelSize.y - kLabel.height;
+  pTextPlan->SetSize(
+      wxRect(pPanPlan->CalcScrolledPosition(kLabel.GetPosition()), labelSize));
 
   {
     wxGridUpdateLocker noRedraw(pGridPlan);
@@ -73,20 +115,30 @@ void C01App::C01_setPlan() {
       }
       ++row;
     }
+    fitColumns(pGridPlan);
   }
   const int rows = pGridPlan->GetNumberRows();
-  pGridPlan->SetSize(wxSize(480, rows * kRowHeight + 90));
+  int tableWidth =
+      pGridPlan->GetRowLabelSize() + pGridPlan->GetWindowBorderSize().x;
+  for (int column = 0; column < pGridPlan->GetNumberCols(); ++column)
+    tableWidth += pGridPlan->GetColSize(column);
+  pGridPlan->SetSize(wxRect(
+      pPanPlan->CalcScrolledPosition(wxPoint(kLabel.x, kTableTop + drop)),
+      wxSize(std::max(kTableWidth, tableWidth), rows * kRowHeight + 90)));
   pGridPlan->ForceRefresh();
 
   C01_enablePrinting(true);
 
-  const int instructionsTop = rows * kRowHeight + 281;
-  pTextInstr->SetSize(20, instructionsTop, 450, 70);
+  const wxPoint instructionsAt(kInstructions.x,
+                               rows * kRowHeight + kInstructions.y + drop);
+  const wxSize instructionsSize =
+      text_fit::wrappedSize(pTextInstr, kInstructions.GetSize());
+  pTextInstr->SetSize(
+      wxRect(pPanPlan->CalcScrolledPosition(instructionsAt), instructionsSize));
   // The page's scroll area only ever grows, so a long plan keeps its
   // instructions within reach.
+  const int bottom = instructionsAt.y + instructionsSize.y;
   const wxSize area = pPanPlan->GetVirtualSize();
-  if (instructionsTop + 70 > area.y) {
-    pPanPlan->SetVirtualSize(area.x, instructionsTop + 70);
-  }
+  if (bottom > area.y) pPanPlan->SetVirtualSize(area.x, bottom);
   logMessage(kAppTag, "C01_setPlan 99\n");
 }

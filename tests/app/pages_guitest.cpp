@@ -79,21 +79,19 @@ const std::vector<Want> kDaysOff = {
   return ::testing::AssertionSuccess();
 }
 
-// pushed: panels that grow to show their whole calendar may push what lies
-// below them down; x stays, y may only grow.
-void checkPage(wxWindow* page, const std::vector<Want>& wants, bool pushed) {
+// Controls grow to show their whole text (date panels, their whole
+// calendar) and push what lies below them down and what lies beside them to
+// the right: each is at least its tabled size, at its tabled place or further
+// down or right.
+void checkPage(wxWindow* page, const std::vector<Want>& wants) {
   const wxWindowList& children = page->GetChildren();
   ASSERT_EQ(children.size(), wants.size());
   size_t i = 0;
   for (wxWindow* w : children) {
     const Want& want = wants[i++];
     SCOPED_TRACE(testing::Message() << "control " << i - 1 << " " << want.text);
-    if (pushed) {
-      EXPECT_EQ(w->GetPosition().x, want.position.x);
-      EXPECT_GE(w->GetPosition().y, want.position.y);
-    } else {
-      EXPECT_EQ(w->GetPosition(), want.position);
-    }
+    EXPECT_GE(w->GetPosition().x, want.position.x);
+    EXPECT_GE(w->GetPosition().y, want.position.y);
     if (want.back != kUnset && want.kind != Kind::Dates) {
       EXPECT_EQ(w->GetBackgroundColour(), want.back);
     }
@@ -104,7 +102,8 @@ void checkPage(wxWindow* page, const std::vector<Want>& wants, bool pushed) {
       EXPECT_TRUE(romanBold(w, want.points));
     }
     if (want.kind != Kind::Dates) {
-      EXPECT_EQ(w->GetSize(), want.size);
+      EXPECT_GE(w->GetSize().x, want.size.x);
+      EXPECT_GE(w->GetSize().y, want.size.y);
       if (want.id != wxID_ANY) {
         EXPECT_EQ(w->GetId(), want.id);
       }
@@ -189,15 +188,14 @@ TEST_F(AppTest, EachPageCarriesItsControlsAsTabled) {
     const char* page;
     wxWindow* window;
     const std::vector<Want>& wants;
-    bool pushed;
   };
-  const Case cases[] = {{"book", app().pPanBook, kBook, false},
-                        {"start", app().pPanStart, kStart, false},
-                        {"finish", app().pPanFinish, kFinish, false},
-                        {"days off", app().pPanOff, kDaysOff, true}};
+  const Case cases[] = {{"book", app().pPanBook, kBook},
+                        {"start", app().pPanStart, kStart},
+                        {"finish", app().pPanFinish, kFinish},
+                        {"days off", app().pPanOff, kDaysOff}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    checkPage(c.window, c.wants, c.pushed);
+    checkPage(c.window, c.wants);
     // Nothing on a page covers anything else.
     const wxWindowList& children = c.window->GetChildren();
     for (wxWindow* a : children) {
@@ -263,6 +261,7 @@ TEST_F(AppTest, PlanPageScrollsAndHoldsLabelTableAndInstructions) {
   EXPECT_EQ(grid->GetSize(), wxSize(480, 600));
   EXPECT_EQ(grid->GetNumberRows(), 10);
   EXPECT_EQ(grid->GetNumberCols(), 3);
+  EXPECT_FALSE(grid->IsEditable()) << "the table only reports the plan";
   EXPECT_EQ(grid->GetSelectionMode(), wxGrid::wxGridSelectCells);
   int horizontal = 0, vertical = 0;
   grid->GetRowLabelAlignment(&horizontal, &vertical);

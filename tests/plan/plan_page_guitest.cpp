@@ -57,15 +57,31 @@ class PlanPage : public AppTest {
   // Everything placed by the row count: table, instructions, print commands.
   // Only the rows that hold a date are made 30 pixels high; the rest of their
   // group of five keep the table's default, though the sizes count them as 30.
+  // The sentence is 480 wide and at least 150 high; what it needs beyond that
+  // moves the table and the instructions down. The table is at least 480
+  // wide, the instructions at least 450 x 70. Positions are on the page,
+  // wherever it is scrolled to.
   void expectLaidOutFor(int rows, int dated) {
+    wxScrolledWindow* page = app().pPanPlan;
+    auto onPage = [page](wxWindow* w) {
+      return page->CalcUnscrolledPosition(w->GetPosition());
+    };
+    const wxSize label = app().pTextPlan->GetSize();
+    EXPECT_EQ(onPage(app().pTextPlan), wxPoint(15, 15));
+    EXPECT_EQ(label.x, 480);
+    EXPECT_GE(label.y, 150);
+    const int drop = label.y - 150;
+
     EXPECT_EQ(app().pGridPlan->GetNumberRows(), rows);
-    EXPECT_EQ(app().pGridPlan->GetSize(), wxSize(480, rows * 30 + 90));
+    EXPECT_EQ(onPage(app().pGridPlan), wxPoint(15, 175 + drop));
+    EXPECT_GE(app().pGridPlan->GetSize().x, 480);
+    EXPECT_EQ(app().pGridPlan->GetSize().y, rows * 30 + 90);
     for (int r = 0; r < dated; ++r) {
       EXPECT_EQ(app().pGridPlan->GetRowSize(r), 30) << "row " << r;
     }
-    EXPECT_EQ(app().pTextPlan->GetSize(), wxSize(480, 150));
-    EXPECT_EQ(app().pTextInstr->GetPosition(), wxPoint(20, rows * 30 + 281));
-    EXPECT_EQ(app().pTextInstr->GetSize(), wxSize(450, 70));
+    EXPECT_EQ(onPage(app().pTextInstr), wxPoint(20, rows * 30 + 281 + drop));
+    EXPECT_GE(app().pTextInstr->GetSize().x, 450);
+    EXPECT_GE(app().pTextInstr->GetSize().y, 70);
     expectPrintingEnabled(true);
   }
 };
@@ -179,7 +195,12 @@ TEST_F(PlanPage, LongPlanKeepsTheInstructionsWithinTheScrollArea) {
         addDays(day(2003, 2, 1), 149), freshDaysOff());
   app().C01_setPlan();
   expectLaidOutFor(150, 150);
-  EXPECT_GE(app().pPanPlan->GetVirtualSize().y, 150 * 30 + 281 + 70);
+  EXPECT_GE(
+      app().pPanPlan->GetVirtualSize().y,
+      app()
+          .pPanPlan
+          ->CalcUnscrolledPosition(app().pTextInstr->GetRect().GetBottomLeft())
+          .y);
   EXPECT_EQ(table()[149].AfterFirst('|'), "1492|1500");
 }
 
