@@ -266,10 +266,11 @@ wxSize neededSize(wxWindow* window, const wxSize& place) {
   if (auto* label = dynamic_cast<wxStaticText*>(window)) {
     const wxString text = label->GetLabelText();
     const wxSize natural = label->GetTextExtent(text.empty() ? "Ag" : text);
-    // A one-line heading grows sideways; a text with room for several lines
-    // wraps within its width and grows down.
-    if (!text.Contains("\n") && place.y < 2 * natural.y) {
-      size.IncTo(label->GetBestSize());
+    // A heading (one line, or lines broken by hand) grows sideways and keeps
+    // its lines; a text with room for several lines wraps within its width
+    // and grows down.
+    if (text.Contains("\n") || place.y < 2 * natural.y) {
+      size.IncTo(text_fit::linesSize(label));
     } else {
       size.IncTo(text_fit::wrappedSize(label, place));
     }
@@ -320,19 +321,27 @@ void layOut(std::vector<Placed> placed) {
 // Grows every control of a page to the room it needs and pushes what lies
 // below or to the right of it further away, so that no control covers
 // another. Gaps of up to 10 pixels between controls are kept; larger ones
-// take up the growth first. The order on the page stays.
-void fitPage(std::vector<Placed> placed) {
-  // GTK's measure of a field depends a little on the height it already has:
-  // fitted again until nothing grows.
-  for (int pass = 0; pass < 3; ++pass) {
-    bool grows = false;
-    for (Placed& p : placed) {
-      p.size = neededSize(p.window, p.place.GetSize());
-      grows = grows || p.size != p.window->GetSize();
-    }
-    if (!grows && pass > 0) return;
-    layOut(placed);
+// take up the growth first. The order on the page stays. True when anything
+// changed.
+bool fitPage(std::vector<Placed> placed) {
+  bool changed = false;
+  for (Placed& p : placed) {
+    p.size = neededSize(p.window, p.place.GetSize());
+    changed = changed || p.size != p.window->GetSize();
   }
+  if (changed) layOut(placed);
+  return changed;
+}
+
+using Places = std::shared_ptr<const std::vector<Placed>>;
+
+// GTK measures a field a little taller once it has been given the height it
+// asked for, after its next layout: the page is fitted again on the
+// following turns of the event loop until nothing changes (a round or two).
+void settle(wxWindow* page, const Places& places, int rounds = 5) {
+  if (fitPage(*places) && rounds > 1)
+    page->CallAfter(
+        [page, places, rounds] { settle(page, places, rounds - 1); });
 }
 
 // GTK measures a control's text in the control's font only once the control
@@ -340,12 +349,10 @@ void fitPage(std::vector<Placed> placed) {
 // before the page is first drawn; the pages other than the first do not show
 // until they are chosen. A page is fitted each time it is chosen, and once
 // more right after it is first drawn.
-void fitWhenShown(wxNotebook* notebook, wxWindow* page,
-                  std::vector<Placed> placed) {
-  auto places = std::make_shared<const std::vector<Placed>>(std::move(placed));
+void fitWhenShown(wxNotebook* notebook, wxWindow* page, Places places) {
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
                  [notebook, page, places](wxBookCtrlEvent& event) {
-                   if (notebook->GetCurrentPage() == page) fitPage(*places);
+                   if (notebook->GetCurrentPage() == page) settle(page, places);
                    event.Skip();
                  });
   auto painted = std::make_shared<bool>(false);
@@ -353,7 +360,7 @@ void fitWhenShown(wxNotebook* notebook, wxWindow* page,
     event.Skip();
     if (*painted) return;
     *painted = true;
-    page->CallAfter([places] { fitPage(*places); });
+    page->CallAfter([page, places] { settle(page, places); });
   });
 }
 
@@ -427,7 +434,8 @@ void C01App::C01_buildPages() {
     // Laid out now with what can be measured off the screen (date panels
     // hold their whole calendars already), and again once shown.
     fitPage(builder.placed());
-    fitWhenShown(pNotebook, page, builder.placed());
+    fitWhenShown(pNotebook, page,
+                 std::make_shared<const std::vector<Placed>>(builder.placed()));
   }
 
   logMessage(kAppTag, "pPanPlan\n");

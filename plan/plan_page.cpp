@@ -131,8 +131,9 @@ void C01App::C01_setPlan() {
 
   const wxPoint instructionsAt(kInstructions.x,
                                rows * kRowHeight + kInstructions.y + drop);
-  const wxSize instructionsSize =
-      text_fit::wrappedSize(pTextInstr, kInstructions.GetSize());
+  // Three lines broken by hand: they keep their breaks and widen the label.
+  wxSize instructionsSize = kInstructions.GetSize();
+  instructionsSize.IncTo(text_fit::linesSize(pTextInstr));
   pTextInstr->SetSize(
       wxRect(pPanPlan->CalcScrolledPosition(instructionsAt), instructionsSize));
   // The page's scroll area only ever grows, so a long plan keeps its

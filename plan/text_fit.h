@@ -15,25 +15,32 @@
 
 namespace text_fit {
 
-/// The size a control needs to show its text and its buttons. The toolkit's
-/// best size for a spin control reckons with a fixed text width that a large
-/// font outgrows, while GTK sizes the text part of the box by its font; the
-/// width GTK asks for is what the box needs.
+/// The size a control needs to show its text and its buttons: what GTK asks
+/// for it. The toolkit's best size is no measure here: for a spin control it
+/// reckons with a fixed text width that a large font outgrows, and for a text
+/// field it follows the height the field already has (a field given 36
+/// pixels is said to need 40, given 50 it needs 47), while GTK asks 34 for
+/// it whatever it has.
 inline wxSize controlSize(wxWindow* control) {
-  wxSize size = control->GetBestSize();
 #ifdef __WXGTK3__
   // GTK is loaded with the toolkit; looked up there rather than linked, as
-  // nothing else here calls GTK. WXWidget is GTK's widget pointer.
-  using PreferredWidth = void (*)(WXWidget, int*, int*);
-  static const auto preferredWidth = reinterpret_cast<PreferredWidth>(
+  // nothing else here calls GTK. WXWidget is GTK's widget pointer. GTK
+  // answers the larger of what it needs and the size it was given, so a
+  // control smaller than it needs always shows up as such.
+  using Preferred = void (*)(WXWidget, int*, int*);
+  static const auto preferredWidth = reinterpret_cast<Preferred>(
       dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
-  if (preferredWidth) {
-    int minimum = 0, natural = 0;
-    preferredWidth(control->GetHandle(), &minimum, &natural);
-    size.x = std::max(size.x, natural);
+  static const auto preferredHeight = reinterpret_cast<Preferred>(
+      dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+  if (preferredWidth && preferredHeight) {
+    int minimum = 0;
+    wxSize natural;
+    preferredWidth(control->GetHandle(), &minimum, &natural.x);
+    preferredHeight(control->GetHandle(), &minimum, &natural.y);
+    return natural;
   }
 #endif
-  return size;
+  return control->GetBestSize();
 }
 
 /// The label's text as it breaks into lines within width, lines joined by
@@ -49,6 +56,17 @@ inline wxString wrapped(wxWindow* label, const wxString& text, int width) {
   } collect;
   collect.Wrap(label, text, width);
   return collect.lines;
+}
+
+/// The label's text on the lines it has, unwrapped, in the label's font.
+inline wxSize linesSize(wxStaticText* label) {
+  // As below: Pango takes a few pixels more than the text extent says.
+  constexpr int kSlack = 4;
+  wxClientDC dc(label);
+  dc.SetFont(label->GetFont());
+  wxCoord width = 0, height = 0;
+  dc.GetMultiLineTextExtent(label->GetLabelText(), &width, &height);
+  return wxSize(width + kSlack, height);
 }
 
 /// At least minimum; taller where the label's text, wrapped within
