@@ -321,28 +321,17 @@ void layOut(std::vector<Placed> placed) {
 // Grows every control of a page to the room it needs and pushes what lies
 // below or to the right of it further away, so that no control covers
 // another. Gaps of up to 10 pixels between controls are kept; larger ones
-// take up the growth first. The order on the page stays. True when anything
-// changed.
-bool fitPage(std::vector<Placed> placed) {
+// take up the growth first. The order on the page stays.
+void fitPage(std::vector<Placed> placed) {
   bool changed = false;
   for (Placed& p : placed) {
     p.size = neededSize(p.window, p.place.GetSize());
     changed = changed || p.size != p.window->GetSize();
   }
   if (changed) layOut(placed);
-  return changed;
 }
 
 using Places = std::shared_ptr<const std::vector<Placed>>;
-
-// GTK measures a field a little taller once it has been given the height it
-// asked for, after its next layout: the page is fitted again on the
-// following turns of the event loop until nothing changes (a round or two).
-void settle(wxWindow* page, const Places& places, int rounds = 5) {
-  if (fitPage(*places) && rounds > 1)
-    page->CallAfter(
-        [page, places, rounds] { settle(page, places, rounds - 1); });
-}
 
 // GTK measures a control's text in the control's font only once the control
 // is on the screen and the toolkit has given it that font, which is not
@@ -352,7 +341,7 @@ void settle(wxWindow* page, const Places& places, int rounds = 5) {
 void fitWhenShown(wxNotebook* notebook, wxWindow* page, Places places) {
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
                  [notebook, page, places](wxBookCtrlEvent& event) {
-                   if (notebook->GetCurrentPage() == page) settle(page, places);
+                   if (notebook->GetCurrentPage() == page) fitPage(*places);
                    event.Skip();
                  });
   auto painted = std::make_shared<bool>(false);
@@ -360,7 +349,7 @@ void fitWhenShown(wxNotebook* notebook, wxWindow* page, Places places) {
     event.Skip();
     if (*painted) return;
     *painted = true;
-    page->CallAfter([page, places] { settle(page, places); });
+    page->CallAfter([places] { fitPage(*places); });
   });
 }
 
