@@ -1,16 +1,28 @@
 #include "log.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio_ext.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
 
 constexpr const char* kLogFile = "DEBUG.txt";
 bool gEnabled = true;
+
+// The end of a record that a stream socket took only in part: it goes out
+// before any later record, so the reader never sees a torn line followed by
+// another record.
+char gPending[512];
+size_t gPendingSize = 0;
 
 // Appends value in plain decimal, no leading zeros, no sign.
 char* putNumber(char* out, long value) {
@@ -27,6 +39,105 @@ char* putNumber(char* out, long value) {
 char* putText(char* out, const char* end, const char* text) {
   while (*text != '\0' && out < end) *out++ = *text++;
   return out;
+}
+
+// DEBUG.txt as it is, if it is a regular file. A symbolic link is not
+// followed (it would write wherever it points) and a FIFO or device is
+// never waited on: the trace then loses its file copy, as for a folder
+// that cannot be written.
+int openLogFile(int flags) {
+  const int file = ::open(
+      kLogFile,
+      O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+  if (file < 0) return -1;
+  struct stat st;
+  if (::fstat(file, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(file);
+    return -1;
+  }
+  return file;
+}
+
+// write(2) that keeps a broken pipe from ending the program: the signal is
+// held while writing and taken back when this write raised it.
+ssize_t writeQuietly(int fd, const void* bytes, size_t size) {
+  sigset_t pipeSignal;
+  sigset_t old;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+  const ssize_t written = ::write(fd, bytes, size);
+  const int error = errno;
+  if (written < 0 && error == EPIPE && !wasPending &&
+      sigismember(&old, SIGPIPE) != 1) {
+    const timespec now{};
+    sigtimedwait(&pipeSignal, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return written;
+}
+
+// A terminal or a file takes every record, as before. A pipe or socket
+// whose reader does not keep up loses whole records instead of stopping
+// the window: a pipe takes a record of at most PIPE_BUF bytes whole or not
+// at all, a socket is asked without waiting and any tail it left is sent
+// before the next record.
+void writeStdout(const char* record, size_t size) {
+  // Anything others left in stdio's buffer goes first, to keep the order.
+  if (__fpending(stdout) > 0) std::fflush(stdout);
+  struct stat st;
+  if (::fstat(STDOUT_FILENO, &st) != 0) return;
+
+  if (S_ISSOCK(st.st_mode)) {
+    const int flags = MSG_DONTWAIT | MSG_NOSIGNAL;
+    while (gPendingSize > 0) {
+      const ssize_t sent = ::send(STDOUT_FILENO, gPending, gPendingSize, flags);
+      if (sent <= 0) {
+        if (sent < 0 && errno == EINTR) continue;
+        // Still full, or gone: this record is dropped.
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+          gPendingSize = 0;
+        return;
+      }
+      std::memmove(gPending, gPending + sent, gPendingSize - sent);
+      gPendingSize -= static_cast<size_t>(sent);
+    }
+    ssize_t sent;
+    do {
+      sent = ::send(STDOUT_FILENO, record, size, flags);
+    } while (sent < 0 && errno == EINTR);
+    if (sent > 0 && static_cast<size_t>(sent) < size) {
+      gPendingSize = size - static_cast<size_t>(sent);
+      std::memcpy(gPending, record + sent, gPendingSize);
+    }
+    return;
+  }
+  gPendingSize = 0;
+
+  if (S_ISFIFO(st.st_mode)) {
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags < 0) return;
+    if (!(flags & O_NONBLOCK) &&
+        ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) != 0)
+      return;
+    ssize_t written;
+    do {
+      written = writeQuietly(STDOUT_FILENO, record, size);
+    } while (written < 0 && errno == EINTR);
+    return;
+  }
+
+  while (size > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, record, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    record += written;
+    size -= static_cast<size_t>(written);
+  }
 }
 
 void writeRecord(const char* tag, int dest, const char* format, va_list args) {
@@ -59,14 +170,10 @@ void writeRecord(const char* tag, int dest, const char* format, va_list args) {
   out = putText(out, end, message);
   const size_t size = static_cast<size_t>(out - record);
 
-  if (dest == 1 || dest == 3) {
-    std::fwrite(record, 1, size, stdout);
-    std::fflush(stdout);
-  }
+  if (dest == 1 || dest == 3) writeStdout(record, size);
   if (dest == 2 || dest == 3) {
     // Opened and closed per record so the trace survives a crash.
-    const int file =
-        ::open(kLogFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int file = openLogFile(O_APPEND);
     if (file >= 0) {
       // A record that cannot be written is lost for the file only.
       [[maybe_unused]] const ssize_t written = ::write(file, record, size);
@@ -78,10 +185,14 @@ void writeRecord(const char* tag, int dest, const char* format, va_list args) {
 }  // namespace
 
 void logReset() {
-  if (std::FILE* file = std::fopen(kLogFile, "wb")) {
-    std::fputc(' ', file);
-    std::fclose(file);
+  // Emptied only once it is known to be a regular file: O_TRUNC on
+  // anything else is not ours to do.
+  const int file = openLogFile(0);
+  if (file < 0) return;
+  if (::ftruncate(file, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = ::write(file, " ", 1);
   }
+  ::close(file);
 }
 
 void logWrite(const char* tag, int dest, const char* format, ...) {

@@ -1,4 +1,7 @@
 // Diagnostic trace: one record per call, to DEBUG.txt and standard output.
+// DEBUG.txt is written only when it is a regular file (a symbolic link, FIFO
+// or device in its place is left alone), and a pipe or socket on standard
+// output that is not read loses whole records rather than stopping the caller.
 #pragma once
 
 /// Empties DEBUG.txt in the working folder and writes a single blank.
