@@ -16,6 +16,7 @@
 #include "pdf_export.h"
 #include "plan_core.h"
 #include "plan_file.h"
+#include "plan_limits.h"
 
 namespace {
 
@@ -56,6 +57,14 @@ bool readPlan(const char* path, PlanInput& plan) {
     return false;
   }
   plan = planFromFile(parsed.plan);
+  // Refused before any work: a plan past the limits would take minutes and
+  // gigabytes to print or export.
+  const wxString beyond = planLimitProblem(plan.start, plan.finish,
+                                           listedDaysOff(parsed.plan.daysOff));
+  if (!beyond.empty()) {
+    std::fprintf(stderr, "velisto: %s: %s\n", path, beyond.utf8_str().data());
+    return false;
+  }
   return true;
 }
 

@@ -142,7 +142,11 @@ std::string planToICalendar(const PlanInput& plan,
                       "@velisto.quorrin.net");
     ics += foldedLine("DTSTAMP:" + stamp);
     ics += foldedLine("DTSTART;VALUE=DATE:" + day);
-    ics += foldedLine("DTEND;VALUE=DATE:" + compactDate(next(row.date)));
+    // DATE values have four-digit years: the day after 31 December 9999
+    // has none. An all-day event with no end lasts its one day anyway.
+    const wxDateTime end = next(row.date);
+    if (year(end) <= 9999)
+      ics += foldedLine("DTEND;VALUE=DATE:" + compactDate(end));
     ics += foldedLine(
         "SUMMARY:" +
         iCalendarText("Read pages " + std::to_string(row.fromPage) + "-" +

@@ -14,6 +14,7 @@
 #include "dates.h"
 #include "days_off.h"
 #include "log.h"
+#include "plan_limits.h"
 
 namespace {
 
@@ -46,6 +47,27 @@ bool sameMonth(const wxDateTime& a, const wxDateTime& b) {
   return month(a) == month(b) && year(a) == year(b);
 }
 
+// A refused pick stays on its panel, but never one that makes the plan
+// longer than the limit: Print, Preview and Export in the menus would work
+// through it. Such a pick is reported and moved back to the last date the
+// limit allows; the result tells whether it was.
+bool keepWithinLimit(DatePanel* picked, DatePanel* startPanel,
+                     DatePanel* finishPanel) {
+  const wxDateTime start = startPanel->GetDate();
+  const wxDateTime finish = finishPanel->GetDate();
+  if (!spanTooLong(start, finish)) return false;
+  if (picked == finishPanel) {
+    const wxDateTime last = addDays(start, kMaxPlanDays - 1);
+    finishPanel->SetSerial(serialOf(last));
+    wxLogMessage("%s", finishTooLate(start, finish, last));
+  } else {
+    const wxDateTime first = addDays(finish, 1 - kMaxPlanDays);
+    startPanel->SetSerial(serialOf(first));
+    wxLogMessage("%s", startTooEarly(start, finish, first));
+  }
+  return true;
+}
+
 }  // namespace
 
 void reportStartBeforeToday() {
@@ -66,6 +88,7 @@ void C01App::C01_getDate(DatePanel* panel) {
     case 1:
       if (before(d, today())) {
         reportStartBeforeToday();
+        keepWithinLimit(panel, pDateStart, pDateFinish);
         return;
       }
       pDateFinish->SetSerial(pDateStart->GetSerial());
@@ -74,6 +97,7 @@ void C01App::C01_getDate(DatePanel* panel) {
     case 2: {
       if (before(d, today())) {
         wxLogMessage("You can not finish reading before today.");
+        keepWithinLimit(panel, pDateStart, pDateFinish);
         return;
       }
       const wxDateTime start = pDateStart->GetDate();
@@ -82,10 +106,18 @@ void C01App::C01_getDate(DatePanel* panel) {
         reportFinishBeforeStart(start, finish);
         return;
       }
+      if (keepWithinLimit(panel, pDateStart, pDateFinish)) return;
       C01_setFinishPanel();
       break;
     }
     case 3:
+      // A new day off past the limit is refused; un-marking always works.
+      if (markedDaysOff(mvecDaysOff) >= static_cast<size_t>(kMaxDaysOff) &&
+          std::find(mvecDaysOff.begin() + 1, mvecDaysOff.end(),
+                    dayIndexOf(d)) == mvecDaysOff.end()) {
+        wxLogMessage("%s", daysOffFull());
+        return;
+      }
       toggleDayOff(mvecDaysOff, d);
       C01_setDaysOffPanel();
       break;

@@ -24,6 +24,11 @@ PlanInput tenDays(const wxString& title = "Moby Dick") {
   return plan;
 }
 
+// A date as iCalendar writes a DATE value.
+std::string compactOf(const wxDateTime& d) {
+  return formatDate(d, "%Y%m%d").utf8_string();
+}
+
 std::vector<PlanRow> rowsOf(const PlanInput& plan) {
   return planRows(plan, computePlanNumbers(plan));
 }
@@ -147,4 +152,32 @@ TEST(Export, PlanFromFileKeepsPagesWithinTheBookPageRanges) {
   EXPECT_EQ(plan.daysOff, (DaysOff{0, 0, 410}));
   file.lastPage = 9000;
   EXPECT_EQ(planFromFile(file).lastPage, 5000);
+}
+
+TEST(Export, CalendarDatesKeepFourDigitYearsUpToTheLastDay) {
+  // The last reading day is the last day a date can be: the day after it
+  // has a five-digit year, which strict parsers refuse.
+  for (const wxDateTime& finish :
+       {makeDate(9999, 12, 31), makeDate(9999, 12, 30)}) {
+    SCOPED_TRACE(formatDate(finish).utf8_string());
+    PlanInput plan = tenDays();
+    plan.start = addDays(finish, -2);
+    plan.finish = finish;
+    plan.daysOff = freshDaysOff();
+    const std::string ics =
+        planToICalendar(plan, rowsOf(plan), "20250301T120000Z");
+    const auto starts = property(ics, "DTSTART;VALUE=DATE");
+    const auto ends = property(ics, "DTEND;VALUE=DATE");
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts.back(), compactOf(finish));
+    for (const auto& values : {starts, ends})
+      for (const std::string& value : values)
+        EXPECT_TRUE(value.size() == 8 &&
+                    value.find_first_not_of("0123456789") == std::string::npos)
+            << value;
+    // Every event but one on 31 December 9999 ends the next day.
+    const bool lastDay = year(next(finish)) > 9999;
+    ASSERT_EQ(ends.size(), lastDay ? 2u : 3u);
+    EXPECT_EQ(ends[0], compactOf(addDays(finish, -1)));
+  }
 }

@@ -1,0 +1,48 @@
+// How much a plan may hold. Every place a plan comes in (a file opened in
+// the window, a file on the command line, a date picked on a calendar)
+// refuses one beyond these, so nothing later has to cope with a plan of
+// millions of days or days off. No window code.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "days_off.h"
+
+/// The longest plan, in calendar days with the start and the finish both
+/// counted: ten years, with room for the three leap days they can hold.
+inline constexpr int32_t kMaxPlanDays = 3653;
+/// The most days off a plan may list.
+inline constexpr int32_t kMaxDaysOff = 1000;
+
+/// Calendar days from start to finish, both counted; 0 or less when the
+/// finish lies before the start.
+int64_t planDays(const wxDateTime& start, const wxDateTime& finish);
+
+/// The span runs past kMaxPlanDays. A finish before the start is not a long
+/// plan: the date checks report that one.
+bool spanTooLong(const wxDateTime& start, const wxDateTime& finish);
+
+/// The days-off entries a list holds beyond its two placeholders: for a
+/// list read from a file, its days-off lines.
+size_t listedDaysOff(const DaysOff& list);
+
+/// The marked days a save would write: positive entries from position 1 on.
+size_t markedDaysOff(const DaysOff& list);
+
+/// Why a plan with this span and this many days-off entries is refused, or
+/// empty when it is within both limits. Names the limit it passes.
+wxString planLimitProblem(const wxDateTime& start, const wxDateTime& finish,
+                          size_t daysOff);
+
+/// Messages for the calendars, where a pick would make the plan too long:
+/// the picked date, the other date, and where the picked one was put back.
+wxString finishTooLate(const wxDateTime& start, const wxDateTime& finish,
+                       const wxDateTime& putBack);
+wxString startTooEarly(const wxDateTime& start, const wxDateTime& finish,
+                       const wxDateTime& putBack);
+/// A new day off would pass kMaxDaysOff.
+wxString daysOffFull();
