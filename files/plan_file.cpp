@@ -1,14 +1,18 @@
 #include "plan_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/strconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string_view>
 
@@ -18,12 +22,34 @@ constexpr const char* kLineEnd = "\r\n";
 
 std::string systemError(int code) { return std::strerror(code); }
 
-// "%g" with six significant digits and a full stop, whatever LC_NUMERIC says.
-std::string formatSerial(double value) {
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                              std::chars_format::general, 6);
+// Shortest text of value in the given notation, with a full stop whatever
+// LC_NUMERIC says.
+std::string toText(double value, std::chars_format format, int precision) {
+  char buffer[512];
+  auto result = precision < 0 ? std::to_chars(buffer, buffer + sizeof buffer,
+                                              value, format)
+                              : std::to_chars(buffer, buffer + sizeof buffer,
+                                              value, format, precision);
   return std::string(buffer, result.ptr);
+}
+
+int32_t toInt(std::string_view line);
+
+// A date line is "%g" of serial + 0.5, read back by strtol. Six significant
+// digits fail three ways: from 100 000 on an odd serial's ".5" rounds up to
+// the next day, from 1 000 000 on an exponent appears where strtol stops,
+// and below zero strtol cuts -0.5 to 0. Wherever "%g" reads back as the same
+// day its text stays, so the files of all such dates keep their bytes;
+// elsewhere the number is written in full (the whole day when negative).
+std::string formatSerial(double value) {
+  const std::string g = toText(value, std::chars_format::general, 6);
+  if (!std::isfinite(value)) return g;
+  const double day = std::floor(value);
+  const double readBack =
+      std::clamp<double>(day, std::numeric_limits<int32_t>::min(),
+                         std::numeric_limits<int32_t>::max());
+  if (toInt(g) == readBack) return g;
+  return toText(value >= 0 ? value : day, std::chars_format::fixed, -1);
 }
 
 // Calls take(line) for each line; a line ends at CR LF, LF or CR, and the text
@@ -127,17 +153,131 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// The permissions a new file would get, or those of the file being replaced.
-mode_t modeFor(const std::string& path) {
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    return old.st_mode & 07777;
+// The permissions a new file gets: what the umask leaves of 0666.
+mode_t newFileMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
+// name inside folder, as a link's relative text is read.
+std::string joinPath(const std::string& folder, const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// As many as the kernel follows in one path.
+constexpr int kMaxLinkHops = 40;
+
+// The file the symbolic links at path lead to in the end (path itself when it
+// is none), so that a save replaces that file and leaves the links as they
+// are. The last name need not exist: a dangling link names the file to make.
+bool followLinks(const std::string& path, std::string& target,
+                 std::string& error) {
+  target = path;
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+      return true;
+    if (hops == kMaxLinkHops) {
+      error = path + ": " + systemError(ELOOP);
+      return false;
+    }
+    std::string text(4096, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink(target.c_str(), text.data(), text.size());
+      if (n < 0) {
+        error = target + ": " + systemError(errno);
+        return false;
+      }
+      if (static_cast<size_t>(n) < text.size()) {
+        text.resize(static_cast<size_t>(n));
+        break;
+      }
+      text.resize(text.size() * 2);
+    }
+    target = joinPath(folderOf(target), text);
+  }
+}
+
+// Why the file at target (as lstat saw it) must not be replaced, or empty.
+std::string whyNotReplaced(const std::string& target, const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return target + " is a folder, not a file";
+  if (!S_ISREG(info.st_mode)) {
+    // A device, pipe or socket replaced by a plain file would break whatever
+    // uses it; writing into one could block or go anywhere.
+    const char* kind = S_ISFIFO(info.st_mode)   ? "a named pipe"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)
+                           ? "a device"
+                           : "something else";
+    return target + " is " + kind + ", not a regular file";
+  }
+  // Root passes every access() check, so for root the mode bits decide: a
+  // file nobody may write was made read-only on purpose.
+  const bool readOnly =
+      ::geteuid() == 0
+          ? (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+          : ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+                errno == EACCES;
+  if (readOnly) return target + " is read-only";
+  // Replaced, the file would lose its other names, which would keep the old
+  // plan; written in place, a crash could leave it half written. Saving
+  // under another name, or removing the other links, is the user's choice.
+  if (info.st_nlink > 1) {
+    const auto others = info.st_nlink - 1;
+    return target + " has " + std::to_string(others) +
+           (others == 1 ? " other name (a hard link)"
+                        : " other names (hard links)") +
+           " that would keep the old content; it is left as it is";
+  }
+  return std::string();
+}
+
+// Our temporary files are kTempPrefix and the six letters or digits mkstemp
+// puts for XXXXXX.
+constexpr std::string_view kTempPrefix = ".velisto-save-";
+constexpr size_t kTempRandom = 6;
+// A temporary file older than this belongs to no save going on now (a save
+// writes a few kilobytes): it was left by a crash or a power cut.
+constexpr time_t kStaleSeconds = 60;
+
+bool isOurTemporaryName(std::string_view name) {
+  if (name.size() != kTempPrefix.size() + kTempRandom ||
+      name.substr(0, kTempPrefix.size()) != kTempPrefix)
+    return false;
+  for (char c : name.substr(kTempPrefix.size()))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+          (c >= '0' && c <= '9')))
+      return false;
+  return true;
+}
+
+// Removes what crashed saves left in folder: only plain files of ours, named
+// exactly as we name them and not touched for a minute. Best effort.
+void removeStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int fd = ::dirfd(dir);
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isOurTemporaryName(entry->d_name)) continue;
+    struct stat info {};
+    if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        info.st_nlink != 1 || now - info.st_mtime < kStaleSeconds)
+      continue;
+    ::unlinkat(fd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+plan_file_testing::FolderSync folderSync = nullptr;
+
 }  // namespace
+
+void plan_file_testing::setFolderSync(FolderSync sync) { folderSync = sync; }
 
 int32_t lineToInt(const std::string& line) { return toInt(line); }
 
@@ -245,8 +385,23 @@ bool readPlanBytes(const std::string& path, std::string& bytes,
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes,
                          std::string& error) {
-  const std::string folder = folderOf(path);
-  std::string temp = folder + "/.velisto-save-XXXXXX";
+  std::string target;
+  if (!followLinks(path, target, error)) return false;
+  struct stat old {};
+  const bool replacing = ::lstat(target.c_str(), &old) == 0;
+  if (!replacing && errno != ENOENT) {
+    error = target + ": " + systemError(errno);
+    return false;
+  }
+  if (replacing) {
+    error = whyNotReplaced(target, old);
+    if (!error.empty()) return false;
+  }
+
+  // Beside the file it replaces: a rename works within one file system.
+  const std::string folder = folderOf(target);
+  removeStaleTemporaries(folder);
+  std::string temp = joinPath(folder, std::string(kTempPrefix) + "XXXXXX");
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     error = systemError(errno);
@@ -258,18 +413,34 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes,
     error = systemError(code);
     return false;
   };
-  if (::fchmod(fd, modeFor(path)) != 0) return fail(errno);
+  if (replacing) {
+    // Only root can give a file away; anyone else keeps what they may.
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+      return fail(errno);
+  }
+  // After fchown, which clears set-user and set-group bits.
+  if (::fchmod(fd, replacing ? old.st_mode & 07777 : newFileMode()) != 0)
+    return fail(errno);
   if (!writeAll(fd, bytes)) return fail(errno);
   if (::fsync(fd) != 0) return fail(errno);
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail(errno);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
-  // Makes the rename itself durable; the new file is in place either way.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+
+  // Until the folder is synced, a power cut can undo the rename. A folder we
+  // may not open for reading, or a file system that cannot sync folders,
+  // leaves that to the system.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return true;
+  const int synced = folderSync ? folderSync(dir) : ::fsync(dir);
+  const int code = errno;
+  ::close(dir);
+  if (synced != 0 && code != EINVAL) {
+    error = target + " " + plan_messages::kNotSynced + " (" +
+            systemError(code) + ")";
+    return false;
   }
   return true;
 }
@@ -294,6 +465,10 @@ wxString cannotOpen(const wxString& path, const wxString& reason) {
 }
 
 wxString cannotSave(const wxString& path, const wxString& reason) {
+  if (reason.Contains(kNotSynced))
+    return "can not save " + path + "\n\n" + reason +
+           "\n\nThe new plan is in place, but a power cut could still undo "
+           "the save; save again to be sure.";
   return "can not save " + path + "\n\n" + reason +
          "\n\nNothing was written; an older file of that name is unchanged.";
 }

@@ -58,10 +58,24 @@ bool readPlanBytes(const std::string& path, std::string& bytes,
 
 /// Replaces the file at path by bytes without ever losing the old content: a
 /// temporary file in the same folder is written, flushed and synced, then
-/// renamed over path. On failure the old file is untouched, the temporary
-/// file is gone, and error names the path and the system's reason.
+/// renamed over path, keeping the old file's owner (where allowed), group and
+/// mode. Symbolic links are followed to the file they lead to, which is
+/// replaced (or made, for a dangling link) while the links stay. Refused, with
+/// error naming the file: a folder, device, pipe or socket, a read-only file
+/// (for root too), a file with other hard links. Stale temporary files of
+/// crashed saves in that folder are removed. On failure the old file is
+/// untouched, the temporary file is gone, and error gives the reason; the
+/// one exception is a failed sync of the folder after the rename, which is
+/// reported (with kNotSynced in error) with the new file in place.
 bool writeFileAtomically(const std::string& path, const std::string& bytes,
                          std::string& error);
+
+namespace plan_file_testing {
+/// Stands in for fsync on the folder after the rename, so that tests can make
+/// it fail; nullptr puts fsync back. Tests only.
+using FolderSync = int (*)(int fd);
+void setFolderSync(FolderSync sync);
+}  // namespace plan_file_testing
 
 /// Why a name typed for a plan file cannot be used, or empty when it can:
 /// the name must stay inside the books folder and be a plain file name.
@@ -86,6 +100,11 @@ inline constexpr const char* kOpenTitle = "Open book plan";
 inline constexpr const char* kBooksFolder = "../Data/Books/";
 inline constexpr const char* kExtension = ".qrp";
 inline constexpr const char* kFilter = "*.qrp";
+/// In a writer's error when the new file is in place but its folder could
+/// not be synced, so a power cut could still undo the save.
+inline constexpr const char* kNotSynced =
+    "was written, but its folder could "
+    "not be synced to disk";
 /// A file that could not be read as a plan, and why.
 wxString cannotOpen(const wxString& path, const wxString& reason);
 /// A save that failed, and why; the old file is left as it was.

@@ -127,23 +127,47 @@ TEST(PlanFile, WritesTheMobyDickExampleByteForByteWhateverTheLocale) {
   EXPECT_EQ(serialised(again), expected);
 }
 
-TEST(PlanFile, SerialsAreWrittenAsGWithAFullStop) {
+TEST(PlanFile, SerialsAreWrittenSoThatTheyReadBackAsTheSameDate) {
+  // serial + 0.5 as the date panels give it; the reader keeps what strtol
+  // reads, which must be the serial again. "%g" stays wherever it reads back
+  // right, so files of such dates keep their bytes; elsewhere the number is
+  // written in full.
+  constexpr int32_t kFirstDay = -693604;  // 1 January of year 1
+  constexpr int32_t kLastDay = 2958454;   // 31 December 9999
   const struct {
-    double serial;
+    int32_t serial;
     const char* text;
   } cases[] = {
-      {0.5, "0.5"},
-      {37642.5, "37642.5"},
-      {99999.5, "99999.5"},
-      // Beyond October 2173 six significant digits no longer hold the date.
-      {100001.5, "100002"},
-      {1234567.5, "1.23457e+06"},
+      {0, "0.5"},
+      {37642, "37642.5"},
+      {40000, "40000.5"},
+      {99999, "99999.5"},
+      // Six significant digits: even serials still read back right...
+      {100000, "100000"},
+      {999998, "999998"},
+      // ...odd ones would round up to the next day.
+      {100001, "100001.5"},
+      {999999, "999999.5"},
+      // An exponent would read back as 1900.
+      {1000000, "1000000.5"},
+      {1132390, "1132390.5"},
+      {kLastDay, "2958454.5"},
+      // Before 10 January 1900: strtol cuts -0.5 to 0, so the whole serial.
+      {-1, "-1"},
+      {-2, "-2"},
+      {kFirstDay, "-693604"},
   };
   LocaleScope german("de_DE.UTF-8");
   for (const auto& c : cases) {
     PlanFile plan = mobyDick();
-    plan.startSerial = c.serial;
-    EXPECT_EQ(parsed(serialised(plan)).lines[3], c.text) << c.serial;
+    plan.startSerial = c.serial + 0.5;
+    plan.finishSerial = c.serial + 0.5;
+    const ParsedPlan back = parsed(serialised(plan));
+    EXPECT_EQ(back.lines[3], c.text) << c.serial;
+    EXPECT_EQ(back.lines[4], c.text) << c.serial;
+    EXPECT_EQ(back.plan.startSerial, c.serial) << c.serial;
+    EXPECT_EQ(back.plan.finishSerial, c.serial) << c.serial;
+    EXPECT_EQ(lineToInt(c.text), c.serial) << c.text;
   }
 }
 
@@ -520,7 +544,8 @@ TEST_F(PlanFolder, FailedSaveLeavesTheOldFileAsItWasAndNothingElse) {
   const std::string old = fixture("lenient_numbers.qrp");
   const std::string plan = fixture("moby_dick.qrp");
   writeFile(path, old);
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  // Writable by anyone, so that only the folder stands in the way.
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   std::string error;
 
   // The folder is read-only.
