@@ -44,10 +44,13 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
       wxFileName::DirName(mstrStartFolder + "/" + plan_messages::kBooksFolder);
   books.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
   const wxString booksFolder = books.GetPath();
-  wxString path = wxFileSelector(
-      wxString::Format("Export the plan as a %s", kind->what), booksFolder,
-      suggested + "." + kind->extension, kind->extension, kind->wildcard,
-      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, pFrame);
+  // No wxFD_OVERWRITE_PROMPT: the dialog would ask about the name as typed,
+  // before the extension is added, and with replacing as its default. The
+  // question is asked below, once, about the file that will be written.
+  wxString path =
+      wxFileSelector(wxString::Format("Export the plan as a %s", kind->what),
+                     booksFolder, suggested + "." + kind->extension,
+                     kind->extension, kind->wildcard, wxFD_SAVE, pFrame);
   wxSetWorkingDirectory(mstrStartFolder);
   if (path.empty()) return;
 
@@ -61,6 +64,12 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
                  wxICON_ERROR | wxOK, pFrame);
     return;
   }
+  wxStructStat there;
+  if (wxLstat(path, &there) == 0 &&
+      wxMessageBox(path + " already exists.\n\nReplace it with this plan?",
+                   caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                   pFrame) != wxYES)
+    return;
 
   std::string error;
   bool written;

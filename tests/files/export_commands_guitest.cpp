@@ -71,7 +71,9 @@ TEST_F(ExportCommands, CsvAndCalendarAreWrittenWhereTheUserChose) {
     folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     EXPECT_EQ(selector->folder, folder.GetPath());
     EXPECT_TRUE(selector->style & wxFD_SAVE);
-    EXPECT_TRUE(selector->style & wxFD_OVERWRITE_PROMPT);
+    // The dialog's own question would be about the name as typed, before
+    // the extension is added; the export asks its own instead.
+    EXPECT_FALSE(selector->style & wxFD_OVERWRITE_PROMPT);
 
     const ShownDialog* outcome = find("message");
     ASSERT_NE(outcome, nullptr);
@@ -105,4 +107,51 @@ TEST_F(ExportCommands, CancellingWritesNothing) {
   wxArrayString files;
   wxDir::GetAllFiles(harness::booksDir(), &files);
   EXPECT_TRUE(files.empty());
+}
+
+TEST_F(ExportCommands, ReplacingAFileIsAskedOnceWithNoAsTheDefault) {
+  // Typed with or without the extension, the question is about the file
+  // that would be written, asked once; anything but "yes" keeps it.
+  struct Kind {
+    int id;
+    const char* extension;
+  };
+  for (const Kind& kind :
+       {Kind{ID_EXPORT_CSV, "csv"}, Kind{ID_EXPORT_ICS, "ics"},
+        Kind{ID_EXPORT_PDF, "pdf"}}) {
+    const wxString victim = books(wxString("victim.") + kind.extension);
+    for (const wxString& typed : {books("victim"), victim}) {
+      for (const int answer : {wxID_NO, wxID_YES}) {
+        SCOPED_TRACE(testing::Message() << typed << ", answer " << answer);
+        const std::string old = "the reader's own file\n";
+        writeFile(victim, old);
+        harness::clearShown();
+        harness::answerNext({wxID_OK, typed});
+        harness::answerNext({answer, ""});
+        harness::sendMenu(kind.id);
+        harness::flushUi();
+
+        std::vector<ShownDialog> questions;
+        for (const ShownDialog& d : harness::shown())
+          if (d.kind == "message" && (d.style & wxYES_NO))
+            questions.push_back(d);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].message,
+                  victim + " already exists.\n\nReplace it with this plan?");
+        EXPECT_TRUE(questions[0].style & wxNO_DEFAULT);
+        const ShownDialog& last = harness::shown().back();
+        if (answer == wxID_NO) {
+          EXPECT_EQ(harness::shown().size(), 2u) << last.message;
+          EXPECT_EQ(readFile(victim), old);
+        } else {
+          EXPECT_EQ(last.message, "exported " + victim);
+          EXPECT_NE(readFile(victim), old);
+        }
+      }
+    }
+    wxRemoveFile(victim);
+  }
+  wxArrayString files;
+  wxDir::GetAllFiles(harness::booksDir(), &files);
+  EXPECT_TRUE(files.empty()) << files.size();
 }
