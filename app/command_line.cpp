@@ -59,7 +59,7 @@ bool readPlan(const char* path, PlanInput& plan) {
   plan = planFromFile(parsed.plan);
   // Refused before any work: a plan past the limits would take minutes and
   // gigabytes to print or export.
-  const wxString beyond = planLimitProblem(plan.start, plan.finish,
+  const wxString beyond = planLimitProblem(plan.title, plan.start, plan.finish,
                                            listedDaysOff(parsed.plan.daysOff));
   if (!beyond.empty()) {
     std::fprintf(stderr, "velisto: %s: %s\n", path, beyond.utf8_str().data());

@@ -30,8 +30,8 @@ size_t markedDaysOff(const DaysOff& list) {
   return marked;
 }
 
-wxString planLimitProblem(const wxDateTime& start, const wxDateTime& finish,
-                          size_t daysOff) {
+wxString planLimitProblem(const wxString& title, const wxDateTime& start,
+                          const wxDateTime& finish, size_t daysOff) {
   if (spanTooLong(start, finish))
     return wxString::Format(
         "the plan runs for %lld days, from %s to %s; a plan can run for at "
@@ -42,6 +42,10 @@ wxString planLimitProblem(const wxDateTime& start, const wxDateTime& finish,
     return wxString::Format(
         "the plan lists %zu days off; a plan can list at most %d", daysOff,
         kMaxDaysOff);
+  if (title.length() > static_cast<size_t>(kMaxTitleLength))
+    return wxString::Format(
+        "the book title is %zu characters long; a title can be at most %d",
+        title.length(), kMaxTitleLength);
   return wxString();
 }
 

@@ -17,6 +17,9 @@
 inline constexpr int32_t kMaxPlanDays = 3653;
 /// The most days off a plan may list.
 inline constexpr int32_t kMaxDaysOff = 1000;
+/// The longest book title, in characters. Every event of the calendar
+/// export and every page of the report repeat it.
+inline constexpr int32_t kMaxTitleLength = 500;
 
 /// Calendar days from start to finish, both counted; 0 or less when the
 /// finish lies before the start.
@@ -33,10 +36,11 @@ size_t listedDaysOff(const DaysOff& list);
 /// The marked days a save would write: positive entries from position 1 on.
 size_t markedDaysOff(const DaysOff& list);
 
-/// Why a plan with this span and this many days-off entries is refused, or
-/// empty when it is within both limits. Names the limit it passes.
-wxString planLimitProblem(const wxDateTime& start, const wxDateTime& finish,
-                          size_t daysOff);
+/// Why a plan with this title, span and number of days-off entries is
+/// refused, or empty when it is within every limit. Names the limit it
+/// passes.
+wxString planLimitProblem(const wxString& title, const wxDateTime& start,
+                          const wxDateTime& finish, size_t daysOff);
 
 /// Messages for the calendars, where a pick would make the plan too long:
 /// the picked date, the other date, and where the picked one was put back.

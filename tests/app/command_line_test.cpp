@@ -262,3 +262,54 @@ TEST_F(CommandLine, UnwritableOutputFailsWithoutAPartialFile) {
   }
   EXPECT_FALSE(exists(path("no-such-folder")));
 }
+
+TEST_F(CommandLine, PlansPastTheLimitsExitWithTwoNamingFileAndLimit) {
+  // 1 January 2030 is serial 47473; its 3653rd day is 1 January 2040.
+  std::string thousand, thousandAndOne;
+  for (int i = 0; i < 1000; ++i) thousand += std::to_string(10228 + i) + "\r\n";
+  thousandAndOne = thousand + "11228\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* limit;  // in the message; nullptr when the plan is accepted
+  };
+  const Case cases[] = {
+      {"inside.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n51125.5\r\n" + thousand,
+       nullptr},
+      {"span.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n51126.5\r\n",
+       "a plan can run for at most 3653 days"},
+      {"last_day.qrp", "Far\r\n1\r\n900\r\n47473\r\n99999999\r\n",
+       "a plan can run for at most 3653 days"},
+      {"days_off.qrp",
+       "Many\r\n1\r\n900\r\n47473.5\r\n47482.5\r\n" + thousandAndOne,
+       "a plan can list at most 1000"},
+      // Every calendar event would repeat a megabyte of title.
+      {"title.qrp",
+       std::string(1000000, 'T') + "\r\n1\r\n900\r\n47473.5\r\n51125.5\r\n",
+       "a title can be at most 500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string plan = writePlan(c.name, c.bytes);
+    for (const char* option :
+         {"--export-pdf", "--export-ics", "--export-csv"}) {
+      Outcome r = velisto({option, plan, path("out")});
+      if (c.limit == nullptr) {
+        EXPECT_EQ(r.status, 0) << option << r.err;
+        EXPECT_TRUE(exists(path("out"))) << option;
+        unlink(path("out").c_str());
+        continue;
+      }
+      EXPECT_EQ(r.status, 2) << option;
+      EXPECT_EQ(r.err.rfind("velisto: " + plan + ": ", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find(c.limit), std::string::npos) << r.err;
+      EXPECT_FALSE(exists(path("out"))) << option;
+    }
+    Outcome r = velisto({"--plan", plan});
+    EXPECT_EQ(r.status, c.limit == nullptr ? 0 : 2);
+    if (c.limit != nullptr) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find(c.limit), std::string::npos) << r.err;
+    }
+  }
+}

@@ -42,7 +42,8 @@ TEST(PlanLimits, SpanAndDaysOffJustInsideAndJustOutside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const wxString problem = planLimitProblem(start, c.finish, c.daysOff);
+    const wxString problem =
+        planLimitProblem("Emma", start, c.finish, c.daysOff);
     if (c.refusal == nullptr) {
       EXPECT_EQ(problem, "");
       EXPECT_FALSE(spanTooLong(start, c.finish));
@@ -51,6 +52,15 @@ TEST(PlanLimits, SpanAndDaysOffJustInsideAndJustOutside) {
           << problem;
     }
   }
+}
+
+TEST(PlanLimits, TitlesAreCountedInCharactersNotBytes) {
+  const wxDateTime start = day(2030, 1, 1);
+  const wxString longest(wxUniChar(0x00E9), kMaxTitleLength);  // 2 bytes each
+  EXPECT_EQ(planLimitProblem(longest, start, start, 0), "");
+  EXPECT_EQ(planLimitProblem(longest + "x", start, start, 0),
+            "the book title is 501 characters long; a title can be at most "
+            "500");
 }
 
 TEST(PlanLimits, DaysAreCountedWithBothEnds) {
