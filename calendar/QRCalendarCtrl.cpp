@@ -61,12 +61,18 @@ wxEND_EVENT_TABLE()
     if (auto* months = dynamic_cast<wxChoice*>(child)) {
       months->Bind(wxEVT_CHOICE, &QRCalendarCtrl::OnMonthChosen, this);
     } else if (auto* years = dynamic_cast<wxSpinCtrl*>(child)) {
+      years->SetRange(month_grid::kFirstYear, month_grid::kLastYear);
       years->Bind(wxEVT_SPINCTRL, &QRCalendarCtrl::OnYearStepped, this);
       years->Bind(wxEVT_TEXT, &QRCalendarCtrl::OnYearTyped, this);
       years->Bind(wxEVT_KEY_DOWN, &QRCalendarCtrl::OnYearKey, this);
       years->Bind(wxEVT_LEFT_DOWN, &QRCalendarCtrl::OnYearPressed, this);
     }
   }
+
+  // Keys and the month list stop where the year box does: no day is offered
+  // that a plan file would read back as another.
+  SetDateRange(month_grid::dayOf(month_grid::kFirstYear, wxDateTime::Jan, 1),
+               month_grid::dayOf(month_grid::kLastYear, wxDateTime::Dec, 31));
 
   resetAttrs();
   SetHolidayColours(*wxRED, wxNullColour);

@@ -6,6 +6,11 @@
 
 namespace month_grid {
 
+/// The years the calendar offers: a plan file keeps the days from 1 January
+/// of year 1 to 31 December 9999, and reads any other as one of those two.
+inline constexpr int kFirstYear = 1;
+inline constexpr int kLastYear = 9999;
+
 /// Column (0 to 6) and week row (0 to 5) of a cell under the weekday header.
 struct Cell {
   int column = 0;

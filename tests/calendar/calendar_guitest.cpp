@@ -266,6 +266,51 @@ TEST_F(CalendarTest, TheYearBoxStepsOnItsArrowsOnlyAndWipesTheMarks) {
   EXPECT_NE(calendar->GetDate().GetYear(), 2005);
 }
 
+TEST_F(CalendarTest, TheCalendarOffersTheDatesAPlanFileKeepsAndNoOthers) {
+  // The reader keeps a date line's day between these two; a day beyond them
+  // would be saved and read back as another.
+  const wxDateTime first = dateOfSerial(-1e12);
+  const wxDateTime last = dateOfSerial(1e12);
+  ASSERT_TRUE(same(first, makeDate(1, 1, 1))) << formatDate(first);
+  ASSERT_TRUE(same(last, makeDate(9999, 12, 31))) << formatDate(last);
+  EXPECT_EQ(yearBox()->GetMin(), first.GetYear());
+  EXPECT_EQ(yearBox()->GetMax(), last.GetYear());
+
+  struct Case {
+    int y, m, d;  // shown first
+    std::vector<int> keys;
+    bool onYearBox;
+    int wantY, wantM, wantD;
+  };
+  const Case cases[] = {
+      {9998, 12, 31, {WXK_UP}, true, 9999, 12, 31},
+      {9999, 12, 31, {WXK_UP}, true, 9999, 12, 31},
+      {9999, 12, 31, {WXK_NUMPAD_ADD}, false, 9999, 12, 31},
+      {9999, 12, 31, {WXK_PAGEDOWN}, false, 9999, 12, 31},
+      {9999, 12, 31, {WXK_RIGHT}, false, 9999, 12, 31},
+      {9999, 12, 31, {WXK_DOWN}, false, 9999, 12, 31},
+      {9999, 12, 30, {WXK_RIGHT, WXK_RIGHT}, false, 9999, 12, 31},
+      {2, 1, 1, {WXK_DOWN}, true, 1, 1, 1},
+      {1, 1, 1, {WXK_DOWN}, true, 1, 1, 1},
+      {1, 1, 1, {WXK_NUMPAD_SUBTRACT}, false, 1, 1, 1},
+      {1, 1, 1, {WXK_PAGEUP}, false, 1, 1, 1},
+      {1, 1, 1, {WXK_LEFT}, false, 1, 1, 1},
+      {1, 1, 1, {WXK_UP}, false, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.y << "-" << c.m << "-" << c.d << " "
+                 << (c.onYearBox ? "year box " : "keys ") << c.keys[0]);
+    showDay(c.y, c.m, c.d);
+    clicks::keys(c.onYearBox ? static_cast<wxWindow*>(yearBox()) : calendar,
+                 c.keys);
+    EXPECT_TRUE(same(calendar->GetDate(), makeDate(c.wantY, c.wantM, c.wantD)))
+        << formatDate(calendar->GetDate());
+    EXPECT_EQ(yearBox()->GetValue(), c.wantY);
+    EXPECT_EQ(monthList()->GetSelection(), c.wantM - 1);
+  }
+}
+
 // Colours of a cell's pixels as the screen shows them.
 std::vector<wxColour> cellPixels(QRCalendarCtrl* calendar, int day) {
   const wxRect cell(
