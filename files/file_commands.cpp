@@ -14,11 +14,21 @@
 #include "dates.h"
 #include "log.h"
 #include "plan_file.h"
+#include "plan_limits.h"
 
 namespace {
 
 std::string fileName(const wxString& path) {
   return std::string(static_cast<const char*>(path.fn_str()));
+}
+
+// A plan past the limits is refused whole, like a file that is no plan.
+bool withinLimits(const PlanFile& plan, std::string& error) {
+  error = planLimitProblem(plan.title, dateOfSerial(plan.startSerial),
+                           dateOfSerial(plan.finishSerial),
+                           listedDaysOff(plan.daysOff))
+              .utf8_string();
+  return error.empty();
 }
 
 }  // namespace
@@ -52,7 +62,7 @@ void C01App::C01_OnOpen(wxCommandEvent&) {
   std::string error;
   ParsedPlan read;
   if (!readPlanBytes(fileName(path), bytes, error) ||
-      !parsePlan(bytes, read, error)) {
+      !parsePlan(bytes, read, error) || !withinLimits(read.plan, error)) {
     logMessage(kAppTag, "C01_OnOpen not read %s\n", error.c_str());
     wxMessageBox(cannotOpen(path, wxString(error.c_str())), wxString(),
                  wxOK | wxICON_EXCLAMATION);
@@ -105,7 +115,16 @@ void C01App::C01_OnSaveAs(wxCommandEvent&) {
     wxMessageBox(badName(name, refused), wxString(), wxOK | wxICON_EXCLAMATION);
     return;
   }
-  C01_OnSave(kBooksFolder + name + kExtension);
+  const wxString path = kBooksFolder + name + kExtension;
+  // The name is typed, so it can be another book's plan: whatever is there
+  // (a file, a link, even a link to nothing) is replaced only on a yes.
+  wxStructStat there;
+  if (wxLstat(mstrStartFolder + "/" + path, &there) == 0 &&
+      wxMessageBox(path + " already exists.\n\nReplace it with this plan?",
+                   wxString(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                   pFrame) != wxYES)
+    return;
+  C01_OnSave(path);
 }
 
 void C01App::C01_OnSave(const wxString& path) {

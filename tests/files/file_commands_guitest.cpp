@@ -181,6 +181,62 @@ TEST_F(FileCommands, SaveAsCancelledOrEmptyWritesNothing) {
   EXPECT_TRUE(filesIn(harness::booksDir()).empty());
 }
 
+TEST_F(FileCommands, SaveAsAsksOnceBeforeReplacingWhatIsThereAndNoKeepsIt) {
+  // Another book's plan, or a link (even to nothing) under the typed name:
+  // one question, "no" by default; "no" writes and says nothing more.
+  const std::string other = fixture("moby_dick.qrp") + "other book\r\n";
+  enum There { kPlan, kDanglingLink };
+  const struct {
+    There there;
+    int answer;
+  } cases[] = {
+      {kPlan, wxID_NO},
+      {kPlan, wxID_YES},
+      {kPlan, wxID_CANCEL},  // the box closed without an answer
+      {kDanglingLink, wxID_NO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.there == kPlan ? "plan" : "link to nothing") << ", "
+                 << "answer " << c.answer);
+    std::remove(book("Good Book.qrp").fn_str());
+    if (c.there == kPlan)
+      writeFile(book("Good Book.qrp"), other);
+    else
+      ASSERT_EQ(symlink("missing.qrp", book("Good Book.qrp").fn_str()), 0);
+    hold(mobyDick_);
+    harness::clearShown();
+    harness::answerNext({wxID_OK, "Good Book"});
+    harness::answerNext({c.answer, ""});
+    harness::sendMenu(ID_SAVE_AS);
+    harness::flushUi();
+
+    const auto& shown = harness::shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, "text");
+    const ShownDialog& question = shown[1];
+    EXPECT_EQ(question.kind, "message");
+    EXPECT_TRUE(question.message.StartsWith(
+        "../Data/Books/Good Book.qrp already exists"))
+        << question.message;
+    EXPECT_TRUE(question.style & wxYES_NO);
+    EXPECT_TRUE(question.style & wxNO_DEFAULT);
+    if (c.answer != wxID_YES) {
+      EXPECT_EQ(shown.size(), 2u) << shown.back().message;
+      if (c.there == kPlan) {
+        EXPECT_EQ(readFile(book("Good Book.qrp")), other);
+      }
+      EXPECT_FALSE(wxFileExists(book("missing.qrp")));
+    } else {
+      ASSERT_EQ(shown.size(), 3u);
+      EXPECT_EQ(shown[2].message, "saved ../Data/Books/Good Book.qrp");
+      EXPECT_EQ(readFile(book("Good Book.qrp")), fixture("moby_dick.qrp"));
+    }
+  }
+  std::remove(book("Good Book.qrp").fn_str());
+  EXPECT_TRUE(filesIn(harness::booksDir()).empty());
+}
+
 TEST_F(FileCommands, NamesThatWouldLeaveTheBooksFolderAreRefused) {
   const wxString data = harness::booksDir() + "/..";
   const struct {
