@@ -201,9 +201,17 @@ bool followLinks(const std::string& path, std::string& target,
   }
 }
 
+// How a reason starts: the callers name the path they gave, so only a file
+// that links led to is named again.
+std::string subject(const std::string& path, const std::string& target) {
+  return path == target ? "it" : "it leads to " + target + ", which";
+}
+
 // Why the file at target (as lstat saw it) must not be replaced, or empty.
-std::string whyNotReplaced(const std::string& target, const struct stat& info) {
-  if (S_ISDIR(info.st_mode)) return target + " is a folder, not a file";
+std::string whyNotReplaced(const std::string& path, const std::string& target,
+                           const struct stat& info) {
+  const std::string it = subject(path, target);
+  if (S_ISDIR(info.st_mode)) return it + " is a folder, not a file";
   if (!S_ISREG(info.st_mode)) {
     // A device, pipe or socket replaced by a plain file would break whatever
     // uses it; writing into one could block or go anywhere.
@@ -212,7 +220,7 @@ std::string whyNotReplaced(const std::string& target, const struct stat& info) {
                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)
                            ? "a device"
                            : "something else";
-    return target + " is " + kind + ", not a regular file";
+    return it + " is " + kind + ", not a regular file";
   }
   // Root passes every access() check, so for root the mode bits decide: a
   // file nobody may write was made read-only on purpose.
@@ -221,13 +229,13 @@ std::string whyNotReplaced(const std::string& target, const struct stat& info) {
           ? (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
           : ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
                 errno == EACCES;
-  if (readOnly) return target + " is read-only";
+  if (readOnly) return it + " is read-only";
   // Replaced, the file would lose its other names, which would keep the old
   // plan; written in place, a crash could leave it half written. Saving
   // under another name, or removing the other links, is the user's choice.
   if (info.st_nlink > 1) {
     const auto others = info.st_nlink - 1;
-    return target + " has " + std::to_string(others) +
+    return it + " has " + std::to_string(others) +
            (others == 1 ? " other name (a hard link)"
                         : " other names (hard links)") +
            " that would keep the old content; it is left as it is";
@@ -394,8 +402,11 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes,
     return false;
   }
   if (replacing) {
-    error = whyNotReplaced(target, old);
-    if (!error.empty()) return false;
+    const std::string refused = whyNotReplaced(path, target, old);
+    if (!refused.empty()) {
+      error = refused;
+      return false;
+    }
   }
 
   // Beside the file it replaces: a rename works within one file system.
@@ -413,12 +424,11 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes,
     error = systemError(code);
     return false;
   };
-  if (replacing) {
-    // Only root can give a file away; anyone else keeps what they may.
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
-      return fail(errno);
-  }
+  // Only root can give a file away; anyone else keeps what they may. Best
+  // effort: an owner the system cannot set (EPERM, or EINVAL for an id
+  // unknown in this user namespace) does not stop the save.
+  if (replacing && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+    (void)!::fchown(fd, old.st_uid, old.st_gid);
   // After fchown, which clears set-user and set-group bits.
   if (::fchmod(fd, replacing ? old.st_mode & 07777 : newFileMode()) != 0)
     return fail(errno);
@@ -438,7 +448,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes,
   const int code = errno;
   ::close(dir);
   if (synced != 0 && code != EINVAL) {
-    error = target + " " + plan_messages::kNotSynced + " (" +
+    error = subject(path, target) + " " + plan_messages::kNotSynced + " (" +
             systemError(code) + ")";
     return false;
   }

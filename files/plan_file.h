@@ -38,9 +38,11 @@ struct ParsedPlan {
 inline constexpr size_t kMaxPlanFileBytes = 1024 * 1024;
 
 /// The file's bytes: title as UTF-8, "%d" pages, "%g" serials with a full stop
-/// whatever the locale, positive days off from position 1 on, CR LF after
-/// every line. Fails (and gives the reason in error) only for a title that
-/// would break the line layout.
+/// whatever the locale (written in full where "%g" would not read back as
+/// the same day: odd serials from 100 000, all from 1 000 000, most below 0),
+/// positive days off from position 1 on, CR LF after every line. Fails (and
+/// gives the reason in error) only for a title that would break the line
+/// layout.
 bool serialisePlan(const PlanFile& plan, std::string& bytes,
                    std::string& error);
 
@@ -61,10 +63,11 @@ bool readPlanBytes(const std::string& path, std::string& bytes,
 /// renamed over path, keeping the old file's owner (where allowed), group and
 /// mode. Symbolic links are followed to the file they lead to, which is
 /// replaced (or made, for a dangling link) while the links stay. Refused, with
-/// error naming the file: a folder, device, pipe or socket, a read-only file
-/// (for root too), a file with other hard links. Stale temporary files of
-/// crashed saves in that folder are removed. On failure the old file is
-/// untouched, the temporary file is gone, and error gives the reason; the
+/// the reason in error: a folder, device, pipe or socket, a read-only file
+/// (for root too), a file with other hard links. Reasons speak of path as
+/// "it" (callers name it) and name the file that links led to. Stale temporary
+/// files of crashed saves in that folder are removed. On failure the old file
+/// is untouched, the temporary file is gone, and error gives the reason; the
 /// one exception is a failed sync of the folder after the rename, which is
 /// reported (with kNotSynced in error) with the new file in place.
 bool writeFileAtomically(const std::string& path, const std::string& bytes,

@@ -248,19 +248,21 @@ TEST_F(WriteTarget, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
 
   struct Case {
     std::string path;
-    std::string named;  // what the message must name
+    std::string named;  // how the message speaks of it
     const char* reason;
   };
   std::vector<Case> cases = {
-      {at("pipe.qrp"), at("pipe.qrp"), "not a regular file"},
-      {at("to-pipe.qrp"), at("pipe.qrp"), "not a regular file"},
-      {at("to-null.csv"), "/dev/null", "not a regular file"},
-      {at("socket.qrp"), at("socket.qrp"), "not a regular file"},
-      {at("folder.qrp"), at("folder.qrp"), "folder"},
+      {at("pipe.qrp"), "it is a named pipe", "not a regular file"},
+      {at("to-pipe.qrp"), "it leads to " + at("pipe.qrp") + ", which is",
+       "not a regular file"},
+      {at("to-null.csv"), "it leads to /dev/null, which is a device",
+       "not a regular file"},
+      {at("socket.qrp"), "it is a socket", "not a regular file"},
+      {at("folder.qrp"), "it is", "folder"},
   };
   // A device node of our own needs root (and a system that allows it).
   if (mknod(at("null.csv").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
-    cases.push_back({at("null.csv"), at("null.csv"), "not a regular file"});
+    cases.push_back({at("null.csv"), "it is a device", "not a regular file"});
 
   const auto before = entries(dir_);
   for (const Case& c : cases) {
@@ -312,8 +314,11 @@ TEST_F(WriteTarget, ReadOnlyFilesAreRefusedEvenForRoot) {
     EXPECT_EQ(lstatOf(real).st_mode & 07777, c.mode) << c.name;
     EXPECT_EQ(entries(dir_), before) << c.name;
     if (c.refused) {
-      EXPECT_TRUE(contains(out.error, real + " is read-only"))
-          << c.name << ": " << out.error;
+      // Callers name the path they gave; a file behind a link is named too.
+      const std::string reason =
+          c.viaLink ? "it leads to " + real + ", which is read-only"
+                    : "it is read-only";
+      EXPECT_EQ(out.error, reason) << c.name;
     }
   }
 }
@@ -392,7 +397,7 @@ TEST_F(WriteTarget, AFailedSyncOfTheFolderIsReportedNotSuccess) {
   plan_file_testing::setFolderSync(failingSync);
   EXPECT_FALSE(writeFileAtomically(path, kNew, error));
   EXPECT_TRUE(contains(error, std::strerror(EIO))) << error;
-  EXPECT_TRUE(contains(error, path)) << error;
+  EXPECT_TRUE(contains(error, "it was written")) << error;
   // The new file is in place; only its staying there after a power cut is
   // in doubt, and the message must not claim the old file is unchanged.
   EXPECT_EQ(readFile(path), kNew);
