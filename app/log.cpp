@@ -1,6 +1,7 @@
 #include "log.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio_ext.h>
 #include <sys/socket.h>
@@ -58,6 +59,39 @@ int openLogFile(int flags) {
   return file;
 }
 
+// Standard output's pipe opened a second time, without waiting. O_NONBLOCK
+// is set on this private opening, not on standard output itself, whose
+// open file is shared with whoever else writes to it (stdio, stderr after
+// 2>&1, child processes), none of which expect writes to fail.
+int gPipe = -1;
+dev_t gPipeDevice = 0;
+ino_t gPipeInode = 0;
+constexpr int kNoReader = -2;
+
+void closePipe() {
+  if (gPipe >= 0) ::close(gPipe);
+  gPipe = -1;
+}
+
+// The private opening of the pipe on standard output, kNoReader when the
+// pipe has no reader left, or -1 when it cannot be opened again.
+int pipeWithoutWaiting(const struct stat& out) {
+  if (gPipe >= 0 && gPipeDevice == out.st_dev && gPipeInode == out.st_ino)
+    return gPipe;
+  closePipe();
+  gPipe = ::open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (gPipe < 0) return errno == ENXIO ? kNoReader : -1;
+  struct stat opened;
+  if (::fstat(gPipe, &opened) != 0 || opened.st_dev != out.st_dev ||
+      opened.st_ino != out.st_ino) {
+    closePipe();
+    return -1;
+  }
+  gPipeDevice = out.st_dev;
+  gPipeInode = out.st_ino;
+  return gPipe;
+}
+
 // write(2) that keeps a broken pipe from ending the program: the signal is
 // held while writing and taken back when this write raised it.
 ssize_t writeQuietly(int fd, const void* bytes, size_t size) {
@@ -84,13 +118,17 @@ ssize_t writeQuietly(int fd, const void* bytes, size_t size) {
 // A terminal or a file takes every record, as before. A pipe or socket
 // whose reader does not keep up loses whole records instead of stopping
 // the window: a pipe takes a record of at most PIPE_BUF bytes whole or not
-// at all, a socket is asked without waiting and any tail it left is sent
-// before the next record.
+// at all, a socket is asked without waiting (per call, so standard output
+// itself is left as it is) and any tail it left is sent before the next
+// record.
 void writeStdout(const char* record, size_t size) {
   // Anything others left in stdio's buffer goes first, to keep the order.
   if (__fpending(stdout) > 0) std::fflush(stdout);
   struct stat st;
   if (::fstat(STDOUT_FILENO, &st) != 0) return;
+  // Standard output can be moved elsewhere while the program runs.
+  if (!S_ISFIFO(st.st_mode)) closePipe();
+  if (!S_ISSOCK(st.st_mode)) gPendingSize = 0;
 
   if (S_ISSOCK(st.st_mode)) {
     const int flags = MSG_DONTWAIT | MSG_NOSIGNAL;
@@ -116,17 +154,21 @@ void writeStdout(const char* record, size_t size) {
     }
     return;
   }
-  gPendingSize = 0;
 
   if (S_ISFIFO(st.st_mode)) {
-    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    if (flags < 0) return;
-    if (!(flags & O_NONBLOCK) &&
-        ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) != 0)
-      return;
+    const int own = pipeWithoutWaiting(st);
+    if (own < 0) {
+      // No reader left, or no way around waiting: only a pipe with room
+      // for the whole record takes it. A pipe has room when it has a free
+      // buffer, which holds any record of at most PIPE_BUF bytes.
+      pollfd room{STDOUT_FILENO, POLLOUT, 0};
+      if (own == kNoReader || ::poll(&room, 1, 0) != 1 ||
+          room.revents != POLLOUT)
+        return;
+    }
     ssize_t written;
     do {
-      written = writeQuietly(STDOUT_FILENO, record, size);
+      written = writeQuietly(own >= 0 ? own : STDOUT_FILENO, record, size);
     } while (written < 0 && errno == EINTR);
     return;
   }

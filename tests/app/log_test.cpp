@@ -267,12 +267,14 @@ TEST_F(LogTest, PipeOnStandardOutputThatIsNotReadDropsWholeRecords) {
           const std::string filler(61, 'x');
           for (int i = 0; i < kRecords; ++i)
             logWrite("T", 1, "%d %s\n", i, filler.c_str());
-          return 0;
+          // Standard output's own open file is shared with others that
+          // expect it to wait: it must stay as it was.
+          return (fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) ? 5 : 0;
         },
         ends[1]);
     close(ends[1]);
     EXPECT_TRUE(run.exited) << "blocked on standard output";
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 0) << "5: standard output left non-blocking";
     if (readerGone) continue;
 
     std::string out;
