@@ -16,7 +16,6 @@
 #include "pdf_export.h"
 #include "plan_core.h"
 #include "plan_file.h"
-#include "plan_limits.h"
 
 namespace {
 
@@ -51,18 +50,9 @@ int usageError() {
 
 bool readPlan(const char* path, PlanInput& plan) {
   std::string bytes, error;
-  ParsedPlan parsed;
-  if (!readPlanBytes(path, bytes, error) || !parsePlan(bytes, parsed, error)) {
+  if (!readPlanBytes(path, bytes, error) ||
+      !planForExport(bytes, plan, error)) {
     std::fprintf(stderr, "velisto: %s: %s\n", path, error.c_str());
-    return false;
-  }
-  plan = planFromFile(parsed.plan);
-  // Refused before any work: a plan past the limits would take minutes and
-  // gigabytes to print or export.
-  const wxString beyond = planLimitProblem(plan.title, plan.start, plan.finish,
-                                           listedDaysOff(parsed.plan.daysOff));
-  if (!beyond.empty()) {
-    std::fprintf(stderr, "velisto: %s: %s\n", path, beyond.utf8_str().data());
     return false;
   }
   return true;
@@ -70,15 +60,7 @@ bool readPlan(const char* path, PlanInput& plan) {
 
 int printPlan(const PlanInput& plan) {
   const PlanNumbers numbers = computePlanNumbers(plan);
-  std::string out = planSentence(plan, numbers).utf8_string() + "\n";
-  for (const PlanRow& row : planRows(plan, numbers)) {
-    out += formatDate(row.date).utf8_string() + "\t";
-    if (row.dayOff)
-      out += "my day\t off";
-    else
-      out += std::to_string(row.fromPage) + "\t" + std::to_string(row.toPage);
-    out += "\n";
-  }
+  const std::string out = planToText(plan, numbers, planRows(plan, numbers));
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
 }

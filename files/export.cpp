@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "dates.h"
+#include "plan_limits.h"
 
 namespace {
 
@@ -98,6 +99,35 @@ PlanInput planFromFile(const PlanFile& file) {
   plan.finish = dateOfSerial(file.finishSerial);
   plan.daysOff = file.daysOff;
   return plan;
+}
+
+bool planForExport(const std::string& bytes, PlanInput& plan,
+                   std::string& error) {
+  ParsedPlan parsed;
+  if (!parsePlan(bytes, parsed, error)) return false;
+  PlanInput read = planFromFile(parsed.plan);
+  // Refused before any work: past the limits a plan takes minutes and
+  // gigabytes to print or export.
+  error = planLimitProblem(read.title, read.start, read.finish,
+                           listedDaysOff(parsed.plan.daysOff))
+              .utf8_string();
+  if (!error.empty()) return false;
+  plan = std::move(read);
+  return true;
+}
+
+std::string planToText(const PlanInput& plan, const PlanNumbers& numbers,
+                       const std::vector<PlanRow>& rows) {
+  std::string out = planSentence(plan, numbers).utf8_string() + "\n";
+  for (const PlanRow& row : rows) {
+    out += formatDate(row.date).utf8_string() + "\t";
+    if (row.dayOff)
+      out += "my day\t off";
+    else
+      out += std::to_string(row.fromPage) + "\t" + std::to_string(row.toPage);
+    out += "\n";
+  }
+  return out;
 }
 
 std::string planToCsv(const std::vector<PlanRow>& rows) {

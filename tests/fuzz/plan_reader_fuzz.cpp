@@ -3,17 +3,25 @@
 // and pages, the positive days off in the same order, the same dates for
 // every serial a file can hold exactly, and a second save byte for byte equal
 // to the first. The number and title decoders are held against their own
-// definitions on the same bytes.
+// definitions on the same bytes. What the command line accepts is exported
+// as it exports it (the plan as text, CSV, iCalendar), so an input that makes
+// that work slow or large is a finding under libFuzzer's -timeout and
+// -rss_limit_mb. The PDF is left out: drawing it needs the window toolkit.
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "dates.h"
+#include "export.h"
 #include "log.h"
 #include "plan_file.h"
+#include "plan_limits.h"
 
 namespace {
 
@@ -101,6 +109,38 @@ void checkTitleFromBytes(const std::string& bytes) {
           "a title is neither its UTF-8 nor its Latin-1 reading");
 }
 
+// Within the limits the exports stay small: each row and each event is a
+// short line plus at most the title.
+void checkExports(const std::string& bytes) {
+  PlanInput plan;
+  std::string error;
+  if (!planForExport(bytes, plan, error)) {
+    check(!error.empty(), "a refused plan gives no reason");
+    return;
+  }
+  check(!spanTooLong(plan.start, plan.finish), "a plan past the limit passed");
+  const PlanNumbers numbers = computePlanNumbers(plan);
+  const std::vector<PlanRow> rows = planRows(plan, numbers);
+  const int64_t days = planDays(plan.start, plan.finish);
+  check(static_cast<int64_t>(rows.size()) == std::max<int64_t>(days, 0),
+        "not one row per day", std::to_string(rows.size()));
+  const size_t bound =
+      (rows.size() + 1) * (3 * plan.title.utf8_string().size() + 600);
+  const std::string text = planToText(plan, numbers, rows);
+  const std::string csv = planToCsv(rows);
+  const std::string ics = planToICalendar(plan, rows, "20250301T120000Z");
+  check(text.size() <= bound && csv.size() <= bound && ics.size() <= bound,
+        "an export is larger than its rows");
+  // DATE values are eight digits: four for the year.
+  const std::string date = "VALUE=DATE:";
+  for (size_t at = ics.find(date); at != std::string::npos;
+       at = ics.find(date, at + 1)) {
+    const size_t end = ics.find("\r\n", at);
+    check(end - at - date.size() == 8, "a calendar date is not eight digits",
+          ics.substr(at, end - at));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -117,6 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkRoundTrip(parsed.plan);
   else
     check(!error.empty(), "a refused file gives no reason");
+  checkExports(bytes);
   if (size <= 4096) {
     checkLineToInt(bytes);
     // A title is one line: it never holds a line end or a NUL.
