@@ -264,28 +264,28 @@ TEST_F(CommandLine, UnwritableOutputFailsWithoutAPartialFile) {
 }
 
 TEST_F(CommandLine, PlansPastTheLimitsExitWithTwoNamingFileAndLimit) {
-  // 1 January 2030 is serial 47473; its 3653rd day is 1 January 2040.
-  std::string thousand, thousandAndOne;
-  for (int i = 0; i < 1000; ++i) thousand += std::to_string(10228 + i) + "\r\n";
-  thousandAndOne = thousand + "11228\r\n";
+  // 1 January 2030 is serial 47473; its 732nd day is 2 January 2032.
+  std::string allowed, oneTooMany;
+  for (int i = 0; i < 120; ++i) allowed += std::to_string(10228 + i) + "\r\n";
+  oneTooMany = allowed + "10348\r\n";
   struct Case {
     const char* name;
     std::string bytes;
     const char* limit;  // in the message; nullptr when the plan is accepted
   };
   const Case cases[] = {
-      {"inside.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n51125.5\r\n" + thousand,
+      {"inside.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n48204.5\r\n" + allowed,
        nullptr},
-      {"span.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n51126.5\r\n",
-       "a plan can run for at most 3653 days"},
+      {"span.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n48205.5\r\n",
+       "a plan can run for at most 732 days"},
       {"last_day.qrp", "Far\r\n1\r\n900\r\n47473\r\n99999999\r\n",
-       "a plan can run for at most 3653 days"},
+       "a plan can run for at most 732 days"},
       {"days_off.qrp",
-       "Many\r\n1\r\n900\r\n47473.5\r\n47482.5\r\n" + thousandAndOne,
-       "a plan can list at most 1000"},
+       "Many\r\n1\r\n900\r\n47473.5\r\n47482.5\r\n" + oneTooMany,
+       "a plan can list at most 120"},
       // Every calendar event would repeat a megabyte of title.
       {"title.qrp",
-       std::string(1000000, 'T') + "\r\n1\r\n900\r\n47473.5\r\n51125.5\r\n",
+       std::string(1000000, 'T') + "\r\n1\r\n900\r\n47473.5\r\n48204.5\r\n",
        "a title can be at most 500"},
   };
   for (const Case& c : cases) {

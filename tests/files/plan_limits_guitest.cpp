@@ -107,8 +107,8 @@ class PlanLimits : public AppTest {
 
 TEST_F(PlanLimits, OpenRefusesAPlanPastALimitWholeAndChangesNothing) {
   const wxDateTime start = addDays(today(), 7);
-  std::string thousand;
-  for (int i = 1; i <= 1000; ++i) thousand += std::to_string(i) + "\r\n";
+  std::string allowed;
+  for (int i = 1; i <= kMaxDaysOff; ++i) allowed += std::to_string(i) + "\r\n";
   const std::string dates =
       serialLine(start) + serialLine(addDays(start, kMaxPlanDays - 1));
   struct Case {
@@ -120,15 +120,15 @@ TEST_F(PlanLimits, OpenRefusesAPlanPastALimitWholeAndChangesNothing) {
       {"span.qrp",
        "Long\r\n1\r\n900\r\n" + serialLine(start) +
            serialLine(addDays(start, kMaxPlanDays)),
-       "a plan can run for at most 3653 days (ten years)"},
+       "a plan can run for at most 732 days (two years)"},
       {"last_day.qrp",
        "Far\r\n1\r\n900\r\n" + serialLine(start) + "99999999\r\n",
-       "a plan can run for at most 3653 days (ten years)"},
-      {"days_off.qrp", "Many\r\n1\r\n900\r\n" + dates + thousand + "1001\r\n",
-       "the plan lists 1001 days off; a plan can list at most 1000"},
+       "a plan can run for at most 732 days (two years)"},
+      {"days_off.qrp", "Many\r\n1\r\n900\r\n" + dates + allowed + "121\r\n",
+       "the plan lists 121 days off; a plan can list at most 120"},
       {"title.qrp", std::string(501, 'T') + "\r\n1\r\n900\r\n" + dates,
        "a title can be at most 500"},
-      {"inside.qrp", "Inside\r\n1\r\n900\r\n" + dates + thousand, nullptr},
+      {"inside.qrp", "Inside\r\n1\r\n900\r\n" + dates + allowed, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST_F(PlanLimits, OpenRefusesAPlanPastALimitWholeAndChangesNothing) {
     if (c.limit == nullptr) {
       ASSERT_EQ(shown.size(), 1u);
       EXPECT_EQ(app().pTextTitle->GetValue(), "Inside");
-      EXPECT_EQ(app().mvecDaysOff.size(), 1002u);
+      EXPECT_EQ(app().mvecDaysOff.size(), size_t{kMaxDaysOff} + 2);
       EXPECT_TRUE(
           same(app().pDateFinish->GetDate(), addDays(start, kMaxPlanDays - 1)));
       continue;

@@ -23,23 +23,25 @@ TEST(PlanLimits, SpanAndDaysOffJustInsideAndJustOutside) {
       {"a one-day plan", start, 0, nullptr},
       {"the last day the span allows", addDays(start, kMaxPlanDays - 1), 0,
        nullptr},
-      // Ten calendar years with two leap days in them: still inside.
-      {"the same date ten years on", day(2040, 1, 1), 0, nullptr},
+      // Two calendar years, and two with a leap day in them: still inside.
+      {"the same date two years on", day(2032, 1, 1), 0, nullptr},
       {"one day past the span", addDays(start, kMaxPlanDays), 0,
-       "the plan runs for 3654 days, from Tuesday January 01, 2030 to "
-       "Monday January 02, 2040; a plan can run for at most 3653 days (ten "
+       "the plan runs for 733 days, from Tuesday January 01, 2030 to "
+       "Saturday January 03, 2032; a plan can run for at most 732 days (two "
        "years), start and finish included"},
       {"the last day a calendar shows", day(9999, 12, 31), 0,
        "the plan runs for 2910982 days"},
       // A finish before the start is the date checks' to report.
       {"a finish long before the start", day(1900, 1, 10), 0, nullptr},
       {"a finish one day before the start", previous(start), 0, nullptr},
-      {"as many days off as allowed", addDays(start, 9), 1000, nullptr},
-      {"one day off too many", addDays(start, 9), 1001,
-       "the plan lists 1001 days off; a plan can list at most 1000"},
+      {"as many days off as allowed", addDays(start, 9), 120, nullptr},
+      {"one day off too many", addDays(start, 9), 121,
+       "the plan lists 121 days off; a plan can list at most 120"},
       {"both past their limits: the span is named", day(2050, 1, 1), 5000,
-       "a plan can run for at most 3653 days"},
+       "a plan can run for at most 732 days"},
   };
+  // Two years that hold a leap day are one day longer, and still inside.
+  EXPECT_FALSE(spanTooLong(day(2031, 3, 1), day(2033, 3, 1)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const wxString problem =
@@ -93,17 +95,17 @@ TEST(PlanLimits, DaysOffAreCountedAsReadAndAsASaveWouldWriteThem) {
 TEST(PlanLimits, PickMessagesNameBothDatesTheLimitAndWhereThePickWent) {
   const wxDateTime start = day(2030, 1, 1);
   EXPECT_EQ(
-      finishTooLate(start, day(2045, 6, 1), day(2040, 1, 1)),
-      "Finish Date Thursday June 01, 2045 is more than ten years after "
+      finishTooLate(start, day(2033, 6, 1), day(2032, 1, 1)),
+      "Finish Date Wednesday June 01, 2033 is more than two years after "
       "start date Tuesday January 01, 2030.\n\nA plan can run for at most "
-      "3653 days (ten years), start and finish included; the finish date "
-      "is now Sunday January 01, 2040.");
+      "732 days (two years), start and finish included; the finish date "
+      "is now Thursday January 01, 2032.");
   EXPECT_NE(
-      startTooEarly(day(2001, 1, 1), start, day(2020, 1, 1))
-          .Find("Start Date Monday January 01, 2001 is more than ten years "
+      startTooEarly(day(2001, 1, 1), start, day(2028, 1, 1))
+          .Find("Start Date Monday January 01, 2001 is more than two years "
                 "before finish date Tuesday January 01, 2030."),
       wxNOT_FOUND);
-  EXPECT_NE(daysOffFull().Find("at most 1000 days off"), wxNOT_FOUND);
+  EXPECT_NE(daysOffFull().Find("at most 120 days off"), wxNOT_FOUND);
 }
 
 }  // namespace
