@@ -21,6 +21,7 @@
 #include "C01App.h"
 #include "DatePanel.h"
 #include "log.h"
+#include "plan_limits.h"
 #include "text_fit.h"
 
 namespace {
@@ -165,6 +166,8 @@ class PageBuilder {
             new wxTextCtrl(pPage, item.id, item.text, item.position, item.size,
                            0, wxDefaultValidator, "text");
         style(mApp.pTextTitle, item);
+        // A longer title could be saved but never opened again.
+        mApp.pTextTitle->SetMaxLength(kMaxTitleLength);
         place(mApp.pTextTitle, item, item.size);
         break;
       case Kind::Label: {

@@ -4,6 +4,7 @@
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
@@ -249,3 +250,19 @@ TEST_F(PlanLimits, ANewDayOffPastTheLimitIsRefusedButUnmarkingWorks) {
 }
 
 }  // namespace
+
+TEST_F(PlanLimits, TheTitleFieldTakesNoMoreThanATitleMayHold) {
+  // What cannot be typed cannot be saved into a plan that Open would then
+  // refuse: typing stops at the limit.
+  wxTextCtrl* title = app().pTextTitle;
+  title->SetValue(wxString('T', kMaxTitleLength - 5));
+  title->SetFocus();
+  title->SetInsertionPointEnd();
+  wxUIActionSimulator sim;
+  sim.MouseMove(title->GetScreenRect().GetPosition() + wxPoint(5, 5));
+  harness::flushUi();
+  sim.Text("abcdefghij");
+  harness::flushUi();
+  EXPECT_EQ(title->GetValue(), wxString('T', kMaxTitleLength - 5) + "abcde");
+  EXPECT_EQ(app().mstrTitle, title->GetValue());
+}
