@@ -131,13 +131,19 @@ void checkExports(const std::string& bytes) {
   const std::string ics = planToICalendar(plan, rows, "20250301T120000Z");
   check(text.size() <= bound && csv.size() <= bound && ics.size() <= bound,
         "an export is larger than its rows");
-  // DATE values are eight digits: four for the year.
-  const std::string date = "VALUE=DATE:";
-  for (size_t at = ics.find(date); at != std::string::npos;
-       at = ics.find(date, at + 1)) {
-    const size_t end = ics.find("\r\n", at);
-    check(end - at - date.size() == 8, "a calendar date is not eight digits",
-          ics.substr(at, end - at));
+  // DATE values are eight digits: four for the year. Only the date lines
+  // count: a title may hold the same words, in a SUMMARY line.
+  for (const std::string date :
+       {"\r\nDTSTART;VALUE=DATE:", "\r\nDTEND;VALUE=DATE:"}) {
+    for (size_t at = ics.find(date); at != std::string::npos;
+         at = ics.find(date, at + 1)) {
+      const size_t end = ics.find("\r\n", at + 2);
+      const std::string value =
+          ics.substr(at + date.size(), end - at - date.size());
+      check(value.size() == 8 &&
+                value.find_first_not_of("0123456789") == std::string::npos,
+            "a calendar date is not eight digits", value);
+    }
   }
 }
 
