@@ -7,7 +7,9 @@ find_package(GTest REQUIRED)
 function(add_unit_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBRARIES} GTest::gtest)
+  # wxBase for tests/support/test_support.h, which every test may include:
+  # the app folder's core (the log) is plain C++.
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBRARIES} GTest::gtest wx::base)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
       VELISTO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
