@@ -45,7 +45,6 @@ void restoreToStartSize(wxFrame* frame, const wxSize& size) {
 
 }  // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(C01App, wxApp)
   EVT_MENU(ID_EXIT, C01App::C01_OnExit)
   EVT_MENU(ID_HELP, C01App::C01_OnHelp)
@@ -73,9 +72,8 @@ wxBEGIN_EVENT_TABLE(C01App, wxApp)
   EVT_BUTTON(ID_PAGE_OFF, C01App::C01_OnSelectPage)
   EVT_BUTTON(ID_PAGE_PLAN, C01App::C01_OnSelectPage)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    C01App::C01App() = default;
+C01App::C01App() = default;
 C01App::~C01App() = default;
 
 bool C01App::OnInit() {

@@ -33,7 +33,6 @@ wxDateTime todayDate() {
 
 }  // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(QRCalendarCtrl, wxGenericCalendarCtrl)
   EVT_PAINT(QRCalendarCtrl::OnPaint)
   EVT_CHAR(QRCalendarCtrl::OnChar)
@@ -41,12 +40,11 @@ wxBEGIN_EVENT_TABLE(QRCalendarCtrl, wxGenericCalendarCtrl)
   EVT_LEFT_DCLICK(QRCalendarCtrl::OnIgnoredMouse)
   EVT_MOUSEWHEEL(QRCalendarCtrl::OnIgnoredMouse)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
-                                   const wxDateTime& date,
-                                   const wxPoint& position, const wxSize& size,
-                                   long style, const wxString& name) {
+QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
+                               const wxDateTime& date, const wxPoint& position,
+                               const wxSize& size, long style,
+                               const wxString& name) {
   for (int i = 0; i < 7; ++i) mstrWeekdays[i] = kWeekdays[i];
 
   // The base makes its month list and year box as siblings; they are told

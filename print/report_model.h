@@ -114,8 +114,8 @@ class ReportModel {
   }
   /// Pages are portrait unless told otherwise; the printout asks its print
   /// settings instead.
-  virtual bool QRNSP_isLandscape() const { return mbLandscape; }
-  void QRNSP_setLandscape(bool landscape) { mbLandscape = landscape; }
+  virtual bool QRNSP_isLandscape() const { return mblnLandscape; }
+  void QRNSP_setLandscape(bool landscape) { mblnLandscape = landscape; }
 
   /// The title as the trace writes it.
   const char* titleForLog() const { return mstrTitleUtf8.c_str(); }
@@ -150,7 +150,7 @@ class ReportModel {
   void resetBudget();
   void spend(int units);
 
-  bool mbLandscape = false;
+  bool mblnLandscape = false;
   int mintUnitsLeft = 0;
   std::string mstrTitleUtf8;
 };
