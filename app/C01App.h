@@ -64,49 +64,56 @@ class C01App : public wxApp {
   C01App();
   ~C01App() override;
 
+  // Start-up, exit, page commands, the title copy: app/C01App.cpp.
   bool OnInit() override;
   int OnExit() override;
-
-  // Shell (app/).
   void C01_OnExit(wxCommandEvent& event);
+  void C01_OnSelectPage(wxCommandEvent& event);
+  void C01_OnTitleChanged(wxCommandEvent& event);
+  void C01_loadTabPicture(const wxString& path, wxImageList* images);
+
+  // Help and About: app/help.cpp.
   void C01_OnHelp(wxCommandEvent& event);
   void C01_OnAbout(wxCommandEvent& event);
-  void C01_OnSelectPage(wxCommandEvent& event);
+  void C01_setUpHelp();
+
+  // Page changes and their checks: app/navigation.cpp.
   void C01_OnPageChanging(wxBookCtrlEvent& event);
   void C01_OnPageChanged(wxBookCtrlEvent& event);
-  void C01_OnTitleChanged(wxCommandEvent& event);
   /// Asks the notebook for a page as a tab click would: the page being left
   /// may refuse, and the page arrived at is brought up to date.
   void C01_selectPage(int page);
-  void C01_buildMenus();
-  void C01_setUpHelp();
-  void C01_buildPages();
-  void C01_loadTabPicture(const wxString& path, wxImageList* images);
-  /// Print and Preview, in both menus that carry them.
-  void C01_enablePrinting(bool enable);
 
-  // Reading plan (plan/).
-  int32_t C01_dayOff(const wxDateTime& date);
-  int32_t C01_countDaysOff();
+  // Menus: app/menus.cpp. Pages and their controls: app/pages.cpp.
+  void C01_buildMenus();
+  /// Print, Preview and the exports, in every menu that carries them.
+  void C01_enablePrinting(bool enable);
+  void C01_buildPages();
+
+  // Date panels, their checks and the days-off toggle: plan/date_pages.cpp.
   void C01_getDate(DatePanel* panel);
   void C01_setStartPanel();
   void C01_setFinishPanel();
   void C01_setDaysOffPanel();
   void C01_markCalendar(DatePanel* panel, int from, int to);
+
+  // The days-off test and count, and the plan page: plan/plan_page.cpp.
+  int32_t C01_dayOff(const wxDateTime& date);
+  int32_t C01_countDaysOff();
   void C01_setPlan();
   /// The plan as the controls hold it now.
   PlanInput C01_planInput() const;
 
-  // Plan files (files/).
+  // New, Open, Save, Save As: files/file_commands.cpp.
   void C01_OnNew(wxCommandEvent& event);
   void C01_OnOpen(wxCommandEvent& event);
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
   void C01_OnSave(const wxString& path);
-  /// Export PDF, Export Calendar and Export CSV.
+  /// Export PDF, Export Calendar and Export CSV: files/export_commands.cpp.
   void C01_OnExport(wxCommandEvent& event);
 
-  // Printed plan (print/).
+  // Print and Preview: print/print_command.cpp.
   void C01_OnPrint(wxCommandEvent& event);
 
   // State. Window pointers are not owning: the window tree destroys them.
