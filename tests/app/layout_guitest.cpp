@@ -49,21 +49,6 @@ class Layout : public AppTest {
   }
 };
 
-void shoot(wxWindow* window, const wxString& name) {
-  window->Raise();
-  window->Refresh();
-  for (int i = 0; i < 20; ++i) {
-    wxMilliSleep(25);
-    harness::flushUi();
-  }
-  const char* folder = getenv("VELISTO_SCREENSHOTS");
-  const wxRect r = window->GetScreenRect();
-  const wxString command = wxString::Format(
-      "import -window root -crop %dx%d+%d+%d +repage '%s/%s'", r.width,
-      r.height, r.x, r.y, folder ? folder : ".", name);
-  ASSERT_EQ(system(command.utf8_str()), 0) << command;
-}
-
 // The width a text of several lines needs wrapped at word breaks within
 // width, in w's font: lines times the line height.
 int wrappedHeight(wxWindow* w, const wxString& text, int width) {
@@ -277,10 +262,10 @@ TEST_F(Layout, DISABLED_PagesAtTheStartSize) {
     if (page == 4) app().C01_setPlan();
     if (page == 3) app().C01_setDaysOffPanel();
     showPage(page);
-    shoot(app().pFrame,
-          wxString::Format("layout-%d-%s.png", page, names[page]));
+    harness::screenshot(
+        app().pFrame, wxString::Format("layout-%d-%s.png", page, names[page]));
   }
   app().pPanPlan->Scroll(0, 20);
   harness::flushUi();
-  shoot(app().pFrame, "layout-5-plan-scrolled.png");
+  harness::screenshot(app().pFrame, "layout-5-plan-scrolled.png");
 }

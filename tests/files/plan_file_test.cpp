@@ -81,16 +81,7 @@ class PlanFolder : public ::testing::Test {
     }
     rmdir(dir_.c_str());
   }
-  std::set<std::string> entries() const {
-    std::set<std::string> names;
-    if (DIR* dir = opendir(dir_.c_str())) {
-      while (dirent* entry = readdir(dir))
-        if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
-          names.insert(entry->d_name);
-      closedir(dir);
-    }
-    return names;
-  }
+  std::set<std::string> entries() const { return folderEntries(dir_); }
   std::string dir_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../calendar/day_clicks.h"
+#include "../plan/date_picks.h"
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"
@@ -25,7 +26,7 @@ std::string serialLine(const wxDateTime& d) {
   return std::to_string(static_cast<long>(serialOf(d))) + ".5\r\n";
 }
 
-class PlanLimits : public AppTest {
+class PlanLimits : public DatePickTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
@@ -48,57 +49,6 @@ class PlanLimits : public AppTest {
     EXPECT_TRUE(same(app().pDateStart->GetDate(), emmaStart_));
     EXPECT_TRUE(same(app().pDateFinish->GetDate(), emmaFinish_));
     EXPECT_EQ(app().mvecDaysOff, emmaDaysOff_);
-  }
-
-  void show(int page) {
-    app().pNotebook->ChangeSelection(page);
-    clicks::settle();
-  }
-
-  void put(DatePanel* panel, const wxDateTime& date) {
-    panel->SetSerial(serialOf(date));
-  }
-
-  // The first day from `from` on, a step at a time, that the panel draws
-  // when it shows that day's month (a panel cuts off part of its calendar).
-  wxDateTime drawnDay(DatePanel* panel, wxDateTime from, int step) {
-    for (int tries = 0; tries < 90; ++tries, from = addDays(from, step)) {
-      put(panel, from);
-      clicks::settle();
-      if (clicks::onScreen(
-              panel->GetCalendar(),
-              clicks::dayPoint(panel->GetCalendar(), dayOfMonth(from))))
-        return from;
-    }
-    ADD_FAILURE() << "no day drawn";
-    return from;
-  }
-
-  void pick(DatePanel* panel, const wxDateTime& day) {
-    QRCalendarCtrl* calendar = panel->GetCalendar();
-    ASSERT_EQ(calendar->GetDate().GetMonth(), day.GetMonth());
-    const wxPoint where = clicks::dayPoint(calendar, dayOfMonth(day));
-    ASSERT_TRUE(clicks::onScreen(calendar, where)) << formatDate(day);
-    clicks::click(where);
-  }
-
-  std::vector<wxString> logBoxes() {
-    std::vector<wxString> out;
-    for (const ShownDialog& d : harness::shown())
-      if (d.kind == "log") out.push_back(d.message);
-    return out;
-  }
-
-  int recordCount(const std::string& message) {
-    int n = 0;
-    for (const std::string& r : clicks::records(kAppTag)) n += r == message;
-    return n;
-  }
-
-  void begin() {
-    harness::flushUi();
-    harness::clearShown();
-    harness::resetDebugLog();
   }
 
   const wxDateTime emmaStart_ = addDays(today(), 1);

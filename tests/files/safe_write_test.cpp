@@ -131,14 +131,7 @@ class WriteTarget : public ::testing::Test {
     return path;
   }
   static std::set<std::string> entries(const std::string& folder) {
-    std::set<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-      while (dirent* entry = readdir(dir))
-        if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
-          names.insert(entry->d_name);
-      closedir(dir);
-    }
-    return names;
+    return folderEntries(folder);
   }
   std::string dir_;
 };

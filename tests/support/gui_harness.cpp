@@ -12,6 +12,7 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -160,6 +161,21 @@ void clickButton(wxWindow* button) {
   wxCommandEvent event(wxEVT_BUTTON, button->GetId());
   event.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(event);
+}
+
+void screenshot(wxWindow* window, const wxString& name) {
+  window->Raise();
+  window->Refresh();
+  for (int i = 0; i < 20; ++i) {
+    wxMilliSleep(25);
+    flushUi();
+  }
+  const char* folder = getenv("VELISTO_SCREENSHOTS");
+  const wxRect r = window->GetScreenRect();
+  const wxString command = wxString::Format(
+      "import -window root -crop %dx%d+%d+%d +repage '%s/%s'", r.width,
+      r.height, r.x, r.y, folder ? folder : ".", name);
+  ASSERT_EQ(system(command.utf8_str()), 0) << command;
 }
 
 std::string debugLog() {

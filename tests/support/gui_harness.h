@@ -62,6 +62,10 @@ void sendMenu(int id);
 /// Clicks a button as the user would (the button's click event).
 void clickButton(wxWindow* button);
 
+/// The X server's own picture of window, as the user sees it, saved as name
+/// in the folder VELISTO_SCREENSHOTS names (or the working folder).
+void screenshot(wxWindow* window, const wxString& name);
+
 /// Contents of DEBUG.txt in the working folder.
 std::string debugLog();
 /// Empties DEBUG.txt, so a test can read only its own records.
