@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "export_kinds.h"
 #include "plan_core.h"
 
 class wxBookCtrlEvent;
@@ -51,9 +52,18 @@ enum {
   ID_NOTEBOOK = 6014,
   ID_TITLE = 6015,
   ID_SPIN = 6019,
-  ID_EXPORT_PDF = 6020,
-  ID_EXPORT_ICS = 6021,
-  ID_EXPORT_CSV = 6022,
+  ID_EXPORT_PDF = kExportPdfId,  // the export kinds' table holds these
+  ID_EXPORT_ICS = kExportIcsId,
+  ID_EXPORT_CSV = kExportCsvId,
+};
+
+/// The notebook's pages, in tab order.
+enum NotebookPage : int {
+  PAGE_BOOK = 0,
+  PAGE_START = 1,
+  PAGE_FINISH = 2,
+  PAGE_DAYS_OFF = 3,
+  PAGE_PLAN = 4,
 };
 
 /// Module tag of the application object's trace records.

@@ -2,18 +2,16 @@
 
 #include <wx/app.h>
 #include <wx/gdicmn.h>
-#include <wx/image.h>
-#include <wx/imagjpeg.h>
 #include <wx/init.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "dates.h"
 #include "export.h"
+#include "export_kinds.h"
+#include "export_writer.h"
 #include "log.h"
-#include "pdf_export.h"
 #include "plan_core.h"
 #include "plan_file.h"
 
@@ -25,36 +23,43 @@ constexpr int kUsage = 64;
 constexpr int kBadPlan = 2;
 constexpr int kCannotCreate = 73;
 
-const char* const kUsageText =
-    "usage: velisto                                start the planner\n"
-    "       velisto --plan FILE.qrp                print the plan of a plan "
-    "file\n"
-    "       velisto --export-pdf FILE.qrp OUT.pdf  write the printed plan as "
-    "PDF\n"
-    "       velisto --export-ics FILE.qrp OUT.ics  write the reading days as "
-    "iCalendar\n"
-    "       velisto --export-csv FILE.qrp OUT.csv  write the day table as CSV\n"
-    "       velisto --help                         show this text\n";
+// The usage text; one line per export kind, from the table the File menu
+// reads too.
+std::string usageText() {
+  std::string text =
+      "usage: velisto                                start the planner\n"
+      "       velisto --plan FILE.qrp                print the plan of a plan "
+      "file\n";
+  for (const ExportKind& kind : kExportKinds) {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "       velisto %-12s FILE.qrp OUT.%s  %s\n", kind.flag,
+                  kind.extension, kind.usage);
+    text += line;
+  }
+  return text +
+         "       velisto --help                         show this text\n";
+}
 
 bool isCommandLineOption(const char* arg) {
-  for (const char* option : {"--help", "-h", "--plan", "--export-pdf",
-                             "--export-ics", "--export-csv"})
+  for (const char* option : {"--help", "-h", "--plan"})
     if (std::strcmp(arg, option) == 0) return true;
-  return false;
+  return exportKindOfFlag(arg) != nullptr;
 }
 
 int usageError() {
-  std::fputs(kUsageText, stderr);
+  std::fputs(usageText().c_str(), stderr);
   return kUsage;
 }
 
 bool readPlan(const char* path, PlanInput& plan) {
-  std::string bytes, error;
-  if (!readPlanBytes(path, bytes, error) ||
-      !planForExport(bytes, plan, error)) {
+  ParsedPlan read;
+  std::string error;
+  if (!loadPlanFile(path, read, error)) {
     std::fprintf(stderr, "velisto: %s: %s\n", path, error.c_str());
     return false;
   }
+  plan = planFromFile(read.plan);
   return true;
 }
 
@@ -65,26 +70,9 @@ int printPlan(const PlanInput& plan) {
   return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
 }
 
-int exportPlan(const std::string& option, const PlanInput& plan,
-               const char* out) {
+int exportPlan(const ExportKind& kind, const PlanInput& plan, const char* out) {
   std::string error;
-  bool written;
-  if (option == "--export-pdf") {
-    // The report's header pictures are JPEG files; without the handler the
-    // pages would be drawn without them.
-    if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
-      wxImage::AddHandler(new wxJPEGHandler);
-    written = exportPlanPdf(plan, out, error);
-  } else {
-    const PlanNumbers numbers = computePlanNumbers(plan);
-    const std::vector<PlanRow> rows = planRows(plan, numbers);
-    written = writeFileAtomically(
-        out,
-        option == "--export-ics" ? planToICalendar(plan, rows, iCalendarNow())
-                                 : planToCsv(rows),
-        error);
-  }
-  if (written) return kOk;
+  if (writeExport(kind, plan, out, error)) return kOk;
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
 }
@@ -106,7 +94,7 @@ int runCommandLine(int argc, char** argv) {
   const std::string option = argv[1];
   if (option == "--help" || option == "-h") {
     if (argc != 2) return usageError();
-    std::fputs(kUsageText, stdout);
+    std::fputs(usageText().c_str(), stdout);
     return kOk;
   }
   const int wanted = option == "--plan" ? 3 : 4;
@@ -126,5 +114,5 @@ int runCommandLine(int argc, char** argv) {
   PlanInput plan;
   if (!readPlan(argv[2], plan)) return kBadPlan;
   if (option == "--plan") return printPlan(plan);
-  return exportPlan(option, plan, argv[3]);
+  return exportPlan(*exportKindOfFlag(option), plan, argv[3]);
 }

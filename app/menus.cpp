@@ -1,7 +1,10 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include <span>
+
 #include "C01App.h"
+#include "export_kinds.h"
 #include "log.h"
 
 namespace {
@@ -21,10 +24,9 @@ const MenuItem kFileItems[] = {
     {nullptr, nullptr, 0},
     {"&Print\tAlt-P", "Print My Plan", ID_PRINT},
     {"P&review\tAlt-R", "Print My Plan", ID_PREVIEW},
-    {"Export P&DF...", "Save My Plan as a PDF document", ID_EXPORT_PDF},
-    {"Export &Calendar...", "Save the reading days for a calendar program",
-     ID_EXPORT_ICS},
-    {"Export C&SV...", "Save the day table for a spreadsheet", ID_EXPORT_CSV},
+};
+// After the export kinds.
+const MenuItem kFileEnd[] = {
     {nullptr, nullptr, 0},
     {"E&xit\tAlt-X", "Quit this program", ID_EXIT},
 };
@@ -50,9 +52,7 @@ const MenuItem kClearItems[] = {
     {"&New\tAlt-N", "Clear all fields", ID_NEW},
 };
 
-template <size_t N>
-wxMenu* makeMenu(const MenuItem (&items)[N]) {
-  auto* menu = new wxMenu;
+wxMenu* addItems(wxMenu* menu, std::span<const MenuItem> items) {
   for (const MenuItem& item : items) {
     if (item.label)
       menu->Append(item.id, item.label, item.help, wxITEM_NORMAL);
@@ -62,10 +62,21 @@ wxMenu* makeMenu(const MenuItem (&items)[N]) {
   return menu;
 }
 
+wxMenu* makeMenu(std::span<const MenuItem> items) {
+  return addItems(new wxMenu, items);
+}
+
+wxMenu* makeFileMenu() {
+  wxMenu* menu = makeMenu(kFileItems);
+  for (const ExportKind& kind : kExportKinds)
+    menu->Append(kind.menuId, kind.menuLabel, kind.menuHelp, wxITEM_NORMAL);
+  return addItems(menu, kFileEnd);
+}
+
 }  // namespace
 
 void C01App::C01_buildMenus() {
-  pMenuFile = makeMenu(kFileItems);
+  pMenuFile = makeFileMenu();
   pMenuAction = makeMenu(kActionItems);
   pMenuHelp = makeMenu(kHelpItems);
   pMenuPrint = makeMenu(kPrintItems);
@@ -105,6 +116,6 @@ void C01App::C01_enablePrinting(bool enable) {
     menu->Enable(ID_PRINT, enable);
     menu->Enable(ID_PREVIEW, enable);
   }
-  for (int id : {ID_EXPORT_PDF, ID_EXPORT_ICS, ID_EXPORT_CSV})
-    pMenuFile->Enable(id, enable);
+  for (const ExportKind& kind : kExportKinds)
+    pMenuFile->Enable(kind.menuId, enable);
 }

@@ -16,7 +16,7 @@ void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
   const int page = event.GetOldSelection();
   bool refuse = false;
   switch (page) {
-    case 0: {
+    case PAGE_BOOK: {
       const int last = pSpinLast->GetValue();
       const int first = pSpinFirst->GetValue();
       if (last < first) {
@@ -33,21 +33,21 @@ void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
       }
       break;
     }
-    case 1:
+    case PAGE_START:
       if (before(pDateStart->GetDate(), today())) {
         reportStartBeforeToday();
         refuse = true;
       }
       break;
-    case 2:
+    case PAGE_FINISH:
       if (before(pDateFinish->GetDate(), pDateStart->GetDate())) {
         reportFinishBeforeStart(pDateStart->GetDate(), pDateFinish->GetDate());
         refuse = true;
       }
       break;
     case -1:
-    case 3:
-    case 4:
+    case PAGE_DAYS_OFF:
+    case PAGE_PLAN:
       break;
     default:
       wxLogMessage("leaving page %i", page);
@@ -61,22 +61,22 @@ void C01App::C01_OnPageChanged(wxBookCtrlEvent& event) {
   switch (page) {
     case -1:
       break;
-    case 0:
+    case PAGE_BOOK:
       mstrHelpTopic = "QRNSBook.htm";
       break;
-    case 1:
+    case PAGE_START:
       mstrHelpTopic = "QRNSStar.htm";
       C01_setStartPanel();
       break;
-    case 2:
+    case PAGE_FINISH:
       mstrHelpTopic = "QRNSStop.htm";
       C01_setFinishPanel();
       break;
-    case 3:
+    case PAGE_DAYS_OFF:
       mstrHelpTopic = "QRNSOff.htm";
       C01_setDaysOffPanel();
       break;
-    case 4:
+    case PAGE_PLAN:
       mstrHelpTopic = "QRNSPlan.htm";
       C01_setPlan();
       break;
@@ -87,7 +87,7 @@ void C01App::C01_OnPageChanged(wxBookCtrlEvent& event) {
   if (pDateStart && pDateFinish &&
       before(pDateFinish->GetDate(), pDateStart->GetDate())) {
     reportFinishBeforeStart(pDateStart->GetDate(), pDateFinish->GetDate());
-    C01_selectPage(2);
+    C01_selectPage(PAGE_FINISH);
   }
 }
 

@@ -72,14 +72,14 @@ const Item kBookPage[] = {
 };
 
 const Item kStartPage[] = {
-  {Kind::Dates, "", 1, {150, 120}, {}, 0, Colour::Accent, Colour::Black},
+  {Kind::Dates, "", ROLE_START, {150, 120}, {}, 0, Colour::Accent, Colour::Black},
   {Kind::Label, "Please select the day you intend\nto start reading your book.", kAny, {100, 20}, {300, 50}, 16, Colour::Blue, Colour::White},
   {Kind::Button, "Back", ID_PAGE_BOOK, {20, 382}, {70, 26}, 0, Colour::Accent, Colour::Black},
   {Kind::Button, "Next", ID_PAGE_FINISH, {420, 382}, {70, 26}, 0, Colour::Accent, Colour::Black},
 };
 
 const Item kFinishPage[] = {
-  {Kind::Dates, "", 2, {150, 120}, {}, 0, Colour::Blue, Colour::White},
+  {Kind::Dates, "", ROLE_FINISH, {150, 120}, {}, 0, Colour::Blue, Colour::White},
   {Kind::Label, "Please select the day you intend\nto finish your book.", kAny, {100, 20}, {300, 50}, 16, Colour::Accent, Colour::Black},
   {Kind::Button, "Back", ID_PAGE_START, {20, 382}, {70, 26}, 0, Colour::Blue, Colour::White},
   {Kind::Button, "Next", ID_PAGE_OFF, {420, 382}, {70, 26}, 0, Colour::Blue, Colour::White},
@@ -89,10 +89,10 @@ const Item kDaysOffPage[] = {
   {Kind::Label, "Double click your days off.", kAny, {150, 1}, {300, 26}, 16, Colour::None, Colour::None},
   {Kind::Button, "Back", ID_PAGE_FINISH, {20, 382}, {70, 26}, 0, Colour::Blue, Colour::White},
   {Kind::Button, "Next", ID_PAGE_PLAN, {420, 382}, {70, 26}, 0, Colour::Blue, Colour::White},
-  {Kind::Dates, "", 3, {50, 29}, {}, 0, Colour::None, Colour::None},
-  {Kind::Dates, "", 3, {300, 29}, {}, 0, Colour::None, Colour::None},
-  {Kind::Dates, "", 3, {50, 209}, {}, 0, Colour::None, Colour::None},
-  {Kind::Dates, "", 3, {300, 209}, {}, 0, Colour::None, Colour::None},
+  {Kind::Dates, "", ROLE_DAYS_OFF, {50, 29}, {}, 0, Colour::None, Colour::None},
+  {Kind::Dates, "", ROLE_DAYS_OFF, {300, 29}, {}, 0, Colour::None, Colour::None},
+  {Kind::Dates, "", ROLE_DAYS_OFF, {50, 209}, {}, 0, Colour::None, Colour::None},
+  {Kind::Dates, "", ROLE_DAYS_OFF, {300, 209}, {}, 0, Colour::None, Colour::None},
 };
 // clang-format on
 
@@ -198,14 +198,15 @@ class PageBuilder {
         break;
       }
       case Kind::Dates: {
-        auto* panel = new DatePanel(pPage, item.position, item.id);
+        auto* panel = new DatePanel(pPage, item.position,
+                                    static_cast<DatePanelRole>(item.id));
         if (item.fore != Colour::None)
           panel->SetHeaderColours(colour(item.fore), colour(item.back));
         panel->SetOwner(&mApp);
         place(panel, item, wxSize(DatePanel::kWidth, DatePanel::kHeight));
-        if (item.id == 1) {
+        if (item.id == ROLE_START) {
           mApp.pDateStart = panel;
-        } else if (item.id == 2) {
+        } else if (item.id == ROLE_FINISH) {
           mApp.pDateFinish = panel;
         } else {
           for (DatePanel*& slot : mApp.pDateOff) {
@@ -414,7 +415,7 @@ void C01App::C01_buildPages() {
     auto* page = new wxPanel(pNotebook, wxID_ANY, wxPoint(0, 0), mszClient,
                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     this->*layout.member = page;
-    if (number == 0) {
+    if (number == PAGE_BOOK) {
       addFirstPage(pNotebook, page);
     } else {
       pNotebook->AddPage(page, "", false, static_cast<int>(number));
@@ -439,7 +440,7 @@ void C01App::C01_buildPages() {
   pPanPlan->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
     if (event.GetWindow() != pGridPlan) event.Skip();
   });
-  pNotebook->AddPage(pPanPlan, "", false, 4);
+  pNotebook->AddPage(pPanPlan, "", false, PAGE_PLAN);
   pPanPlan->SetBackgroundColour(wxColour(0, 0, 255));
   pPanPlan->SetForegroundColour(wxColour(255, 255, 255));
 

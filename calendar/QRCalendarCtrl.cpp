@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DatePanel.h"
+#include "dates.h"
 #include "log.h"
 #include "text_fit.h"
 
@@ -25,11 +26,6 @@ const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed",
 constexpr int kGridGap = 5;
 // The toolkit puts the year box this far right of the month list.
 constexpr int kYearGap = 5;
-
-wxDateTime todayDate() {
-  const wxDateTime now = wxDateTime::Now();
-  return month_grid::dayOf(now.GetYear(), now.GetMonth(), now.GetDay());
-}
 
 }  // namespace
 
@@ -50,7 +46,7 @@ QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
   // The base makes its month list and year box as siblings; they are told
   // apart from the parent's other children by being new.
   const wxWindowList before = parent->GetChildren();
-  Create(parent, id, date.IsValid() ? date : todayDate(), position, size,
+  Create(parent, id, date.IsValid() ? date : today(), position, size,
          style | wxWANTS_CHARS, name);
   for (wxWindow* child : parent->GetChildren()) {
     if (child == this || before.Find(child)) continue;
@@ -69,8 +65,8 @@ QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
 
   // Keys and the month list stop where the year box does: no day is offered
   // that a plan file would read back as another.
-  SetDateRange(month_grid::dayOf(month_grid::kFirstYear, wxDateTime::Jan, 1),
-               month_grid::dayOf(month_grid::kLastYear, wxDateTime::Dec, 31));
+  SetDateRange(makeDate(month_grid::kFirstYear, 1, 1),
+               makeDate(month_grid::kLastYear, 12, 31));
 
   resetAttrs();
   SetHolidayColours(*wxRED, wxNullColour);
@@ -172,8 +168,7 @@ wxCalendarHitTestResult QRCalendarCtrl::HitTest(const wxPoint& position,
       month_grid::firstColumn(current, mondayFirst()),
       wxDateTime::GetNumberOfDays(current.GetMonth(), current.GetYear()));
   if (day == 0) return wxCAL_HITTEST_NOWHERE;
-  if (date)
-    *date = month_grid::dayOf(current.GetYear(), current.GetMonth(), day);
+  if (date) *date = makeDate(current.GetYear(), current.GetMonth() + 1, day);
   return wxCAL_HITTEST_DAY;
 }
 
@@ -265,7 +260,7 @@ void QRCalendarCtrl::OnChar(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) return;
   const wxDateTime target = month_grid::keyTarget(
-      GetDate(), key, event.ControlDown(), mondayFirst(), todayDate());
+      GetDate(), key, event.ControlDown(), mondayFirst(), today());
   if (!target.IsValid()) {
     event.Skip();
     return;

@@ -2,11 +2,13 @@
 
 #include <wx/defs.h>
 
+#include "dates.h"
+
 namespace month_grid {
 
 int firstColumn(const wxDateTime& date, bool mondayFirst) {
-  const int weekday =
-      dayOf(date.GetYear(), date.GetMonth(), 1).GetWeekDay();  // 0 Sunday
+  const int weekday = makeDate(date.GetYear(), date.GetMonth() + 1, 1)
+                          .GetWeekDay();  // 0 Sunday
   return mondayFirst ? (weekday + 6) % 7 : weekday;
 }
 
@@ -22,17 +24,11 @@ int dayAtCell(const Cell& cell, int first, int daysInMonth) {
   return day >= 1 && day <= daysInMonth ? day : 0;
 }
 
-wxDateTime dayOf(int year, wxDateTime::Month month, int day) {
-  // Built from the fields, so a day whose midnight a clock change skipped
-  // still comes out as that day.
-  return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
-}
-
 wxDateTime sameDayIn(const wxDateTime& date, wxDateTime::Month month,
                      int year) {
   const int last = wxDateTime::GetNumberOfDays(month, year);
   const int day = date.GetDay() < last ? date.GetDay() : last;
-  return dayOf(year, month, day);
+  return makeDate(year, month + 1, day);
 }
 
 wxDateTime addMonths(const wxDateTime& date, int months) {
@@ -45,14 +41,6 @@ wxDateTime addMonths(const wxDateTime& date, int months) {
     --year;
   }
   return sameDayIn(date, static_cast<wxDateTime::Month>(month), year);
-}
-
-wxDateTime addDays(const wxDateTime& date, int days) {
-  // Noon keeps a clock change from pulling the result onto a neighbour day.
-  wxDateTime noon =
-      dayOf(date.GetYear(), date.GetMonth(), date.GetDay()).SetHour(12);
-  noon += wxDateSpan::Days(days);
-  return dayOf(noon.GetYear(), noon.GetMonth(), noon.GetDay());
 }
 
 wxDateTime keyTarget(const wxDateTime& date, int keyCode, bool ctrl,
@@ -76,25 +64,23 @@ wxDateTime keyTarget(const wxDateTime& date, int keyCode, bool ctrl,
       return addMonths(date, 1);
     case WXK_LEFT:
     case WXK_NUMPAD_LEFT:
-      return addDays(date, ctrl ? -column : -1);
+      return ::addDays(date, ctrl ? -column : -1);
     case WXK_RIGHT:
     case WXK_NUMPAD_RIGHT:
-      return addDays(date, ctrl ? 6 - column : 1);
+      return ::addDays(date, ctrl ? 6 - column : 1);
     case WXK_UP:
     case WXK_NUMPAD_UP:
-      return addDays(date, -7);
+      return ::addDays(date, -7);
     case WXK_DOWN:
     case WXK_NUMPAD_DOWN:
-      return addDays(date, 7);
+      return ::addDays(date, 7);
     case WXK_HOME:
     case WXK_NUMPAD_HOME:
       if (ctrl) return now;
-      return dayOf(date.GetYear(), date.GetMonth(), 1);
+      return makeDate(date.GetYear(), date.GetMonth() + 1, 1);
     case WXK_END:
     case WXK_NUMPAD_END:
-      return dayOf(
-          date.GetYear(), date.GetMonth(),
-          wxDateTime::GetNumberOfDays(date.GetMonth(), date.GetYear()));
+      return lastDayOfMonth(date);
     default:
       return wxInvalidDateTime;
   }

@@ -1,5 +1,6 @@
 // Where the days of a month sit on a calendar's week grid, and where the
-// calendar's keys and month and year controls move its date. No window code.
+// calendar's keys and month and year controls move its date. No window code;
+// days are made and stepped by dates.h, as everywhere else.
 #pragma once
 
 #include <wx/datetime.h>
@@ -26,9 +27,6 @@ Cell cellOfDay(int day, int first);
 /// The day of the month at a cell, or 0 when that cell is empty.
 int dayAtCell(const Cell& cell, int first, int daysInMonth);
 
-/// The start of the calendar day year-month-day.
-wxDateTime dayOf(int year, wxDateTime::Month month, int day);
-
 /// The same day in another month and year, or that month's last day when
 /// the day does not exist there (31 March to February gives 28 February).
 wxDateTime sameDayIn(const wxDateTime& date, wxDateTime::Month month, int year);
@@ -36,9 +34,6 @@ wxDateTime sameDayIn(const wxDateTime& date, wxDateTime::Month month, int year);
 /// date moved by a whole number of months (negative: earlier), keeping the
 /// day where possible.
 wxDateTime addMonths(const wxDateTime& date, int months);
-
-/// date moved by a whole number of calendar days.
-wxDateTime addDays(const wxDateTime& date, int days);
 
 /// Where a navigation key moves date; invalid for a key that moves nothing.
 /// now is the day Ctrl+Home goes to.

@@ -1,12 +1,10 @@
 #include "export.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 
 #include "dates.h"
-#include "plan_limits.h"
 
 namespace {
 
@@ -89,32 +87,6 @@ uint64_t fnv1a(const std::string& bytes) {
 }
 
 }  // namespace
-
-PlanInput planFromFile(const PlanFile& file) {
-  PlanInput plan;
-  plan.title = file.title;
-  plan.firstPage = std::clamp(file.firstPage, kFirstPageMin, kPageMax);
-  plan.lastPage = std::clamp(file.lastPage, kLastPageMin, kPageMax);
-  plan.start = dateOfSerial(file.startSerial);
-  plan.finish = dateOfSerial(file.finishSerial);
-  plan.daysOff = file.daysOff;
-  return plan;
-}
-
-bool planForExport(const std::string& bytes, PlanInput& plan,
-                   std::string& error) {
-  ParsedPlan parsed;
-  if (!parsePlan(bytes, parsed, error)) return false;
-  PlanInput read = planFromFile(parsed.plan);
-  // Refused before any work: past the limits a plan takes minutes and
-  // gigabytes to print or export.
-  error = planLimitProblem(read.title, read.start, read.finish,
-                           listedDaysOff(parsed.plan.daysOff))
-              .utf8_string();
-  if (!error.empty()) return false;
-  plan = std::move(read);
-  return true;
-}
 
 std::string planToText(const PlanInput& plan, const PlanNumbers& numbers,
                        const std::vector<PlanRow>& rows) {

@@ -8,16 +8,6 @@
 #include "plan_core.h"
 #include "plan_file.h"
 
-/// The plan a file holds, as the window would hold it after opening it: the
-/// page numbers kept within the ranges of the book page's spin controls.
-PlanInput planFromFile(const PlanFile& file);
-
-/// A file's bytes as the plan the exports work on: read as Open reads them,
-/// and refused, with the reason, when they are not a plan or the plan is
-/// past the limits of plan_limits.h.
-bool planForExport(const std::string& bytes, PlanInput& plan,
-                   std::string& error);
-
 /// The plan as text: the sentence, then one line per date with the date, a
 /// tab and the pages as "from\tto", or "my day\t off" on a day off.
 std::string planToText(const PlanInput& plan, const PlanNumbers& numbers,

@@ -7,32 +7,13 @@
 #include <wx/msgdlg.h>
 
 #include "C01App.h"
-#include "export.h"
+#include "export_writer.h"
 #include "log.h"
-#include "pdf_export.h"
 #include "plan_file.h"
-
-namespace {
-
-struct ExportKind {
-  int id;
-  const char* what;  // for the dialog title and the messages
-  const char* extension;
-  const char* wildcard;
-};
-
-const ExportKind kKinds[] = {
-    {ID_EXPORT_PDF, "PDF document", "pdf", "PDF documents (*.pdf)|*.pdf"},
-    {ID_EXPORT_ICS, "calendar", "ics", "iCalendar files (*.ics)|*.ics"},
-    {ID_EXPORT_CSV, "table", "csv", "CSV files (*.csv)|*.csv"},
-};
-
-}  // namespace
+#include "plan_messages.h"
 
 void C01App::C01_OnExport(wxCommandEvent& event) {
-  const ExportKind* kind = nullptr;
-  for (const ExportKind& k : kKinds)
-    if (k.id == event.GetId()) kind = &k;
+  const ExportKind* kind = exportKindOfMenu(event.GetId());
   if (!kind) return;
   logMessage(kAppTag, "C01_OnExport %s\n", kind->extension);
 
@@ -72,18 +53,8 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
     return;
 
   std::string error;
-  bool written;
-  const std::string target(path.fn_str());
-  if (kind->id == ID_EXPORT_PDF) {
-    written = exportPlanPdf(plan, target, error);
-  } else {
-    const PlanNumbers numbers = computePlanNumbers(plan);
-    const std::vector<PlanRow> rows = planRows(plan, numbers);
-    const std::string bytes = kind->id == ID_EXPORT_ICS
-                                  ? planToICalendar(plan, rows, iCalendarNow())
-                                  : planToCsv(rows);
-    written = writeFileAtomically(target, bytes, error);
-  }
+  const bool written =
+      writeExport(*kind, plan, std::string(path.fn_str()), error);
   if (written) {
     wxMessageBox("exported " + path, caption, wxICON_INFORMATION | wxOK,
                  pFrame);

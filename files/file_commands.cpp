@@ -14,21 +14,12 @@
 #include "dates.h"
 #include "log.h"
 #include "plan_file.h"
-#include "plan_limits.h"
+#include "plan_messages.h"
 
 namespace {
 
 std::string fileName(const wxString& path) {
   return std::string(static_cast<const char*>(path.fn_str()));
-}
-
-// A plan past the limits is refused whole, like a file that is no plan.
-bool withinLimits(const PlanFile& plan, std::string& error) {
-  error = planLimitProblem(plan.title, dateOfSerial(plan.startSerial),
-                           dateOfSerial(plan.finishSerial),
-                           listedDaysOff(plan.daysOff))
-              .utf8_string();
-  return error.empty();
 }
 
 }  // namespace
@@ -42,7 +33,7 @@ void C01App::C01_OnNew(wxCommandEvent&) {
   pDateStart->SetSerial(serialOf(today()));
   pDateFinish->SetSerial(serialOf(today()));
   mvecDaysOff = freshDaysOff();
-  C01_selectPage(0);
+  C01_selectPage(PAGE_BOOK);
 }
 
 void C01App::C01_OnOpen(wxCommandEvent&) {
@@ -58,11 +49,9 @@ void C01App::C01_OnOpen(wxCommandEvent&) {
   // The whole file is read and checked before any control changes, so a file
   // that is not a plan leaves the plan as it was.
   logMessage(kAppTag, "C01_OnOpen c\n");
-  std::string bytes;
   std::string error;
   ParsedPlan read;
-  if (!readPlanBytes(fileName(path), bytes, error) ||
-      !parsePlan(bytes, read, error) || !withinLimits(read.plan, error)) {
+  if (!loadPlanFile(fileName(path), read, error)) {
     logMessage(kAppTag, "C01_OnOpen not read %s\n", error.c_str());
     wxMessageBox(cannotOpen(path, wxString(error.c_str())), wxString(),
                  wxOK | wxICON_EXCLAMATION);
@@ -84,7 +73,7 @@ void C01App::C01_OnOpen(wxCommandEvent&) {
   mvecDaysOff = plan.daysOff;
   logMessage(kAppTag, "C01_OnOpen 5 %s\n", read.lines[4].c_str());
 
-  C01_selectPage(0);
+  C01_selectPage(PAGE_BOOK);
   logMessage(kAppTag, "C01_OnOpen 99\n");
 }
 

@@ -15,6 +15,10 @@
 #include <ctime>
 #include <limits>
 #include <string_view>
+#include <utility>
+
+#include "dates.h"
+#include "plan_limits.h"
 
 namespace {
 
@@ -468,23 +472,31 @@ wxString checkPlanName(const wxString& name) {
   return wxString();
 }
 
-namespace plan_messages {
-
-wxString cannotOpen(const wxString& path, const wxString& reason) {
-  return "can not open " + path + "\n\n" + reason;
+bool acceptPlan(const std::string& bytes, ParsedPlan& out, std::string& error) {
+  ParsedPlan read;
+  if (!parsePlan(bytes, read, error)) return false;
+  error = planLimitProblem(read.plan.title, dateOfSerial(read.plan.startSerial),
+                           dateOfSerial(read.plan.finishSerial),
+                           listedDaysOff(read.plan.daysOff))
+              .utf8_string();
+  if (!error.empty()) return false;
+  out = std::move(read);
+  return true;
 }
 
-wxString cannotSave(const wxString& path, const wxString& reason) {
-  if (reason.Contains(kNotSynced))
-    return "can not save " + path + "\n\n" + reason +
-           "\n\nThe new plan is in place, but a power cut could still undo "
-           "the save; save again to be sure.";
-  return "can not save " + path + "\n\n" + reason +
-         "\n\nNothing was written; an older file of that name is unchanged.";
+bool loadPlanFile(const std::string& path, ParsedPlan& out,
+                  std::string& error) {
+  std::string bytes;
+  return readPlanBytes(path, bytes, error) && acceptPlan(bytes, out, error);
 }
 
-wxString badName(const wxString& name, const wxString& reason) {
-  return "can not save under the name \"" + name + "\"\n\n" + reason;
+PlanInput planFromFile(const PlanFile& file) {
+  PlanInput plan;
+  plan.title = file.title;
+  plan.firstPage = std::clamp(file.firstPage, kFirstPageMin, kPageMax);
+  plan.lastPage = std::clamp(file.lastPage, kLastPageMin, kPageMax);
+  plan.start = dateOfSerial(file.startSerial);
+  plan.finish = dateOfSerial(file.finishSerial);
+  plan.daysOff = file.daysOff;
+  return plan;
 }
-
-}  // namespace plan_messages

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "days_off.h"
+#include "plan_core.h"
 
 /// A plan as it goes into or comes out of a file.
 struct PlanFile {
@@ -58,6 +59,19 @@ bool parsePlan(const std::string& bytes, ParsedPlan& out, std::string& error);
 bool readPlanBytes(const std::string& path, std::string& bytes,
                    std::string& error);
 
+/// Bytes as a plan the program will work on: parsePlan, then refused, with
+/// the reason, when the plan is past the limits of plan_limits.h (past them a
+/// plan takes minutes and gigabytes to show, print or export).
+bool acceptPlan(const std::string& bytes, ParsedPlan& out, std::string& error);
+
+/// A plan file as Open and the command line read it: the file's bytes
+/// (readPlanBytes), then acceptPlan. Nothing is kept from a file refused.
+bool loadPlanFile(const std::string& path, ParsedPlan& out, std::string& error);
+
+/// The plan a file holds, as the window would hold it after opening it: the
+/// page numbers kept within the ranges of the book page's spin controls.
+PlanInput planFromFile(const PlanFile& file);
+
 /// Replaces the file at path by bytes without ever losing the old content: a
 /// temporary file in the same folder is written, flushed and synced, then
 /// renamed over path, keeping the old file's owner (where allowed), group and
@@ -92,26 +106,10 @@ int32_t lineToInt(const std::string& line);
 /// The title's text from its bytes: UTF-8 when valid, otherwise Latin-1.
 wxString titleFromBytes(const std::string& bytes);
 
-/// Messages of the file commands, kept together so the wording stays uniform.
 namespace plan_messages {
-inline constexpr const char* kNoTitle =
-    "can not save till we have a book title";
-inline constexpr const char* kSaved = "saved ";
-inline constexpr const char* kAskName = "please enter a file name";
-inline constexpr const char* kAskNameCaption = "Save as";
-inline constexpr const char* kOpenTitle = "Open book plan";
-inline constexpr const char* kBooksFolder = "../Data/Books/";
-inline constexpr const char* kExtension = ".qrp";
-inline constexpr const char* kFilter = "*.qrp";
-/// In a writer's error when the new file is in place but its folder could
-/// not be synced, so a power cut could still undo the save.
+/// In writeFileAtomically's error when the new file is in place but its
+/// folder could not be synced, so a power cut could still undo the save.
 inline constexpr const char* kNotSynced =
     "was written, but its folder could "
     "not be synced to disk";
-/// A file that could not be read as a plan, and why.
-wxString cannotOpen(const wxString& path, const wxString& reason);
-/// A save that failed, and why; the old file is left as it was.
-wxString cannotSave(const wxString& path, const wxString& reason);
-/// A name refused for a plan file, and why.
-wxString badName(const wxString& name, const wxString& reason);
 }  // namespace plan_messages

@@ -16,7 +16,8 @@ constexpr int kMargin = 5;
 
 }  // namespace
 
-DatePanel::DatePanel(wxWindow* parent, const wxPoint& position, int role)
+DatePanel::DatePanel(wxWindow* parent, const wxPoint& position,
+                     DatePanelRole role)
     : wxPanel(parent, wxID_ANY, position, wxSize(kWidth, kHeight),
               wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       mdtDate(today()),

@@ -11,16 +11,22 @@ class C01App;
 class QRCalendarCtrl;
 class wxStaticText;
 
+/// Which of the plan's dates a panel holds.
+enum DatePanelRole : int {
+  ROLE_START = 1,
+  ROLE_FINISH = 2,
+  ROLE_DAYS_OFF = 3,
+};
+
 class DatePanel : public wxPanel {
  public:
   /// The size a panel is made with; it grows to show its whole calendar.
   static constexpr int kWidth = 200, kHeight = 170;
 
-  /// role: 1 start, 2 finish, 3 days off.
-  DatePanel(wxWindow* parent, const wxPoint& position, int role);
+  DatePanel(wxWindow* parent, const wxPoint& position, DatePanelRole role);
 
   wxDateTime GetDate() const { return mdtDate; }
-  int GetRole() const { return mintRole; }
+  DatePanelRole GetRole() const { return mintRole; }
   void SetOwner(C01App* owner) { pOwner = owner; }
   /// Colours of the calendar's weekday header row.
   void SetHeaderColours(const wxColour& text, const wxColour& background);
@@ -40,7 +46,7 @@ class DatePanel : public wxPanel {
   void showDate();
 
   wxDateTime mdtDate;
-  int mintRole;
+  DatePanelRole mintRole;
   C01App* pOwner = nullptr;
   wxStaticText* pText = nullptr;
   QRCalendarCtrl* pCalendar = nullptr;

@@ -70,22 +70,10 @@ bool keepWithinLimit(DatePanel* picked, DatePanel* startPanel,
 
 }  // namespace
 
-void reportStartBeforeToday() {
-  wxLogMessage(
-      "You can not start reading before today.\n\nIf you have already read "
-      "some of the book, change your start page on the book tab.");
-}
-
-void reportFinishBeforeStart(const wxDateTime& start,
-                             const wxDateTime& finish) {
-  wxLogMessage("Finish Date %s is before start date %s.", formatDate(finish),
-               formatDate(start));
-}
-
 void C01App::C01_getDate(DatePanel* panel) {
   const wxDateTime d = panel->GetDate();
   switch (panel->GetRole()) {
-    case 1:
+    case ROLE_START:
       if (before(d, today())) {
         reportStartBeforeToday();
         keepWithinLimit(panel, pDateStart, pDateFinish);
@@ -94,7 +82,7 @@ void C01App::C01_getDate(DatePanel* panel) {
       pDateFinish->SetSerial(pDateStart->GetSerial());
       C01_setStartPanel();
       break;
-    case 2: {
+    case ROLE_FINISH: {
       if (before(d, today())) {
         wxLogMessage("You can not finish reading before today.");
         keepWithinLimit(panel, pDateStart, pDateFinish);
@@ -110,7 +98,7 @@ void C01App::C01_getDate(DatePanel* panel) {
       C01_setFinishPanel();
       break;
     }
-    case 3:
+    case ROLE_DAYS_OFF:
       // A new day off past the limit is refused; un-marking always works.
       if (markedDaysOff(mvecDaysOff) >= static_cast<size_t>(kMaxDaysOff) &&
           std::find(mvecDaysOff.begin() + 1, mvecDaysOff.end(),

@@ -32,7 +32,7 @@ class CalendarTest : public AppTest {
     frame = new wxFrame(nullptr, wxID_ANY, "calendar", wxPoint(0, 0),
                         wxSize(420, 420));
     // No owner: the panel only takes the picked date.
-    panel = new DatePanel(frame, wxPoint(0, 0), 1);
+    panel = new DatePanel(frame, wxPoint(0, 0), ROLE_START);
     frame->Show();
     frame->Raise();
     panel->SetSize(400, 400);

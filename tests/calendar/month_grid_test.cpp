@@ -8,6 +8,8 @@
 
 #include <ostream>
 
+#include "dates.h"
+
 namespace {
 
 using month_grid::Cell;
@@ -21,10 +23,7 @@ std::ostream& operator<<(std::ostream& out, const Ymd& day) {
   return out << day.y << "-" << day.m << "-" << day.d;
 }
 
-wxDateTime at(const Ymd& day) {
-  return month_grid::dayOf(day.y, static_cast<wxDateTime::Month>(day.m - 1),
-                           day.d);
-}
+wxDateTime at(const Ymd& day) { return makeDate(day.y, day.m, day.d); }
 
 Ymd fields(const wxDateTime& d) {
   return {d.GetYear(), d.GetMonth() + 1, d.GetDay()};
@@ -156,15 +155,19 @@ TEST(MonthGrid, OtherKeysMoveNothing) {
   }
 }
 
-TEST(MonthGrid, DayStepsCrossClockChangesAsWholeDays) {
+TEST(MonthGrid, ArrowKeysCrossClockChangesAsWholeDays) {
   // Run under zones with clock changes, each step is still the next day.
-  wxDateTime d = at({2018, 1, 1});
+  const wxDateTime now = at({2018, 1, 1});
+  wxDateTime d = now;
   for (int dayOfYear = 2; dayOfYear <= 365; ++dayOfYear) {
-    d = month_grid::addDays(d, 1);
+    d = month_grid::keyTarget(d, WXK_RIGHT, false, false, now);
     ASSERT_EQ(d.GetDayOfYear(), dayOfYear) << fields(d);
   }
-  EXPECT_EQ(fields(month_grid::addDays(d, 1)), (Ymd{2019, 1, 1}));
-  EXPECT_EQ(fields(month_grid::addDays(d, -364)), (Ymd{2018, 1, 1}));
+  EXPECT_EQ(fields(month_grid::keyTarget(d, WXK_DOWN, false, false, now)),
+            (Ymd{2019, 1, 7}));
+  for (int week = 0; week < 52; ++week)
+    d = month_grid::keyTarget(d, WXK_UP, false, false, now);
+  EXPECT_EQ(fields(d), (Ymd{2018, 1, 1}));
 }
 
 }  // namespace

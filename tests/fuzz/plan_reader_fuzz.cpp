@@ -112,12 +112,13 @@ void checkTitleFromBytes(const std::string& bytes) {
 // Within the limits the exports stay small: each row and each event is a
 // short line plus at most the title.
 void checkExports(const std::string& bytes) {
-  PlanInput plan;
+  ParsedPlan parsed;
   std::string error;
-  if (!planForExport(bytes, plan, error)) {
+  if (!acceptPlan(bytes, parsed, error)) {
     check(!error.empty(), "a refused plan gives no reason");
     return;
   }
+  const PlanInput plan = planFromFile(parsed.plan);
   check(!spanTooLong(plan.start, plan.finish), "a plan past the limit passed");
   const PlanNumbers numbers = computePlanNumbers(plan);
   const std::vector<PlanRow> rows = planRows(plan, numbers);
