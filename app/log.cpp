@@ -252,3 +252,5 @@ void logMessage(const char* tag, const char* format, ...) {
 }
 
 void logEnable(bool enabled) { gEnabled = enabled; }
+
+bool logEnabled() { return gEnabled; }

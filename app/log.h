@@ -19,3 +19,19 @@ void logMessage(const char* tag, const char* format, ...)
 /// Turns all records off or on again. The command line turns them off: its
 /// standard output is the plan, and it must not leave a DEBUG.txt behind.
 void logEnable(bool enabled);
+/// Whether records are being written.
+bool logEnabled();
+
+/// Keeps records off while it lives, then puts back what was set before:
+/// for work that tries many cases whose records would bury the ones that
+/// matter.
+class LogSilence {
+ public:
+  LogSilence() : mblnWas(logEnabled()) { logEnable(false); }
+  ~LogSilence() { logEnable(mblnWas); }
+  LogSilence(const LogSilence&) = delete;
+  LogSilence& operator=(const LogSilence&) = delete;
+
+ private:
+  bool mblnWas;
+};

@@ -1,0 +1,68 @@
+// Keeping a plan on track after it is made: spreading the rest again from
+// the page reached, days off on fixed weekdays, and the finish date a
+// reading pace gives. No window code; the results are plain plans and lists
+// that the plan page, the files and the report take as they are.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+#include "days_off.h"
+#include "plan_core.h"
+
+/// A set of weekdays: bit w for wxDateTime::WeekDay w (0 Sunday to 6
+/// Saturday).
+using WeekdaySet = unsigned;
+inline constexpr WeekdaySet kNoWeekdays = 0;
+inline constexpr WeekdaySet weekdayBit(int weekday) { return 1u << weekday; }
+
+/// The page the reader would start at today by the plan: today's row's
+/// from-page, the next reading day's on a day off, the first page when the
+/// plan starts after today (or today is past its last reading day).
+int32_t pageDueToday(const PlanInput& plan, const wxDateTime& today);
+
+/// Why the plan cannot be spread again from page on today, or empty: today
+/// is after the finish date, or the page lies outside first to last page.
+wxString replanProblem(const PlanInput& plan, int32_t page,
+                       const wxDateTime& today);
+
+/// The plan from today on: start today, first page page; the finish date,
+/// the last page, the title and the days off stay.
+PlanInput replanned(const PlanInput& plan, int32_t page,
+                    const wxDateTime& today);
+
+/// The weekdays that are days off every week of the span: each has at least
+/// one date from start to finish, and every one of them is a day off.
+WeekdaySet weeklyDaysOff(const DaysOff& list, const wxDateTime& start,
+                         const wxDateTime& finish);
+
+/// The list with every date from start to finish whose weekday is in mark
+/// made a day off (each once, in date order, after the marks already
+/// there), and every date of a weekday in unmark un-marked. Entries un-marked
+/// before (zeros) are dropped so the list does not grow with every use; the
+/// placeholder at position 0 and the order of the marks stay.
+DaysOff withWeeklyDaysOff(const DaysOff& list, const wxDateTime& start,
+                          const wxDateTime& finish, WeekdaySet mark,
+                          WeekdaySet unmark);
+
+/// The most pages of any reading day of the plan's rows; 0 when there is
+/// no reading day. Writes no trace records.
+int32_t mostPagesPerDay(const PlanInput& plan);
+
+/// What reading at a pace gives: the finish date and the days off with the
+/// weekly ones carried on to it.
+struct PaceFinish {
+  wxDateTime finish;  ///< invalid when no date within maxDays will do
+  DaysOff daysOff;
+};
+
+/// The earliest finish date, from the plan's start on and at most maxDays
+/// calendar days (start and finish counted) after it, on which the plan's
+/// own arithmetic reads the pages from first to last at no more than
+/// pagesPerDay a day. The finish is a reading day. Days off are the plan's,
+/// plus the dates of the weekly ones past the plan's finish, which the
+/// result's list marks as withWeeklyDaysOff would. Writes no trace records.
+PaceFinish finishAtPace(const PlanInput& plan, int32_t pagesPerDay,
+                        WeekdaySet weekly, int32_t maxDays);
