@@ -29,14 +29,8 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-class CommandLine : public ::testing::Test {
+class CommandLine : public WithTempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velisto-cli-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
   // Runs the program in the test's folder with no display.
   Outcome velisto(std::vector<std::string> args) {
     args.insert(args.begin(), VELISTO_BINARY);
@@ -72,17 +66,13 @@ class CommandLine : public ::testing::Test {
     return result;
   }
 
-  std::string path(const std::string& name) { return dir_ + "/" + name; }
-
   std::string writePlan(const std::string& name, const std::string& bytes) {
     std::ofstream(path(name), std::ios::binary) << bytes;
     return path(name);
   }
-
-  std::string dir_;
 };
 
-const std::string kMobyDick = VELISTO_FIXTURES "/plans/moby_dick.qrp";
+const std::string kMobyDick = planFixturePath("moby_dick.qrp");
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
@@ -213,8 +203,8 @@ TEST_F(CommandLine, CsvReadsBackAsTheTable) {
 
 TEST_F(CommandLine, FilesThatAreNotPlansExitWithTwoAndLeaveNoFile) {
   const std::string missing = path("missing.qrp");
-  const std::string fourLines = VELISTO_FIXTURES "/plans/four_lines.qrp";
-  const std::string binary = VELISTO_FIXTURES "/plans/binary.qrp";
+  const std::string fourLines = planFixturePath("four_lines.qrp");
+  const std::string binary = planFixturePath("binary.qrp");
   for (const std::string& plan : {missing, fourLines, binary}) {
     for (const char* option :
          {"--export-pdf", "--export-ics", "--export-csv"}) {

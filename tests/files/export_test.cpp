@@ -9,18 +9,14 @@
 #include <vector>
 
 #include "dates.h"
+#include "sample_plans.h"
 
 namespace {
 
 // Pages 1 to 100 over ten days from 3 March 2025, the 5th off.
 PlanInput tenDays(const wxString& title = "Moby Dick") {
-  PlanInput plan;
+  PlanInput plan = samplePlan(1, 100, makeDate(2025, 3, 3), 10, {2});
   plan.title = title;
-  plan.firstPage = 1;
-  plan.lastPage = 100;
-  plan.start = makeDate(2025, 3, 3);
-  plan.finish = makeDate(2025, 3, 12);
-  plan.daysOff = {0, 0, dayIndexOf(makeDate(2025, 3, 5))};
   return plan;
 }
 

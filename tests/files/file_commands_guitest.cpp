@@ -27,10 +27,6 @@
 
 namespace {
 
-std::string fixture(const char* name) {
-  return readFile(wxString(VELISTO_FIXTURES "/plans/") + name);
-}
-
 wxString book(const wxString& name) { return harness::booksDir() + "/" + name; }
 
 std::vector<std::string> filesIn(const wxString& folder) {
@@ -137,7 +133,7 @@ TEST_F(FileCommands, SaveWritesThePlanToTheFileNamedAfterTheTitle) {
     EXPECT_EQ(box.message, "saved ../Data/Books/Moby Dick.qrp");
     EXPECT_EQ(box.caption, "");
     EXPECT_TRUE(box.style & wxICON_INFORMATION);
-    EXPECT_EQ(readFile(book("Moby Dick.qrp")), fixture("moby_dick.qrp"));
+    EXPECT_EQ(readFile(book("Moby Dick.qrp")), planFixture("moby_dick.qrp"));
   }
   EXPECT_EQ(filesIn(harness::booksDir()),
             std::vector<std::string>{"Moby Dick.qrp"});
@@ -160,7 +156,7 @@ TEST_F(FileCommands, SaveAsUsesTheNameAsTypedPlusTheExtension) {
   EXPECT_NE(shown[0].message.Find("please enter a file name"), wxNOT_FOUND);
   EXPECT_EQ(shown[0].caption, "Save as");
   EXPECT_EQ(shown[1].message, "saved ../Data/Books/notes.qrp.qrp");
-  std::string expected = fixture("moby_dick.qrp");
+  std::string expected = planFixture("moby_dick.qrp");
   expected.erase(0, expected.find("\r\n"));
   EXPECT_EQ(readFile(book("notes.qrp.qrp")), expected);
   EXPECT_EQ(filesIn(harness::booksDir()),
@@ -184,7 +180,7 @@ TEST_F(FileCommands, SaveAsCancelledOrEmptyWritesNothing) {
 TEST_F(FileCommands, SaveAsAsksOnceBeforeReplacingWhatIsThereAndNoKeepsIt) {
   // Another book's plan, or a link (even to nothing) under the typed name:
   // one question, "no" by default; "no" writes and says nothing more.
-  const std::string other = fixture("moby_dick.qrp") + "other book\r\n";
+  const std::string other = planFixture("moby_dick.qrp") + "other book\r\n";
   enum There { kPlan, kDanglingLink };
   const struct {
     There there;
@@ -230,7 +226,7 @@ TEST_F(FileCommands, SaveAsAsksOnceBeforeReplacingWhatIsThereAndNoKeepsIt) {
     } else {
       ASSERT_EQ(shown.size(), 3u);
       EXPECT_EQ(shown[2].message, "saved ../Data/Books/Good Book.qrp");
-      EXPECT_EQ(readFile(book("Good Book.qrp")), fixture("moby_dick.qrp"));
+      EXPECT_EQ(readFile(book("Good Book.qrp")), planFixture("moby_dick.qrp"));
     }
   }
   std::remove(book("Good Book.qrp").fn_str());
@@ -286,7 +282,7 @@ TEST_F(FileCommands, FailedSaveIsReportedAndNeverSaysSaved) {
 
 TEST_F(FileCommands, OpenReplacesEveryPieceOfThePlanAndTracesItsSteps) {
   // The file's name is not the title: the title comes from the file.
-  writeFile(book("chosen.qrp"), fixture("moby_dick.qrp"));
+  writeFile(book("chosen.qrp"), planFixture("moby_dick.qrp"));
   hold(emma_);
   harness::clearShown();
   harness::resetDebugLog();
@@ -329,7 +325,7 @@ TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageKeepsTheStartPage) {
   app().pNotebook->SetSelection(1);
   harness::flushUi();
   ASSERT_EQ(app().pNotebook->GetSelection(), 1);
-  writeFile(book("Moby Dick.qrp"), fixture("moby_dick.qrp"));
+  writeFile(book("Moby Dick.qrp"), planFixture("moby_dick.qrp"));
   harness::clearShown();
 
   open(book("Moby Dick.qrp"));
@@ -368,9 +364,9 @@ TEST_F(FileCommands, OpenOfAFileThatIsNotAPlanChangesNothing) {
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"four.qrp", fixture("four_lines.qrp"), "the file has 4 lines"},
+      {"four.qrp", planFixture("four_lines.qrp"), "the file has 4 lines"},
       {"empty.qrp", "", "the file has 0 lines"},
-      {"binary.qrp", fixture("binary.qrp"), "binary"},
+      {"binary.qrp", planFixture("binary.qrp"), "binary"},
       {"huge.qrp", std::string(kMaxPlanFileBytes + 10, '7'), "larger"},
   };
   for (const auto& c : cases) {
@@ -412,7 +408,7 @@ TEST_F(FileCommands, FilesSavedAndOpenedAgainGiveTheSamePlan) {
   expectHeld(expected);
 
   // An old file with a Latin-1 title still opens.
-  writeFile(book("old.qrp"), fixture("latin1_title.qrp"));
+  writeFile(book("old.qrp"), planFixture("latin1_title.qrp"));
   open(book("old.qrp"));
   EXPECT_EQ(app().mstrTitle,
             wxString::FromUTF8("Caf\xC3\xA9 au lait \xC3\xA0 la fran\xC3\xA7"

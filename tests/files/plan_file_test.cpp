@@ -21,16 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "sample_plans.h"
 #include "test_support.h"
+#include "write_in_child.h"
 
 namespace {
 
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-
-std::string fixture(const char* name) {
-  return readFile(std::string(VELISTO_FIXTURES "/plans/") + name);
-}
 
 // The Moby Dick plan: pages 1 to 250, 1 to 28 February 2003, 14 February off.
 PlanFile mobyDick() {
@@ -66,23 +64,9 @@ struct LocaleScope {
   bool ok = false;
 };
 
-// A fresh folder per test, removed with whatever is left in it.
-class PlanFolder : public ::testing::Test {
+class PlanFolder : public WithTempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velisto-planfile-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    chmod(dir_.c_str(), 0700);
-    for (const std::string& name : entries()) {
-      std::string path = dir_ + "/" + name;
-      if (rmdir(path.c_str()) != 0) unlink(path.c_str());
-    }
-    rmdir(dir_.c_str());
-  }
   std::set<std::string> entries() const { return folderEntries(dir_); }
-  std::string dir_;
 };
 
 }  // namespace
@@ -90,7 +74,7 @@ class PlanFolder : public ::testing::Test {
 TEST(PlanFile, WritesTheMobyDickExampleByteForByteWhateverTheLocale) {
   const std::string expected =
       "Moby Dick\r\n1\r\n250\r\n37642.5\r\n37669.5\r\n410\r\n";
-  ASSERT_EQ(fixture("moby_dick.qrp"), expected);
+  ASSERT_EQ(planFixture("moby_dick.qrp"), expected);
   EXPECT_EQ(serialised(mobyDick()), expected);
   {
     // A German decimal comma must not reach the file.
@@ -201,9 +185,9 @@ TEST(PlanFile, ReadsAnyLineEndAndALastLineWithoutOne) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"CR LF", fixture("moby_dick.qrp")},
-      {"LF", fixture("moby_dick_lf.qrp")},
-      {"CR, no final end", fixture("moby_dick_cr_no_final_end.qrp")},
+      {"CR LF", planFixture("moby_dick.qrp")},
+      {"LF", planFixture("moby_dick_lf.qrp")},
+      {"CR, no final end", planFixture("moby_dick_cr_no_final_end.qrp")},
       {"mixed", "Moby Dick\n1\r250\r\n37642.5\n37669.5\r410"},
   };
   for (const auto& c : cases) {
@@ -251,7 +235,7 @@ TEST(PlanFile, NumbersAreReadAsStrtolReadsThemClampedTo32Bits) {
   }
 
   // Whole files: the fixture of hand-edited numbers.
-  ParsedPlan lenient = parsed(fixture("lenient_numbers.qrp"));
+  ParsedPlan lenient = parsed(planFixture("lenient_numbers.qrp"));
   EXPECT_EQ(lenient.plan.firstPage, 12);
   EXPECT_EQ(lenient.plan.lastPage, kMax);
   EXPECT_EQ(lenient.plan.startSerial, 37642);
@@ -285,13 +269,13 @@ TEST(PlanFile, TitleThatIsNotUtf8IsReadAsLatin1) {
   const wxString cafe = wxString::FromUTF8(
       "Caf\xC3\xA9 au lait \xC3\xA0 la fran\xC3\xA7"
       "aise");
-  EXPECT_EQ(parsed(fixture("latin1_title.qrp")).plan.title, cafe);
-  EXPECT_EQ(parsed(fixture("utf8_title.qrp")).plan.title, cafe);
+  EXPECT_EQ(parsed(planFixture("latin1_title.qrp")).plan.title, cafe);
+  EXPECT_EQ(parsed(planFixture("utf8_title.qrp")).plan.title, cafe);
   // Saved again, an old Latin-1 file becomes UTF-8.
-  PlanFile plan = parsed(fixture("latin1_title.qrp")).plan;
+  PlanFile plan = parsed(planFixture("latin1_title.qrp")).plan;
   plan.startSerial += 0.5;
   plan.finishSerial += 0.5;
-  EXPECT_EQ(serialised(plan), fixture("utf8_title.qrp"));
+  EXPECT_EQ(serialised(plan), planFixture("utf8_title.qrp"));
 }
 
 TEST(PlanFile, MalformedUtf8TitleIsReadAsLatin1AndCanBeSavedAgain) {
@@ -353,9 +337,9 @@ TEST(PlanFile, BytesThatAreNotAPlanAreRefusedWithAReason) {
   } cases[] = {
       {"empty", "", "0 lines"},
       {"one line", "Moby Dick", "1 line;"},
-      {"four lines", fixture("four_lines.qrp"), "4 lines"},
+      {"four lines", planFixture("four_lines.qrp"), "4 lines"},
       {"four line ends", "\r\n\n\r\r\n", "4 lines"},
-      {"binary", fixture("binary.qrp"), "binary"},
+      {"binary", planFixture("binary.qrp"), "binary"},
       {"larger than a plan", std::string(kMaxPlanFileBytes + 1, '1'), "larger"},
   };
   for (const auto& c : cases) {
@@ -378,9 +362,9 @@ TEST(PlanFile, BytesThatAreNotAPlanAreRefusedWithAReason) {
 
 TEST(PlanFile, NoByteSequenceBreaksTheReader) {
   // Mutations of real plans, from a fixed seed so a failure can be replayed.
-  const std::string seeds[] = {fixture("moby_dick.qrp"),
-                               fixture("lenient_numbers.qrp"),
-                               fixture("latin1_title.qrp")};
+  const std::string seeds[] = {planFixture("moby_dick.qrp"),
+                               planFixture("lenient_numbers.qrp"),
+                               planFixture("latin1_title.qrp")};
   std::mt19937 random(20030201);
   for (int round = 0; round < 3000; ++round) {
     std::string bytes = seeds[round % 3];
@@ -442,10 +426,10 @@ TEST(PlanFile, NamesThatLeaveTheBooksFolderAreRefused) {
 
 TEST_F(PlanFolder, ReadingRefusesWhatIsNotAPlainFileOfPlanSize) {
   const std::string plan = dir_ + "/plan.qrp";
-  writeFile(plan, fixture("moby_dick.qrp"));
+  writeFile(plan, planFixture("moby_dick.qrp"));
   std::string bytes, error;
   EXPECT_TRUE(readPlanBytes(plan, bytes, error)) << error;
-  EXPECT_EQ(bytes, fixture("moby_dick.qrp"));
+  EXPECT_EQ(bytes, planFixture("moby_dick.qrp"));
 
   const std::string big = dir_ + "/big.qrp";
   writeFile(big, std::string(kMaxPlanFileBytes + 1, '\n'));
@@ -475,13 +459,13 @@ TEST_F(PlanFolder, ReadingRefusesWhatIsNotAPlainFileOfPlanSize) {
 TEST_F(PlanFolder, SavingReplacesTheWholeFileAndKeepsItsPermissions) {
   const std::string path = dir_ + "/Moby Dick.qrp";
   // An older plan with more days off leaves no trace.
-  writeFile(path, fixture("lenient_numbers.qrp") + "1\r\n2\r\n3\r\n4\r\n");
+  writeFile(path, planFixture("lenient_numbers.qrp") + "1\r\n2\r\n3\r\n4\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
 
   std::string error;
-  ASSERT_TRUE(writeFileAtomically(path, fixture("moby_dick.qrp"), error))
+  ASSERT_TRUE(writeFileAtomically(path, planFixture("moby_dick.qrp"), error))
       << error;
-  EXPECT_EQ(readFile(path), fixture("moby_dick.qrp"));
+  EXPECT_EQ(readFile(path), planFixture("moby_dick.qrp"));
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -496,53 +480,22 @@ TEST_F(PlanFolder, SavingReplacesTheWholeFileAndKeepsItsPermissions) {
   EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
-namespace {
-
-// writeFileAtomically as an ordinary user, so a read-only folder means the
-// same to the test whether it runs as root or not.
-bool writeUnprivileged(const std::string& path, const std::string& bytes,
-                       std::string& error) {
-  if (geteuid() != 0) return writeFileAtomically(path, bytes, error);
-  int channel[2];
-  if (pipe(channel) != 0) return false;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    std::string reason;
-    bool ok = setgid(65534) == 0 && setuid(65534) == 0 &&
-              writeFileAtomically(path, bytes, reason);
-    std::string report = (ok ? "1" : "0") + reason;
-    ssize_t ignored = write(channel[1], report.data(), report.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(channel[1]);
-  std::string report;
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(channel[0], buffer, sizeof buffer)) > 0)
-    report.append(buffer, static_cast<size_t>(n));
-  close(channel[0]);
-  waitpid(child, nullptr, 0);
-  error = report.empty() ? "" : report.substr(1);
-  return !report.empty() && report[0] == '1';
-}
-
-}  // namespace
-
 TEST_F(PlanFolder, FailedSaveLeavesTheOldFileAsItWasAndNothingElse) {
   const std::string path = dir_ + "/plan.qrp";
-  const std::string old = fixture("lenient_numbers.qrp");
-  const std::string plan = fixture("moby_dick.qrp");
+  const std::string old = planFixture("lenient_numbers.qrp");
+  const std::string plan = planFixture("moby_dick.qrp");
   writeFile(path, old);
   // Writable by anyone, so that only the folder stands in the way.
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   std::string error;
 
-  // The folder is read-only.
+  // The folder is read-only (to nobody, as root).
   ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
-  EXPECT_FALSE(writeUnprivileged(path, plan, error));
-  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  const WriteOutcome refused = writeInChild(path, plan, true);
+  EXPECT_TRUE(refused.ended);
+  EXPECT_FALSE(refused.written);
+  EXPECT_NE(refused.error.find("Permission denied"), std::string::npos)
+      << refused.error;
   ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
   EXPECT_EQ(readFile(path), old);
   EXPECT_EQ(entries(), std::set<std::string>{"plan.qrp"});

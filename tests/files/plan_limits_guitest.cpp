@@ -169,20 +169,9 @@ TEST_F(PlanLimits, ARefusedStartPickNeverLeavesThePlanTooLong) {
 }
 
 TEST_F(PlanLimits, ANewDayOffPastTheLimitIsRefusedButUnmarkingWorks) {
-  const wxDateTime first = firstOfNextMonth(today());
-  put(app().pDateStart, first);
-  put(app().pDateFinish, makeDate(year(first), month(first), 20));
-  show(3);
-  app().C01_setDaysOffPanel();
-  clicks::settle();
-  QRCalendarCtrl* calendar = app().pDateOff[0]->GetCalendar();
-  std::vector<int> drawn;
-  for (int day = 2; day <= 20 && drawn.size() < 2; day += 3)
-    if (clicks::onScreen(calendar, clicks::dayPoint(calendar, day)))
-      drawn.push_back(day);
+  const std::vector<wxDateTime> drawn = showDaysOffOfNextMonth();
   ASSERT_EQ(drawn.size(), 2u);
-  const wxDateTime marked = makeDate(year(first), month(first), drawn[0]);
-  const wxDateTime other = makeDate(year(first), month(first), drawn[1]);
+  const wxDateTime marked = drawn[0], other = drawn[1];
   // A full list: one of the shown days and 999 days of 2002.
   DaysOff full{0, 0, dayIndexOf(marked)};
   for (int32_t i = 1; i < kMaxDaysOff; ++i) full.push_back(i);

@@ -21,61 +21,14 @@
 #include <vector>
 
 #include "plan_file.h"
+#include "plan_messages.h"
 #include "test_support.h"
+#include "write_in_child.h"
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
 const std::string kOld = "Old Book\r\n3\r\n9\r\n37000.5\r\n37001.5\r\n";
 const std::string kNew = "Moby Dick\r\n1\r\n250\r\n37642.5\r\n37669.5\r\n";
-
-bool isRoot() { return geteuid() == 0; }
-
-struct Outcome {
-  bool ended = false;  ///< the writer returned (it did not hang or crash)
-  bool written = false;
-  std::string error;
-};
-
-// The writer in a child process: a writer that waited on a pipe or a device
-// is ended by the alarm instead of hanging the suite, and as root the child
-// can become nobody, so that permissions mean what they mean to an ordinary
-// user.
-Outcome writeInChild(const std::string& path, const std::string& bytes,
-                     bool asNobody = false) {
-  int channel[2];
-  if (pipe(channel) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    alarm(30);
-    std::string error = "could not become nobody";
-    const bool dropped = !asNobody || !isRoot() ||
-                         (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 &&
-                          setuid(kNobody) == 0);
-    const bool written = dropped && writeFileAtomically(path, bytes, error);
-    const std::string report = (written ? "1" : "0") + error;
-    ssize_t ignored = write(channel[1], report.data(), report.size());
-    (void)ignored;
-    _exit(0);
-  }
-  close(channel[1]);
-  std::string report;
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(channel[0], buffer, sizeof buffer)) > 0)
-    report.append(buffer, static_cast<size_t>(n));
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  Outcome out;
-  out.ended = WIFEXITED(status) && !report.empty();
-  if (out.ended) {
-    out.written = report[0] == '1';
-    out.error = report.substr(1);
-  }
-  return out;
-}
 
 struct stat lstatOf(const std::string& path) {
   struct stat info {};
@@ -103,20 +56,12 @@ void age(const std::string& path, int seconds) {
       << path;
 }
 
-// A fresh folder per test, open to nobody, removed with all it holds.
-class WriteTarget : public ::testing::Test {
+// A fresh folder per test, open to nobody.
+class WriteTarget : public WithTempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velisto-write-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-  }
-  void TearDown() override {
-    plan_file_testing::setFolderSync(nullptr);
-    std::system(("chmod -R u+rwx " + dir_ + " && rm -rf " + dir_).c_str());
-  }
-  std::string at(const std::string& name) const { return dir_ + "/" + name; }
+  void SetUp() override { ASSERT_EQ(chmod(dir_.c_str(), 0755), 0); }
+  void TearDown() override { plan_file_testing::setFolderSync(nullptr); }
+  std::string at(const std::string& name) const { return path(name); }
   std::string folder(const std::string& name, mode_t mode = 0755) const {
     const std::string path = at(name);
     EXPECT_EQ(mkdir(path.c_str(), 0700), 0) << path;
@@ -133,7 +78,6 @@ class WriteTarget : public ::testing::Test {
   static std::set<std::string> entries(const std::string& folder) {
     return folderEntries(folder);
   }
-  std::string dir_;
 };
 
 }  // namespace
@@ -181,7 +125,7 @@ TEST_F(WriteTarget, SymbolicLinksAreWrittenThroughAndStayLinks) {
     const auto inBefore = entries(base + "/in");
     const auto outBefore = entries(base + "/out");
 
-    const Outcome out = writeInChild(link, kNew, elsewhere);
+    const WriteOutcome out = writeInChild(link, kNew, elsewhere);
     ASSERT_TRUE(out.ended) << c.what;
     EXPECT_TRUE(out.written) << c.what << ": " << out.error;
     EXPECT_EQ(readFile(real), kNew) << c.what;
@@ -260,7 +204,7 @@ TEST_F(WriteTarget, WhatIsNotARegularFileIsRefusedAndLeftAsItIs) {
   const auto before = entries(dir_);
   for (const Case& c : cases) {
     const mode_t type = lstatOf(c.path).st_mode & S_IFMT;
-    const Outcome out = writeInChild(c.path, kNew);
+    const WriteOutcome out = writeInChild(c.path, kNew);
     ASSERT_TRUE(out.ended) << c.path << " made the writer wait";
     EXPECT_FALSE(out.written) << c.path;
     EXPECT_TRUE(contains(out.error, c.named)) << c.path << ": " << out.error;
@@ -300,7 +244,7 @@ TEST_F(WriteTarget, ReadOnlyFilesAreRefusedEvenForRoot) {
       ASSERT_EQ(symlink(c.name, path.c_str()), 0);
     }
     const auto before = entries(dir_);
-    const Outcome out = writeInChild(path, kNew, c.asNobody);
+    const WriteOutcome out = writeInChild(path, kNew, c.asNobody);
     ASSERT_TRUE(out.ended) << c.name;
     EXPECT_EQ(out.written, !c.refused) << c.name << ": " << out.error;
     EXPECT_EQ(readFile(real), c.refused ? kOld : kNew) << c.name;

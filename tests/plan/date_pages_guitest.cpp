@@ -216,26 +216,16 @@ bool drawnGreen(QRCalendarCtrl* calendar, int day) {
 }
 
 TEST_F(DatePagesTest, ADayOffIsDrawnDarkGreenAndASecondPickUnmarksIt) {
-  const wxDateTime first = firstOfNextMonth(today());
-  put(app().pDateStart, first);
-  put(app().pDateFinish, makeDate(year(first), month(first), 20));
-  show(3);
-  app().C01_setDaysOffPanel();
-  clicks::settle();
-  QRCalendarCtrl* calendar = app().pDateOff[0]->GetCalendar();
-  // Two drawn days of the span, far enough apart not to make a double click.
-  std::vector<int> drawn;
-  for (int day = 2; day <= 20 && drawn.size() < 2; day += 3)
-    if (clicks::onScreen(calendar, clicks::dayPoint(calendar, day)))
-      drawn.push_back(day);
+  const std::vector<wxDateTime> drawn = showDaysOffOfNextMonth();
   ASSERT_EQ(drawn.size(), 2u);
-  const int off = drawn[0], other = drawn[1];
-  const int32_t index = dayIndexOf(makeDate(year(first), month(first), off));
-  const int32_t otherIndex =
-      dayIndexOf(makeDate(year(first), month(first), other));
+  const wxDateTime first = makeDate(year(drawn[0]), month(drawn[0]), 1);
+  const int off = dayOfMonth(drawn[0]), other = dayOfMonth(drawn[1]);
+  const int32_t index = dayIndexOf(drawn[0]);
+  const int32_t otherIndex = dayIndexOf(drawn[1]);
+  QRCalendarCtrl* calendar = app().pDateOff[0]->GetCalendar();
   begin();
 
-  pick(app().pDateOff[0], makeDate(year(first), month(first), off));
+  pick(app().pDateOff[0], drawn[0]);
   EXPECT_EQ(app().mvecDaysOff, (DaysOff{0, 0, index}));
   EXPECT_TRUE(marked(app().pDateOff[0], 1, 20, {off}));
   calendar->Update();
@@ -243,8 +233,8 @@ TEST_F(DatePagesTest, ADayOffIsDrawnDarkGreenAndASecondPickUnmarksIt) {
   EXPECT_TRUE(drawnGreen(calendar, off));
   EXPECT_FALSE(drawnGreen(calendar, other));
 
-  pick(app().pDateOff[0], makeDate(year(first), month(first), other));
-  pick(app().pDateOff[0], makeDate(year(first), month(first), off));
+  pick(app().pDateOff[0], drawn[1]);
+  pick(app().pDateOff[0], drawn[0]);
   EXPECT_EQ(app().mvecDaysOff, (DaysOff{0, 0, 0, otherIndex}));
   EXPECT_TRUE(marked(app().pDateOff[0], 1, 20, {other}));
   EXPECT_EQ(clicks::picks(), 3);

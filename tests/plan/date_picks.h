@@ -41,6 +41,24 @@ class DatePickTest : public AppTest {
     return from;
   }
 
+  /// Shows the days-off page for the 1st to the 20th of next month and
+  /// returns two days of the span its calendar draws, far enough apart not to
+  /// make a double click (fewer if it draws fewer).
+  std::vector<wxDateTime> showDaysOffOfNextMonth() {
+    const wxDateTime first = firstOfNextMonth(today());
+    put(app().pDateStart, first);
+    put(app().pDateFinish, makeDate(year(first), month(first), 20));
+    show(3);
+    app().C01_setDaysOffPanel();
+    clicks::settle();
+    QRCalendarCtrl* calendar = app().pDateOff[0]->GetCalendar();
+    std::vector<wxDateTime> drawn;
+    for (int day = 2; day <= 20 && drawn.size() < 2; day += 3)
+      if (clicks::onScreen(calendar, clicks::dayPoint(calendar, day)))
+        drawn.push_back(makeDate(year(first), month(first), day));
+    return drawn;
+  }
+
   void pick(DatePanel* panel, const wxDateTime& day) {
     QRCalendarCtrl* calendar = panel->GetCalendar();
     ASSERT_EQ(calendar->GetDate().GetMonth(), day.GetMonth());

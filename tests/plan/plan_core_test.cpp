@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dates.h"
+#include "sample_plans.h"
 #include "test_support.h"
 
 namespace {
@@ -19,18 +20,6 @@ class PlanCoreTest : public InTempFolder {
 };
 
 wxDateTime day(int y, int m, int d) { return makeDate(y, m, d); }
-
-PlanInput plan(int32_t first, int32_t last, const wxDateTime& start,
-               const wxDateTime& finish, DaysOff daysOff = freshDaysOff()) {
-  PlanInput p;
-  p.title = "Moby Dick";
-  p.firstPage = first;
-  p.lastPage = last;
-  p.start = start;
-  p.finish = finish;
-  p.daysOff = std::move(daysOff);
-  return p;
-}
 
 // Each row as "from-to" or "off".
 std::vector<std::string> pagesOf(const std::vector<PlanRow>& rows) {
@@ -61,7 +50,7 @@ void expectEveryDay(const std::vector<PlanRow>& rows, const PlanInput& p) {
 
 TEST_F(PlanCoreTest, WorkedExampleOfTenDays) {
   // Monday 3 Feb 2003 to Wednesday 12 Feb 2003.
-  const PlanInput p = plan(1, 100, day(2003, 2, 3), day(2003, 2, 12));
+  const PlanInput p = samplePlan(1, 100, day(2003, 2, 3), day(2003, 2, 12));
   const PlanNumbers n = computePlanNumbers(p);
   EXPECT_EQ(n.pages, 100);
   EXPECT_EQ(n.days, 9);
@@ -93,31 +82,34 @@ TEST_F(PlanCoreTest, Numbers) {
   const wxDateTime feb1 = day(2003, 2, 1);
   const Case cases[] = {
       {"all days off",
-       plan(1, 90, feb1, day(2003, 2, 3), {0, 0, 397, 398, 399}), 90, 2, 3, 1,
-       90},
-      {"start = finish", plan(5, 20, feb1, feb1), 16, 0, 0, 1, 16},
-      {"2.5 shows 2", plan(1, 5, feb1, day(2003, 2, 2)), 5, 1, 0, 2, 2},
-      {"2.5001 shows 3", plan(1, 25001, feb1, addDays(feb1, 9999)), 25001, 9999,
-       0, 10000, 3},
-      {"1.5 shows 1", plan(1, 3, feb1, day(2003, 2, 2)), 3, 1, 0, 2, 1},
-      {"5/3 shows 2", plan(1, 5, feb1, day(2003, 2, 3)), 5, 2, 0, 3, 2},
+       samplePlan(1, 90, feb1, day(2003, 2, 3), {0, 0, 397, 398, 399}), 90, 2,
+       3, 1, 90},
+      {"start = finish", samplePlan(5, 20, feb1, feb1), 16, 0, 0, 1, 16},
+      {"2.5 shows 2", samplePlan(1, 5, feb1, day(2003, 2, 2)), 5, 1, 0, 2, 2},
+      {"2.5001 shows 3", samplePlan(1, 25001, feb1, addDays(feb1, 9999)), 25001,
+       9999, 0, 10000, 3},
+      {"1.5 shows 1", samplePlan(1, 3, feb1, day(2003, 2, 2)), 3, 1, 0, 2, 1},
+      {"5/3 shows 2", samplePlan(1, 5, feb1, day(2003, 2, 3)), 5, 2, 0, 3, 2},
       {"days off outside the span",
-       plan(1, 30, feb1, day(2003, 2, 3), {0, 0, 396, 400, 0}), 30, 2, 0, 3,
-       10},
-      {"one day off", plan(1, 30, feb1, day(2003, 2, 4), {0, 0, 398}), 30, 3, 1,
+       samplePlan(1, 30, feb1, day(2003, 2, 3), {0, 0, 396, 400, 0}), 30, 2, 0,
        3, 10},
+      {"one day off", samplePlan(1, 30, feb1, day(2003, 2, 4), {0, 0, 398}), 30,
+       3, 1, 3, 10},
       {"across Sao Paulo's skipped midnight",
-       plan(1, 100, day(2018, 11, 1), day(2018, 11, 10)), 100, 9, 0, 10, 10},
+       samplePlan(1, 100, day(2018, 11, 1), day(2018, 11, 10)), 100, 9, 0, 10,
+       10},
       {"across Berlin's spring change",
-       plan(1, 100, day(2018, 3, 21), day(2018, 3, 30)), 100, 9, 0, 10, 10},
+       samplePlan(1, 100, day(2018, 3, 21), day(2018, 3, 30)), 100, 9, 0, 10,
+       10},
       {"across Berlin's autumn change",
-       plan(1, 100, day(2018, 10, 24), day(2018, 11, 2)), 100, 9, 0, 10, 10},
+       samplePlan(1, 100, day(2018, 10, 24), day(2018, 11, 2)), 100, 9, 0, 10,
+       10},
       // A finish one day early makes 0 reading days, which becomes 1.
-      {"finish the day before", plan(1, 50, feb1, day(2003, 1, 31)), 50, -1, 0,
-       1, 50},
+      {"finish the day before", samplePlan(1, 50, feb1, day(2003, 1, 31)), 50,
+       -1, 0, 1, 50},
       // Further back the count stays negative; shown drops toward zero.
-      {"finish three days before", plan(1, 100, feb1, day(2003, 1, 29)), 100,
-       -3, 0, -2, -49},
+      {"finish three days before", samplePlan(1, 100, feb1, day(2003, 1, 29)),
+       100, -3, 0, -2, -49},
   };
   for (const Case& c : cases) {
     const PlanNumbers n = computePlanNumbers(c.input);
@@ -140,33 +132,33 @@ TEST_F(PlanCoreTest, Rows) {
   };
   const wxDateTime feb1 = day(2003, 2, 1);  // index 397
   const Case cases[] = {
-      {"start = finish", plan(5, 20, feb1, feb1), {"5-20"}},
+      {"start = finish", samplePlan(5, 20, feb1, feb1), {"5-20"}},
       {"all days off",
-       plan(1, 90, feb1, day(2003, 2, 3), {0, 0, 397, 398, 399}),
+       samplePlan(1, 90, feb1, day(2003, 2, 3), {0, 0, 397, 398, 399}),
        {"off", "off", "off"}},
       // A day off does not move the reading-day counter on.
       {"day off inside",
-       plan(1, 100, feb1, day(2003, 2, 5), {0, 0, 0, 398}),
+       samplePlan(1, 100, feb1, day(2003, 2, 5), {0, 0, 0, 398}),
        {"1-26", "off", "27-51", "52-76", "77-100"}},
       // Nobody gets the last page; the formula runs past it.
       {"finish is a day off",
-       plan(1, 10, feb1, day(2003, 2, 3), {0, 0, 399}),
+       samplePlan(1, 10, feb1, day(2003, 2, 3), {0, 0, 399}),
        {"1-6", "7-11", "off"}},
       {"first page not 1",
-       plan(11, 20, feb1, day(2003, 2, 3)),
+       samplePlan(11, 20, feb1, day(2003, 2, 3)),
        {"11-14", "15-17", "18-20"}},
       {"11 dates",
-       plan(1, 110, feb1, day(2003, 2, 11)),
+       samplePlan(1, 110, feb1, day(2003, 2, 11)),
        {"1-11", "12-21", "22-31", "32-41", "42-51", "52-61", "62-71", "72-81",
         "82-91", "92-101", "102-110"}},
       // Both dates of a shared index read as days off.
       {"shared index",
-       plan(1, 20, day(2004, 12, 30), day(2005, 1, 2), {0, 0, 1096}),
+       samplePlan(1, 20, day(2004, 12, 30), day(2005, 1, 2), {0, 0, 1096}),
        {"1-7", "off", "off", "8-20"}},
       {"across Sao Paulo's skipped midnight",
-       plan(1, 50, day(2018, 11, 2), day(2018, 11, 6)),
+       samplePlan(1, 50, day(2018, 11, 2), day(2018, 11, 6)),
        {"1-11", "12-21", "22-31", "32-41", "42-50"}},
-      {"finish before start", plan(1, 100, feb1, day(2003, 1, 29)), {}},
+      {"finish before start", samplePlan(1, 100, feb1, day(2003, 1, 29)), {}},
   };
   for (const Case& c : cases) {
     const std::vector<PlanRow> rows =
@@ -193,7 +185,7 @@ TEST_F(PlanCoreTest, SentenceNamesTheDaysOff) {
   };
   for (const Case& c : cases) {
     const PlanInput p =
-        plan(1, 30, day(2003, 2, 1), day(2003, 2, 10), c.daysOff);
+        samplePlan(1, 30, day(2003, 2, 1), day(2003, 2, 10), c.daysOff);
     const wxString expected =
         wxString(
             "I plan to start reading Moby Dick on Saturday February 01, "
@@ -206,7 +198,7 @@ TEST_F(PlanCoreTest, SentenceNamesTheDaysOff) {
 }
 
 TEST_F(PlanCoreTest, SentenceKeepsTheTitleAndNegativeNumbersAsTheyAre) {
-  const PlanInput p = plan(1, 100, day(2003, 2, 1), day(2003, 1, 29));
+  const PlanInput p = samplePlan(1, 100, day(2003, 2, 1), day(2003, 1, 29));
   PlanInput titled = p;
   titled.title = wxString::FromUTF8("100% Müll, %s");
   EXPECT_EQ(planSentence(titled, computePlanNumbers(titled)),

@@ -14,6 +14,7 @@
 #include "dates.h"
 #include "gui_harness.h"
 #include "report_compose.h"
+#include "sample_plans.h"
 
 namespace {
 
@@ -107,14 +108,8 @@ Drawn render(QRNS_PRINT& printout, int page, int printerDpi = 96,
 // make it; offDays (from 0) are days off.
 PlanInput planOf(int days, const std::vector<int>& offDays = {},
                  const wxString& title = "Moby Dick", int lastPage = 1000) {
-  PlanInput plan;
+  PlanInput plan = samplePlan(1, lastPage, makeDate(2024, 1, 1), days, offDays);
   plan.title = title;
-  plan.firstPage = 1;
-  plan.lastPage = lastPage;
-  plan.start = makeDate(2024, 1, 1);
-  plan.finish = addDays(plan.start, days - 1);
-  plan.daysOff = freshDaysOff();
-  for (int day : offDays) toggleDayOff(plan.daysOff, addDays(plan.start, day));
   return plan;
 }
 

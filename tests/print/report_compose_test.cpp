@@ -9,25 +9,13 @@
 #include "dates.h"
 #include "days_off.h"
 #include "log.h"
+#include "sample_plans.h"
 #include "test_support.h"
 
 namespace {
 
 const ReportFont kHeading = reinterpret_cast<ReportFont>(0x10);
 const ReportFont kBody = reinterpret_cast<ReportFont>(0x20);
-
-PlanInput plan(int first, int last, const wxDateTime& start, int dayCount,
-               std::vector<int> offDays = {}) {
-  PlanInput p;
-  p.title = "Moby Dick";
-  p.firstPage = first;
-  p.lastPage = last;
-  p.start = start;
-  p.finish = addDays(start, dayCount - 1);
-  p.daysOff = freshDaysOff();
-  for (int day : offDays) toggleDayOff(p.daysOff, addDays(start, day));
-  return p;
-}
 
 // One grid as the renderer reads it: its fonts and its rows of cells.
 struct Grid {
@@ -131,8 +119,8 @@ TEST(ReportCompose, SentenceAndDayRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
-    std::unique_ptr<ReportModel> report(
-        composed(plan(c.first, c.last, makeDate(2024, 3, 4), c.days, c.off)));
+    std::unique_ptr<ReportModel> report(composed(
+        samplePlan(c.first, c.last, makeDate(2024, 3, 4), c.days, c.off)));
     ASSERT_GE(report->mvecLines.size(), 2u);
     EXPECT_EQ(report->mvecLines[1], c.sentence);
     EXPECT_EQ(dayRanges(*report), c.ranges);
@@ -142,7 +130,7 @@ TEST(ReportCompose, SentenceAndDayRows) {
 TEST(ReportCompose, FirstPageLinesCellsBordersAndFonts) {
   // Monday 4 March 2024 to Wednesday 6 March, the Tuesday off.
   std::unique_ptr<ReportModel> report(
-      composed(plan(1, 10, makeDate(2024, 3, 4), 3, {1})));
+      composed(samplePlan(1, 10, makeDate(2024, 3, 4), 3, {1})));
   EXPECT_EQ(report->mvecLines,
             (std::vector<wxString>{
                 " ",
@@ -195,7 +183,7 @@ TEST(ReportCompose, PageSectionsRepeatTheHeading) {
                         Case{103, {49, 53, 1}}}) {
     SCOPED_TRACE(c.days);
     std::unique_ptr<ReportModel> report(
-        composed(plan(1, 1000, makeDate(2023, 12, 1), c.days)));
+        composed(samplePlan(1, 1000, makeDate(2023, 12, 1), c.days)));
     ASSERT_EQ(report->QRNSP_pageCount(),
               static_cast<int>(c.rowsPerPage.size()));
     int grid = 0;
@@ -222,7 +210,7 @@ TEST(ReportCompose, PageSectionsRepeatTheHeading) {
 }
 
 TEST(ReportCompose, FinishBeforeStartGivesTheOpeningLinesOnly) {
-  PlanInput p = plan(1, 100, makeDate(2024, 3, 10), 1);
+  PlanInput p = samplePlan(1, 100, makeDate(2024, 3, 10), 1);
   p.finish = makeDate(2024, 3, 1);
   std::unique_ptr<ReportModel> report(composed(p));
   EXPECT_EQ(report->mvecLines.size(), 3u);
@@ -240,7 +228,7 @@ TEST(ReportCompose, FinishBeforeStartGivesTheOpeningLinesOnly) {
 class ReportComposeTrace : public InTempFolder {};
 
 TEST_F(ReportComposeTrace, EachDayIsTestedAfterItsOwnSectionRecords) {
-  const PlanInput p = plan(1, 10, makeDate(2003, 2, 1), 2, {1});
+  const PlanInput p = samplePlan(1, 10, makeDate(2003, 2, 1), 2, {1});
   logReset();
   std::unique_ptr<ReportModel> report(composed(p));
   std::vector<std::string> order;

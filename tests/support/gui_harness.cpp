@@ -127,6 +127,7 @@ C01App& wxGetApp() { return *static_cast<C01App*>(wxApp::GetInstance()); }
 namespace harness {
 
 wxString gWorkDir;
+wxString gStartDir;
 RecordingDialogHook gHook;
 
 void install() {
@@ -174,7 +175,7 @@ void screenshot(wxWindow* window, const wxString& name) {
   const wxRect r = window->GetScreenRect();
   const wxString command = wxString::Format(
       "import -window root -crop %dx%d+%d+%d +repage '%s/%s'", r.width,
-      r.height, r.x, r.y, folder ? folder : ".", name);
+      r.height, r.x, r.y, folder ? wxString(folder) : gStartDir, name);
   ASSERT_EQ(system(command.utf8_str()), 0) << command;
 }
 

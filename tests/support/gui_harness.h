@@ -63,7 +63,8 @@ void sendMenu(int id);
 void clickButton(wxWindow* button);
 
 /// The X server's own picture of window, as the user sees it, saved as name
-/// in the folder VELISTO_SCREENSHOTS names (or the working folder).
+/// in the folder VELISTO_SCREENSHOTS names (or the folder the tests were
+/// started in: the working folder goes with the sandbox).
 void screenshot(wxWindow* window, const wxString& name);
 
 /// Contents of DEBUG.txt in the working folder.

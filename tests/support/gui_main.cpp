@@ -1,6 +1,6 @@
-// main() of every window test binary. The app starts in a sandbox made of a
-// working folder beside a Data folder (pictures and help from the source
-// tree, an empty Books folder), unless VELISTO_TEST_NODATA is set.
+// main() of every window test binary. The app starts in a sandbox: a working
+// folder beside a Data folder of its own (none if VELISTO_TEST_NODATA is
+// set), removed when the tests end.
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/filefn.h>
@@ -10,30 +10,15 @@
 #include <string>
 
 #include "gui_harness.h"
+#include "sandbox.h"
 
 namespace harness {
 extern wxString gWorkDir;
+extern wxString gStartDir;
 void install();
 }  // namespace harness
 
 namespace {
-
-std::string makeSandbox() {
-  char pattern[] = "/tmp/velisto-test-XXXXXX";
-  std::string root = mkdtemp(pattern);
-  std::string work = root + "/work";
-  mkdir(work.c_str(), 0755);
-  if (!std::getenv("VELISTO_TEST_NODATA")) {
-    std::string data = root + "/Data";
-    mkdir(data.c_str(), 0755);
-    mkdir((data + "/Books").c_str(), 0755);
-    symlink(VELISTO_DATA "/icons", (data + "/icons").c_str());
-    symlink(VELISTO_DATA "/Help", (data + "/Help").c_str());
-    symlink("Help", (data + "/help").c_str());
-    symlink("Data", (root + "/data").c_str());
-  }
-  return work;
-}
 
 void failOnAssert(const wxString& file, int line, const wxString& func,
                   const wxString& cond, const wxString& msg) {
@@ -48,9 +33,10 @@ int main(int argc, char** argv) {
   // Test discovery needs no display.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
-  std::string work = makeSandbox();
-  if (chdir(work.c_str()) != 0) return 1;
-  harness::gWorkDir = work;
+  harness::gStartDir = wxGetCwd();
+  const Sandbox box("test", !std::getenv("VELISTO_TEST_NODATA"));
+  if (chdir(box.work().c_str()) != 0) return 1;
+  harness::gWorkDir = box.work();
 
   wxSetAssertHandler(failOnAssert);
   wxApp::SetInstance(new C01App);

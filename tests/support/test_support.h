@@ -1,5 +1,6 @@
-// Small helpers shared by the tests: whole files as bytes, a fresh working
-// folder per test (where DEBUG.txt is written), and the trace's records.
+// Small helpers shared by the tests: whole files as bytes, a fresh folder
+// per test (or working folder, where DEBUG.txt is written), and the trace's
+// records.
 #pragma once
 
 #include <dirent.h>
@@ -16,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "temp_folder.h"
 
 /// The names in a folder, without "." and "..".
 inline std::set<std::string> folderEntries(const std::string& folder) {
@@ -52,6 +55,17 @@ inline void writeFile(const wxString& path, const std::string& bytes) {
   writeFile(std::string(path.fn_str()), bytes);
 }
 
+/// The path of a plan file in tests/fixtures/plans, e.g. "moby_dick.qrp"
+/// (Moby Dick, pages 1 to 250, 1 to 28 February 2003, 14 February off).
+inline std::string planFixturePath(const std::string& name) {
+  return VELISTO_FIXTURES "/plans/" + name;
+}
+
+/// The bytes of that file.
+inline std::string planFixture(const std::string& name) {
+  return readFile(planFixturePath(name));
+}
+
 /// The records of a trace, without their time stamps and without the blank
 /// the trace starts with.
 inline std::vector<std::string> traceRecords(const std::string& trace) {
@@ -64,23 +78,25 @@ inline std::vector<std::string> traceRecords(const std::string& trace) {
   return out;
 }
 
+/// A fresh temporary folder per test, removed afterwards with all it holds.
+class WithTempFolder : public ::testing::Test {
+ protected:
+  std::string path(const std::string& name) const { return folder_.at(name); }
+
+  TempFolder folder_;
+  const std::string dir_ = folder_.path();
+};
+
 /// Runs each test in a fresh temporary folder of its own, made the working
-/// folder, so the trace and any files land there; removed afterwards.
-class InTempFolder : public ::testing::Test {
+/// folder, so the trace and any files land there.
+class InTempFolder : public WithTempFolder {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/velisto-test-XXXXXX";
-    dir_ = mkdtemp(pattern);
     ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_), 0);
-    std::system(("chmod -R u+w " + dir_ + " && rm -rf " + dir_).c_str());
-  }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  void TearDown() override { ASSERT_EQ(chdir(old_), 0); }
   std::string trace() const { return readFile(path("DEBUG.txt")); }
 
-  std::string dir_;
   char old_[4096] = {};
 };
