@@ -55,6 +55,9 @@ enum {
   ID_EXPORT_PDF = kExportPdfId,  // the export kinds' table holds these
   ID_EXPORT_ICS = kExportIcsId,
   ID_EXPORT_CSV = kExportCsvId,
+  ID_REPLAN = 6023,
+  ID_WEEKLY_OFF = 6024,
+  ID_PACE = 6025,
 };
 
 /// The notebook's pages, in tab order.
@@ -113,6 +116,14 @@ class C01App : public wxApp {
   void C01_setPlan();
   /// The plan as the controls hold it now.
   PlanInput C01_planInput() const;
+
+  // Re-plan from today, days off every week, finish from a pace:
+  // plan/on_track_commands.cpp.
+  void C01_OnReplan(wxCommandEvent& event);
+  void C01_OnWeeklyDaysOff(wxCommandEvent& event);
+  void C01_OnPace(wxCommandEvent& event);
+  /// After a command changed the plan: the page shown follows it.
+  void C01_refreshPage();
 
   // New, Open, Save, Save As: files/file_commands.cpp.
   void C01_OnNew(wxCommandEvent& event);

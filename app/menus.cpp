@@ -36,6 +36,14 @@ const MenuItem kActionItems[] = {
     {"&Finish", "finish date", ID_PAGE_FINISH},
     {"&Days off", "Days you will not read", ID_PAGE_OFF},
     {"&Plan", "Plan", ID_PAGE_PLAN},
+    {nullptr, nullptr, 0},
+    {"&Re-plan from today...",
+     "Spread the rest of the book again from the page you read today",
+     ID_REPLAN},
+    {"Days off every &week...", "Take the same weekdays off in every week",
+     ID_WEEKLY_OFF},
+    {"Finish from a &pace...",
+     "Set the finish date from the pages you read a day", ID_PACE},
 };
 // wx cannot read the shortcut "-F1" and would drop it silently; "F1" shows
 // the same key beside the item and makes it work.

@@ -54,6 +54,34 @@ void fitColumns(wxGrid* grid) {
   grid->SetRowLabelSize(std::max(25, widest + kRowLabelMargin));
 }
 
+// Today's row stands out: bold, on a pale yellow that the table's black
+// text reads well on.
+wxGridCellAttr* todayAttr(wxGrid* grid) {
+  auto* attr = new wxGridCellAttr;
+  attr->SetFont(grid->GetDefaultCellFont().Bold());
+  attr->SetBackgroundColour(wxColour(255, 243, 160));
+  attr->SetTextColour(*wxBLACK);
+  return attr;
+}
+
+// Scrolls the page so that a row of the table is in view. A row that the
+// first screen already shows below the sentence leaves the page unscrolled.
+void showRow(wxScrolledWindow* page, wxGrid* grid, int row) {
+  const wxRect cell = grid->CellToRect(row, 0);
+  // In page coordinates, unscrolled.
+  const wxPoint gridAt = page->CalcUnscrolledPosition(grid->GetPosition());
+  const int top = gridAt.y + grid->GetColLabelSize() + cell.y;
+  const int bottom = top + cell.height;
+  const int visible = page->GetClientSize().y;
+  int unitX = 1, unitY = 1;
+  page->GetScrollPixelsPerUnit(&unitX, &unitY);
+  if (unitY <= 0) return;
+  int y = 0;
+  // Two rows above today's stay in view, for what was read before.
+  if (bottom > visible) y = std::max(0, top - 2 * cell.height) / unitY;
+  page->Scroll(-1, y);
+}
+
 }  // namespace
 
 int32_t C01App::C01_dayOff(const wxDateTime& date) {
@@ -91,12 +119,14 @@ void C01App::C01_setPlan() {
   pTextPlan->SetSize(
       wxRect(pPanPlan->CalcScrolledPosition(kLabel.GetPosition()), labelSize));
 
+  int todayRow = -1;
   {
     wxGridUpdateLocker noRedraw(pGridPlan);
     // All at once: one row at a time moves every row below it each time.
     if (pGridPlan->GetNumberRows() > 0)
       pGridPlan->DeleteRows(0, pGridPlan->GetNumberRows());
     int row = 0;
+    const wxDateTime now = today();
     for (const PlanRow& day : planRows(plan, numbers)) {
       if (row >= pGridPlan->GetNumberRows()) {
         pGridPlan->AppendRows(kRowsPerGroup);
@@ -112,6 +142,10 @@ void C01App::C01_setPlan() {
       } else {
         pGridPlan->SetCellValue(row, 1, wxString::Format("%d", day.fromPage));
         pGridPlan->SetCellValue(row, 2, wxString::Format("%d", day.toPage));
+      }
+      if (same(day.date, now)) {
+        todayRow = row;
+        pGridPlan->SetRowAttr(row, todayAttr(pGridPlan));
       }
       ++row;
     }
@@ -141,5 +175,6 @@ void C01App::C01_setPlan() {
   const int bottom = instructionsAt.y + instructionsSize.y;
   const wxSize area = pPanPlan->GetVirtualSize();
   if (bottom > area.y) pPanPlan->SetVirtualSize(area.x, bottom);
+  if (todayRow >= 0) showRow(pPanPlan, pGridPlan, todayRow);
   logMessage(kAppTag, "C01_setPlan 99\n");
 }

@@ -1,0 +1,217 @@
+// Re-plan from today, Days off every week and Finish from a pace: the
+// Action menu's commands for keeping a plan on track. The arithmetic is in
+// on_track.cpp; here it meets the controls and the dialogs.
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/html/helpctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/numdlg.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <array>
+
+#include "C01App.h"
+#include "DatePanel.h"
+#include "QRCalendarCtrl.h"
+#include "dates.h"
+#include "log.h"
+#include "on_track.h"
+#include "plan_limits.h"
+
+namespace {
+
+constexpr const char* kHelpTopic = "QRNSTrack.htm";
+
+// F1 in one of the commands' dialogs closes it and asks for the help page:
+// while a dialog is modal no other window of the program takes input.
+void helpOnF1(wxDialog& dialog) {
+  dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+      dialog.EndModal(wxID_HELP);
+    else
+      event.Skip();
+  });
+}
+
+// The toolkit's number dialog; wxID_HELP when the user asked for help.
+int askNumber(wxWindow* parent, const wxString& message, const wxString& prompt,
+              const wxString& caption, long proposed, long least, long most,
+              long& answer) {
+  wxNumberEntryDialog dialog(parent, message, prompt, caption, proposed, least,
+                             most);
+  helpOnF1(dialog);
+  const int id = dialog.ShowModal();
+  answer = dialog.GetValue();
+  // Out of range the toolkit gives -1; it cannot come from the spin box.
+  if (id == wxID_OK && (answer < least || answer > most)) return wxID_CANCEL;
+  return id;
+}
+
+// Seven weekday boxes in the calendars' order, ticked as the plan has them,
+// with OK, Cancel and Help.
+class WeeklyDaysOffDialog : public wxDialog {
+ public:
+  WeeklyDaysOffDialog(wxWindow* parent, WeekdaySet ticked, bool mondayFirst)
+      : wxDialog(parent, wxID_ANY, "Days off every week") {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY,
+                                "Which days of the week will you not read?\n"
+                                "They are days off from the start date to "
+                                "the finish date."),
+               0, wxALL, 10);
+    for (int i = 0; i < 7; ++i) {
+      const int weekday = mondayFirst ? (i + 1) % 7 : i;
+      auto* box = new wxCheckBox(this, wxID_ANY, englishWeekDayName(weekday));
+      box->SetValue((ticked & weekdayBit(weekday)) != 0);
+      mBoxes[weekday] = box;
+      sizer->Add(box, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    }
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP), 0,
+               wxALL | wxEXPAND, 10);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_HELP); },
+        wxID_HELP);
+    helpOnF1(*this);
+    SetSizerAndFit(sizer);
+    CentreOnParent();
+  }
+
+  WeekdaySet ticked() const {
+    WeekdaySet set = kNoWeekdays;
+    for (int weekday = 0; weekday < 7; ++weekday)
+      if (mBoxes[weekday]->GetValue()) set |= weekdayBit(weekday);
+    return set;
+  }
+
+ private:
+  std::array<wxCheckBox*, 7> mBoxes{};
+};
+
+}  // namespace
+
+void C01App::C01_refreshPage() {
+  switch (pNotebook->GetSelection()) {
+    case PAGE_START:
+      C01_setStartPanel();
+      break;
+    case PAGE_FINISH:
+      C01_setFinishPanel();
+      break;
+    case PAGE_DAYS_OFF:
+      C01_setDaysOffPanel();
+      break;
+    case PAGE_PLAN:
+      C01_setPlan();
+      break;
+    default:
+      break;
+  }
+}
+
+void C01App::C01_OnReplan(wxCommandEvent&) {
+  logMessage(kAppTag, "C01_OnReplan\n");
+  mstrHelpTopic = kHelpTopic;
+  const wxString caption = "Re-plan from today";
+  const PlanInput plan = C01_planInput();
+  const wxDateTime now = today();
+  // Said before asking: no page read today can help a plan already over.
+  wxString problem = replanProblem(plan, plan.firstPage, now);
+  if (!problem.empty()) {
+    wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
+    return;
+  }
+  long page = 0;
+  const int answer = askNumber(
+      pFrame,
+      wxString::Format("Which page do you read first today, %s?\nThe rest "
+                       "of the book is spread again from today to %s.",
+                       formatDate(now), formatDate(plan.finish)),
+      "Page:", caption, pageDueToday(plan, now), plan.firstPage, plan.lastPage,
+      page);
+  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
+  if (answer != wxID_OK) return;
+  problem = replanProblem(plan, static_cast<int32_t>(page), now);
+  if (!problem.empty()) {
+    wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
+    return;
+  }
+  const PlanInput next = replanned(plan, static_cast<int32_t>(page), now);
+  logMessage(kAppTag, "C01_OnReplan page %d\n", next.firstPage);
+  pSpinFirst->SetValue(next.firstPage);
+  pDateStart->SetSerial(serialOf(next.start));
+  if (pNotebook->GetSelection() == PAGE_PLAN)
+    C01_setPlan();
+  else
+    C01_selectPage(PAGE_PLAN);
+}
+
+void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
+  logMessage(kAppTag, "C01_OnWeeklyDaysOff\n");
+  mstrHelpTopic = kHelpTopic;
+  const wxDateTime start = pDateStart->GetDate();
+  const wxDateTime finish = pDateFinish->GetDate();
+  const WeekdaySet wasOff = weeklyDaysOff(mvecDaysOff, start, finish);
+  WeeklyDaysOffDialog dialog(
+      pFrame, wasOff, pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
+  const int answer = dialog.ShowModal();
+  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
+  if (answer != wxID_OK) return;
+  const WeekdaySet nowOff = dialog.ticked();
+  const DaysOff list =
+      withWeeklyDaysOff(mvecDaysOff, start, finish, nowOff, wasOff & ~nowOff);
+  if (markedDaysOff(list) > static_cast<size_t>(kMaxDaysOff)) {
+    wxMessageBox(wxString::Format("That would make %zu days off; a plan can "
+                                  "have at most %d.\n\nNothing was changed.",
+                                  markedDaysOff(list), kMaxDaysOff),
+                 "Days off every week", wxOK | wxICON_INFORMATION, pFrame);
+    return;
+  }
+  logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n", nowOff,
+             markedDaysOff(list));
+  mvecDaysOff = list;
+  C01_refreshPage();
+}
+
+void C01App::C01_OnPace(wxCommandEvent&) {
+  logMessage(kAppTag, "C01_OnPace\n");
+  mstrHelpTopic = kHelpTopic;
+  const wxString caption = "Finish from a pace";
+  const PlanInput plan = C01_planInput();
+  const int32_t proposed =
+      std::max<int32_t>(computePlanNumbers(plan).shownPagesPerDay, 1);
+  long pace = 0;
+  const int answer = askNumber(
+      pFrame,
+      wxString::Format("How many pages do you read a day?\nThe finish date "
+                       "becomes the first day by which pages %d to %d are "
+                       "read at that pace.",
+                       plan.firstPage, plan.lastPage),
+      "Pages a day:", caption, proposed, 1, kPageMax, pace);
+  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
+  if (answer != wxID_OK) return;
+  const PaceFinish found = finishAtPace(
+      plan, static_cast<int32_t>(pace),
+      weeklyDaysOff(plan.daysOff, plan.start, plan.finish), kMaxPlanDays);
+  if (!found.finish.IsValid() ||
+      markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff)) {
+    wxMessageBox(wxString::Format(
+                     "At %ld pages a day the book takes longer than a plan can "
+                     "run: %d days from the start date, with at most %d days "
+                     "off.\n\nNothing was changed.",
+                     pace, kMaxPlanDays, kMaxDaysOff),
+                 caption, wxOK | wxICON_INFORMATION, pFrame);
+    return;
+  }
+  logMessage(kAppTag, "C01_OnPace %ld %s\n", pace,
+             static_cast<const char*>(formatDate(found.finish).utf8_str()));
+  pDateFinish->SetSerial(serialOf(found.finish));
+  mvecDaysOff = found.daysOff;
+  if (pNotebook->GetSelection() == PAGE_PLAN)
+    C01_setPlan();
+  else
+    C01_selectPage(PAGE_PLAN);
+}
