@@ -169,11 +169,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // Files go to a folder of their own.
-  const bench::Sandbox box = bench::makeSandbox();
-  if (chdir(box.work.c_str()) != 0) return 1;
+  const Sandbox box("bench");
+  if (chdir(box.work().c_str()) != 0) return 1;
   logEnable(false);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  bench::removeSandbox(box);
   return 0;
 }

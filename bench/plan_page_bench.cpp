@@ -24,6 +24,7 @@
 #include "DatePanel.h"
 #include "dates.h"
 #include "days_off.h"
+#include "figures.h"
 #include "log.h"
 #include "sandbox.h"
 
@@ -71,12 +72,6 @@ std::vector<std::string> traceRecords() {
   return records;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // A plan whose span starts a week from today, every third day off.
 void enterPlan(C01App& app) {
   const wxDateTime start = addDays(today(), 7);
@@ -95,16 +90,12 @@ void enterPlan(C01App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 15;
-  // The trace's copy on standard output goes to /dev/null; the figures go
-  // to the original standard output.
-  gOut = fdopen(dup(1), "w");
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
+  const int rounds = bench::roundsArgument(argc, argv, 5, 15);
+  gOut = bench::figuresOutput();
 
-  const bench::Sandbox box = bench::makeSandbox();
-  if (chdir(box.work.c_str()) != 0) return 1;
-  setenv("HOME", box.home.c_str(), 1);
+  const Sandbox box("bench");
+  if (chdir(box.work().c_str()) != 0) return 1;
+  setenv("HOME", box.home().c_str(), 1);
   wxSetAssertHandler(failOnAssert);
   auto* app = new C01App;
   wxApp::SetInstance(app);
@@ -164,7 +155,8 @@ int main(int argc, char** argv) {
     rawTimes.push_back(bench::secondsSince(rawStart) / kCallsPerRound);
   }
 
-  const double plan = median(planTimes), floor = median(floorTimes);
+  const double plan = bench::median(planTimes),
+               floor = bench::median(floorTimes);
   std::fprintf(gOut,
                "plan page, %d days with %d off, median of %d rounds of %d "
                "calls:\n",
@@ -175,12 +167,11 @@ int main(int argc, char** argv) {
   std::fprintf(gOut, "  open-append-close    %8.3f ms\n", floor * 1000);
   std::fprintf(gOut,
                "  open-write-close     %8.3f ms (no stream; ratio %.3f)\n",
-               median(rawTimes) * 1000, plan / median(rawTimes));
+               bench::median(rawTimes) * 1000, plan / bench::median(rawTimes));
   std::fprintf(gOut, "ratio plan-page %.3f target 1.30\n", plan / floor);
   std::fflush(gOut);
 
   wxTheApp->OnExit();
   wxEntryCleanup();
-  bench::removeSandbox(box);
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <wx/app.h>
-#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/init.h>
 
@@ -15,12 +14,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QRNS_PRINT.h"
 #include "dates.h"
+#include "figures.h"
+#include "page_dc.h"
 #include "report_compose.h"
+#include "sample_plans.h"
 #include "sandbox.h"
 
 namespace {
@@ -40,7 +43,7 @@ struct Drawn {
   wxString text;
   wxFont font;
   wxBitmap picture;
-  int x = 0, y = 0, x2 = 0, y2 = 0;
+  wxPoint at, to;
 };
 
 struct Page {
@@ -48,108 +51,59 @@ struct Page {
   std::vector<Drawn> calls;
 };
 
-// A page context that reports the page's size and resolution, and can
-// write down what is drawn on it.
-class PageImpl : public wxGCDCImpl {
+// Writes down what the printout draws on a page.
+class Recorder : public PageDC::Watcher {
  public:
-  PageImpl(wxDC* owner, wxGraphicsContext* context)
-      : wxGCDCImpl(owner, context) {}
-  void DoGetSize(int* width, int* height) const override {
-    if (width) *width = kPageWidth;
-    if (height) *height = kPageHeight;
+  explicit Recorder(std::vector<Drawn>& calls) : mCalls(calls) {}
+  void Text(const wxString& text, const wxFont& font, wxPoint at) override {
+    mCalls.push_back({Drawn::kText, text, font, wxBitmap(), at, at});
   }
-  wxSize GetPPI() const override { return wxSize(kPpi, kPpi); }
-
-  void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
-    if (pRecord) {
-      Drawn d;
-      d.text = text;
-      d.font = m_font;
-      d.x = x;
-      d.y = y;
-      pRecord->push_back(d);
-    }
-    wxGCDCImpl::DoDrawText(text, x, y);
+  void Line(wxPoint from, wxPoint to) override {
+    mCalls.push_back(
+        {Drawn::kLine, wxString(), wxFont(), wxBitmap(), from, to});
   }
-  void DoDrawLine(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2) override {
-    if (pRecord) {
-      Drawn d;
-      d.kind = Drawn::kLine;
-      d.x = x1;
-      d.y = y1;
-      d.x2 = x2;
-      d.y2 = y2;
-      pRecord->push_back(d);
-    }
-    wxGCDCImpl::DoDrawLine(x1, y1, x2, y2);
+  void Picture(const wxBitmap& picture, wxPoint at) override {
+    mCalls.push_back({Drawn::kPicture, wxString(), wxFont(), picture, at, at});
   }
-  void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y,
-                    bool useMask) override {
-    if (pRecord) {
-      Drawn d;
-      d.kind = Drawn::kPicture;
-      d.picture = bitmap;
-      d.x = x;
-      d.y = y;
-      pRecord->push_back(d);
-    }
-    wxGCDCImpl::DoDrawBitmap(bitmap, x, y, useMask);
-  }
-
-  std::vector<Drawn>* pRecord = nullptr;
-};
-
-class PageDC : public wxDC {
- public:
-  explicit PageDC(wxGraphicsContext* context)
-      : wxDC(new PageImpl(this, context)) {}
-  PageImpl* impl() { return static_cast<PageImpl*>(GetImpl()); }
-};
-
-// An off-screen page: a white cairo image surface with a DC over it.
-class Surface {
- public:
-  Surface() {
-    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth,
-                                          kPageHeight);
-    mCairo = cairo_create(mSurface);
-    pContext =
-        wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(
-            mCairo);
-    pDC = new PageDC(pContext);  // owns the graphics context
-  }
-  ~Surface() {
-    delete pDC;
-    cairo_destroy(mCairo);
-    cairo_surface_destroy(mSurface);
-  }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-
-  void blank() {
-    cairo_save(mCairo);
-    cairo_set_source_rgb(mCairo, 1, 1, 1);
-    cairo_paint(mCairo);
-    cairo_restore(mCairo);
-  }
-  void finish() { pContext->Flush(); }
-
-  wxGraphicsContext* pContext = nullptr;
-  PageDC* pDC = nullptr;
 
  private:
-  cairo_surface_t* mSurface = nullptr;
-  cairo_t* mCairo = nullptr;
+  std::vector<Drawn>& mCalls;
+};
+
+// An off-screen page: a white cairo image surface with the PDF export's
+// page context over it.
+class Surface {
+ public:
+  Surface()
+      : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth,
+                                            kPageHeight)),
+        mCairo(cairo_create(mSurface.get())),
+        dc(mCairo.get(), wxSize(kPageWidth, kPageHeight), kPpi) {}
+
+  void blank() {
+    cairo_save(mCairo.get());
+    cairo_set_source_rgb(mCairo.get(), 1, 1, 1);
+    cairo_paint(mCairo.get());
+    cairo_restore(mCairo.get());
+  }
+  void finish() { dc.GetGraphicsContext()->Flush(); }
+
+ private:
+  struct Release {
+    void operator()(cairo_surface_t* surface) const {
+      cairo_surface_destroy(surface);
+    }
+    void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
+  };
+  std::unique_ptr<cairo_surface_t, Release> mSurface;
+  std::unique_ptr<cairo_t, Release> mCairo;
+
+ public:
+  PageDC dc;  // goes before the cairo context it draws on
 };
 
 void compose(QRNS_PRINT& printout) {
-  PlanInput plan;
-  plan.title = "Moby Dick";
-  plan.firstPage = 1;
-  plan.lastPage = 1000;
-  plan.start = makeDate(2024, 1, 1);
-  plan.finish = makeDate(2024, 12, 31);
-  plan.daysOff = freshDaysOff();
+  const PlanInput plan = samplePlan(1, 1000, makeDate(2024, 1, 1), 366);
   printout.QRNSP_init(plan.title, nullptr);
   printout.QRNSP_compose(planReportComposer(plan));
   printout.QRNSP_closeLastPage("report_bench");
@@ -168,7 +122,7 @@ void drawReport(QRNS_PRINT& printout, Surface& surface) {
 }
 
 void drawFloor(const std::vector<Page>& pages, Surface& surface) {
-  wxDC& dc = *surface.pDC;
+  wxDC& dc = surface.dc;
   for (const Page& page : pages) {
     surface.blank();
     dc.SetUserScale(page.scale, page.scale);
@@ -181,13 +135,13 @@ void drawFloor(const std::vector<Page>& pages, Surface& surface) {
             dc.SetFont(d.font);
             current = &d.font;
           }
-          dc.DrawText(d.text, d.x, d.y);
+          dc.DrawText(d.text, d.at);
           break;
         case Drawn::kLine:
-          dc.DrawLine(d.x, d.y, d.x2, d.y2);
+          dc.DrawLine(d.at, d.to);
           break;
         case Drawn::kPicture:
-          dc.DrawBitmap(d.picture, d.x, d.y, true);
+          dc.DrawBitmap(d.picture, d.at, true);
           break;
       }
     }
@@ -195,22 +149,14 @@ void drawFloor(const std::vector<Page>& pages, Surface& surface) {
   }
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 15;
-  gOut = fdopen(dup(1), "w");
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
+  const int rounds = bench::roundsArgument(argc, argv, 5, 15);
+  gOut = bench::figuresOutput();
 
-  const bench::Sandbox box = bench::makeSandbox();
-  if (chdir(box.work.c_str()) != 0) return 1;
+  const Sandbox box("bench");
+  if (chdir(box.work().c_str()) != 0) return 1;
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) return 1;
   wxInitAllImageHandlers();
@@ -220,25 +166,26 @@ int main(int argc, char** argv) {
     compose(printout);
     const int pageCount = printout.QRNSP_pageCount();
     Surface surface;
-    prepare(printout, surface.pDC);
+    prepare(printout, &surface.dc);
 
     // First pass: what the printout draws, page by page.
     std::vector<Page> pages(pageCount);
     size_t texts = 0, lines = 0, pictures = 0;
     for (int page = 1; page <= pageCount; ++page) {
       Page& recorded = pages[page - 1];
-      surface.pDC->impl()->pRecord = &recorded.calls;
+      Recorder recorder(recorded.calls);
+      surface.dc.SetWatcher(&recorder);
       surface.blank();
       printout.OnPrintPage(page);
       surface.finish();
-      surface.pDC->GetUserScale(&recorded.scale, nullptr);
+      surface.dc.SetWatcher(nullptr);
+      surface.dc.GetUserScale(&recorded.scale, nullptr);
       for (const Drawn& d : recorded.calls) {
         texts += d.kind == Drawn::kText;
         lines += d.kind == Drawn::kLine;
         pictures += d.kind == Drawn::kPicture;
       }
     }
-    surface.pDC->impl()->pRecord = nullptr;
 
     std::vector<double> reportTimes, floorTimes;
     for (int round = 0; round < rounds; ++round) {
@@ -251,7 +198,8 @@ int main(int argc, char** argv) {
     }
     printout.SetDC(nullptr);
 
-    const double report = median(reportTimes), floor = median(floorTimes);
+    const double report = bench::median(reportTimes),
+                 floor = bench::median(floorTimes);
     std::fprintf(gOut,
                  "report, 366 day rows on %d pages (%zu texts, %zu lines, %zu "
                  "pictures), median of %d rounds:\n",
@@ -262,6 +210,5 @@ int main(int argc, char** argv) {
     std::fflush(gOut);
   }
   wxEntryCleanup();
-  bench::removeSandbox(box);
   return 0;
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "sandbox.h"
 
 namespace {
@@ -87,7 +88,7 @@ void closeWindow(Window window) {
   XFlush(gDisplay);
 }
 
-Run runOnce(const std::string& program, const bench::Sandbox& box) {
+Run runOnce(const std::string& program, const Sandbox& box) {
   Run run;
   // Drop what earlier runs left in the queue.
   while (XPending(gDisplay) > 0) {
@@ -97,8 +98,8 @@ Run runOnce(const std::string& program, const bench::Sandbox& box) {
   const Clock::time_point start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(box.work.c_str()) != 0) _exit(127);
-    setenv("HOME", box.home.c_str(), 1);
+    if (chdir(box.work().c_str()) != 0) _exit(127);
+    setenv("HOME", box.home().c_str(), 1);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
@@ -154,14 +155,8 @@ Run runOnce(const std::string& program, const bench::Sandbox& box) {
   return run;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-bool traceReachedEndOfStart(const bench::Sandbox& box) {
-  std::ifstream in(box.work + "/DEBUG.txt");
+bool traceReachedEndOfStart(const Sandbox& box) {
+  std::ifstream in(box.work() + "/DEBUG.txt");
   std::stringstream all;
   all << in.rdbuf();
   return all.str().find("QRNS0101 OnInit 99") != std::string::npos;
@@ -201,7 +196,7 @@ int main(int argc, char** argv) {
   XSetErrorHandler(ignoreErrors);
   XSelectInput(gDisplay, DefaultRootWindow(gDisplay), SubstructureNotifyMask);
 
-  const bench::Sandbox box = bench::makeSandbox();
+  const Sandbox box("bench");
   // One unrecorded run of each fills the file cache and the X server's.
   runOnce(bare, box);
   runOnce(velisto, box);
@@ -227,12 +222,11 @@ int main(int argc, char** argv) {
                   p == 0 ? "velisto" : "bare", run.seconds * 1000, run.peakKiB);
     }
   }
-  bench::removeSandbox(box);
   XCloseDisplay(gDisplay);
   if (failed) return 1;
 
-  const double tv = median(times[0]), tb = median(times[1]);
-  const double mv = median(peaks[0]), mb = median(peaks[1]);
+  const double tv = bench::median(times[0]), tb = bench::median(times[1]);
+  const double mv = bench::median(peaks[0]), mb = bench::median(peaks[1]);
   std::printf("start-up, medians of %d alternating runs:\n", runs);
   std::printf("  velisto     %7.1f ms %8.0f KiB\n", tv * 1000, mv);
   std::printf("  bare frame  %7.1f ms %8.0f KiB\n", tb * 1000, mb);

@@ -15,6 +15,22 @@ class PageGCDCImpl : public wxGCDCImpl {
   }
   wxSize GetPPI() const override { return wxSize(mintPpi, mintPpi); }
 
+  void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
+    if (pWatcher) pWatcher->Text(text, m_font, wxPoint(x, y));
+    wxGCDCImpl::DoDrawText(text, x, y);
+  }
+  void DoDrawLine(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2) override {
+    if (pWatcher) pWatcher->Line(wxPoint(x1, y1), wxPoint(x2, y2));
+    wxGCDCImpl::DoDrawLine(x1, y1, x2, y2);
+  }
+  void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y,
+                    bool useMask) override {
+    if (pWatcher) pWatcher->Picture(bitmap, wxPoint(x, y));
+    wxGCDCImpl::DoDrawBitmap(bitmap, x, y, useMask);
+  }
+
+  PageDC::Watcher* pWatcher = nullptr;
+
  private:
   wxSize mSize;
   int mintPpi;
@@ -29,3 +45,7 @@ wxGraphicsContext* contextOf(cairo_t* cr) {
 
 PageDC::PageDC(cairo_t* cr, wxSize size, int ppi)
     : wxDC(new PageGCDCImpl(this, contextOf(cr), size, ppi)) {}
+
+void PageDC::SetWatcher(Watcher* watcher) {
+  static_cast<PageGCDCImpl*>(GetImpl())->pWatcher = watcher;
+}

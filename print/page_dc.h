@@ -3,13 +3,28 @@
 #pragma once
 
 #include <cairo.h>
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 
 class PageDC : public wxDC {
  public:
+  /// Told of each text, line and picture before it is drawn: the report
+  /// benchmark replays the calls to time drawing without the report's logic.
+  class Watcher {
+   public:
+    virtual ~Watcher() = default;
+    virtual void Text(const wxString& text, const wxFont& font, wxPoint at) = 0;
+    virtual void Line(wxPoint from, wxPoint to) = 0;
+    virtual void Picture(const wxBitmap& picture, wxPoint at) = 0;
+  };
+
   /// Draws on cr as a page of size device pixels at ppi dots per inch; a
   /// context over cairo reports no size or resolution of its own. IsOk() is
   /// false when the toolkit could not wrap cr.
   PageDC(cairo_t* cr, wxSize size, int ppi);
+
+  /// Tells watcher (not owned; nullptr for none) of what is drawn from now on.
+  void SetWatcher(Watcher* watcher);
 };
