@@ -19,6 +19,13 @@ bool inSet(WeekdaySet set, const wxDateTime& d) {
   return (set & weekdayBit(d.GetWeekDay())) != 0;
 }
 
+// A day off added at the end; an empty list gets its placeholder first, as
+// toggleDayOff does, since a mark at position 0 would read as no day off.
+void addDayOff(DaysOff& list, const wxDateTime& d) {
+  if (list.empty()) list.push_back(0);
+  list.push_back(dayIndexOf(d));
+}
+
 }  // namespace
 
 int32_t pageDueToday(const PlanInput& plan, const wxDateTime& today) {
@@ -79,8 +86,7 @@ DaysOff withWeeklyDaysOff(const DaysOff& list, const wxDateTime& start,
   result.erase(std::remove(result.begin() + kept, result.end(), 0),
                result.end());
   for (wxDateTime d = start; notAfter(d, finish); d = next(d))
-    if (inSet(mark, d) && dayOffPosition(result, d) == 0)
-      result.push_back(dayIndexOf(d));
+    if (inSet(mark, d) && dayOffPosition(result, d) == 0) addDayOff(result, d);
   return result;
 }
 
@@ -111,7 +117,7 @@ PaceFinish finishAtPace(const PlanInput& plan, int32_t pagesPerDay,
        d = next(d)) {
     if (before(plan.finish, d) && inSet(weekly, d) &&
         dayOffPosition(trial.daysOff, d) == 0)
-      trial.daysOff.push_back(dayIndexOf(d));
+      addDayOff(trial.daysOff, d);
     if (planDays(plan.start, d) < fewest) continue;
     // The finish is a reading day: it is the day the last page is read.
     if (dayOffPosition(trial.daysOff, d) != 0) continue;
