@@ -4,16 +4,25 @@
 #include <wx/gdicmn.h>
 #include <wx/init.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "dates.h"
 #include "export.h"
 #include "export_kinds.h"
 #include "export_writer.h"
 #include "log.h"
+#include "on_track.h"
 #include "plan_core.h"
 #include "plan_file.h"
+#include "plan_limits.h"
 
 namespace {
 
@@ -24,12 +33,17 @@ constexpr int kBadPlan = 2;
 constexpr int kCannotCreate = 73;
 
 // The usage text; one line per export kind, from the table the File menu
-// reads too.
+// reads too. Descriptions start in column 47; a longer command has its
+// description on the lines below.
 std::string usageText() {
+  const std::string below(46, ' ');
   std::string text =
       "usage: velisto                                start the planner\n"
       "       velisto --plan FILE.qrp                print the plan of a plan "
       "file\n";
+  text += "       velisto --replan FILE.qrp PAGE [OUT.qrp]\n" + below +
+          "re-plan from today at PAGE and\n" + below +
+          "save it as OUT.qrp, or print it\n";
   for (const ExportKind& kind : kExportKinds) {
     char line[160];
     std::snprintf(line, sizeof line,
@@ -37,14 +51,158 @@ std::string usageText() {
                   kind.extension, kind.usage);
     text += line;
   }
-  return text +
-         "       velisto --help                         show this text\n";
+  text += "       velisto --help                         show this text\n";
+  text += "with --plan, --replan or an export, before or after it:\n";
+  text +=
+      "       --today YYYY-MM-DD                     take this date as "
+      "today\n";
+  text +=
+      "       --weekly-off LIST                      make these weekdays "
+      "days off\n" +
+      below + "(LIST: mon,tue,wed,thu,fri,sat,sun)\n";
+  text +=
+      "       --pace N                               finish on the first "
+      "day by which\n" +
+      below + "N pages a day (1 to " + std::to_string(kPageMax) + ") read it\n";
+  return text;
+}
+
+bool isCommand(const char* arg) {
+  for (const char* option : {"--help", "-h", "--plan", "--replan"})
+    if (std::strcmp(arg, option) == 0) return true;
+  return exportKindOfFlag(arg) != nullptr;
+}
+
+// Options that change the plan a command works on; each takes one value.
+bool isModifier(const char* arg) {
+  for (const char* option : {"--today", "--weekly-off", "--pace"})
+    if (std::strcmp(arg, option) == 0) return true;
+  return false;
 }
 
 bool isCommandLineOption(const char* arg) {
-  for (const char* option : {"--help", "-h", "--plan"})
-    if (std::strcmp(arg, option) == 0) return true;
-  return exportKindOfFlag(arg) != nullptr;
+  return isCommand(arg) || isModifier(arg);
+}
+
+// What the arguments ask for, before any value is checked.
+struct Request {
+  std::string command;
+  std::vector<const char*> operands;
+  const char* today = nullptr;
+  const char* weeklyOff = nullptr;
+  const char* pace = nullptr;
+};
+
+// The command, its operands (taken as they come, as before the modifiers
+// were added) and the modifiers in any order around it; false for anything
+// else.
+bool parseRequest(int argc, char** argv, Request& request) {
+  for (int i = 1; i < argc;) {
+    const char* arg = argv[i++];
+    if (isModifier(arg)) {
+      const char** value = std::strcmp(arg, "--today") == 0 ? &request.today
+                           : std::strcmp(arg, "--pace") == 0
+                               ? &request.pace
+                               : &request.weeklyOff;
+      if (*value != nullptr || i == argc) return false;
+      *value = argv[i++];
+      continue;
+    }
+    if (!isCommand(arg) || !request.command.empty()) return false;
+    request.command = arg;
+    int wanted = 2;
+    if (request.command == "--help" || request.command == "-h")
+      wanted = 0;
+    else if (request.command == "--plan")
+      wanted = 1;
+    if (argc - i < wanted) return false;
+    request.operands.assign(argv + i, argv + i + wanted);
+    i += wanted;
+    // --replan's output is optional: the next argument unless an option.
+    if (request.command == "--replan" && i < argc &&
+        std::strncmp(argv[i], "--", 2) != 0)
+      request.operands.push_back(argv[i++]);
+  }
+  if (request.command.empty()) return false;
+  const bool modified = request.today || request.weeklyOff || request.pace;
+  return !(modified &&
+           (request.command == "--help" || request.command == "-h"));
+}
+
+// The values, checked before anything is read.
+struct Changes {
+  bool hasToday = false;
+  std::chrono::year_month_day today;
+  WeekdaySet weeklyOff = kNoWeekdays;
+  int32_t pace = 0;  ///< 0 for none
+  int32_t page = 0;  ///< --replan's
+};
+
+int badValue(const char* option, const char* value, const std::string& wanted) {
+  std::fprintf(stderr, "velisto: %s: \"%s\" is not %s\n", option, value,
+               wanted.c_str());
+  return kUsage;
+}
+
+// A whole decimal number, without sign or blanks; false when it is not one
+// or does not fit.
+bool wholeNumber(std::string_view text, int32_t& number) {
+  const char* end = text.data() + text.size();
+  if (text.empty()) return false;
+  const auto [at, error] = std::from_chars(text.data(), end, number);
+  return error == std::errc() && at == end;
+}
+
+// YYYY-MM-DD, a date of the years the date panels hold.
+bool isoDate(std::string_view text, std::chrono::year_month_day& date) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  int32_t y = 0, m = 0, d = 0;
+  wholeNumber(text.substr(0, 4), y);
+  wholeNumber(text.substr(5, 2), m);
+  wholeNumber(text.substr(8, 2), d);
+  date = std::chrono::year{y} / m / d;
+  return y >= 1 && date.ok();
+}
+
+// mon,tue,...,sun in any case; a day named twice counts once.
+bool weekdayList(std::string_view text, WeekdaySet& set) {
+  static const char* const kNames[] = {"sun", "mon", "tue", "wed",
+                                       "thu", "fri", "sat"};
+  set = kNoWeekdays;
+  for (size_t begin = 0;;) {
+    const size_t comma = std::min(text.find(',', begin), text.size());
+    std::string name(text.substr(begin, comma - begin));
+    for (char& c : name) c = static_cast<char>(std::tolower(c));
+    int weekday = 0;
+    while (weekday < 7 && name != kNames[weekday]) ++weekday;
+    if (weekday == 7) return false;
+    set |= weekdayBit(weekday);
+    if (comma == text.size()) return true;
+    begin = comma + 1;
+  }
+}
+
+int checkChanges(const Request& request, Changes& changes) {
+  if (request.today != nullptr) {
+    if (!isoDate(request.today, changes.today))
+      return badValue("--today", request.today, "a date given as YYYY-MM-DD");
+    changes.hasToday = true;
+  }
+  if (request.weeklyOff != nullptr &&
+      !weekdayList(request.weeklyOff, changes.weeklyOff))
+    return badValue("--weekly-off", request.weeklyOff,
+                    "a comma list of mon, tue, wed, thu, fri, sat and sun");
+  if (request.pace != nullptr && (!wholeNumber(request.pace, changes.pace) ||
+                                  changes.pace < 1 || changes.pace > kPageMax))
+    return badValue(
+        "--pace", request.pace,
+        "a number of pages a day from 1 to " + std::to_string(kPageMax));
+  if (request.command == "--replan" &&
+      !wholeNumber(request.operands[1], changes.page))
+    return badValue("--replan", request.operands[1], "a page number");
+  return kOk;
 }
 
 int usageError() {
@@ -63,6 +221,53 @@ bool readPlan(const char* path, PlanInput& plan) {
   return true;
 }
 
+// The plan from today at the page, then the weekly days off, then the pace,
+// in that order, and the result held to the limits every plan keeps to.
+int changePlan(const Request& request, const Changes& changes, const char* path,
+               PlanInput& plan) {
+  if (request.command == "--replan") {
+    const wxDateTime now =
+        changes.hasToday
+            ? makeDate(static_cast<int>(changes.today.year()),
+                       static_cast<int>(unsigned(changes.today.month())),
+                       static_cast<int>(unsigned(changes.today.day())))
+            : today();
+    const wxString problem = replanProblem(plan, changes.page, now);
+    if (!problem.empty()) {
+      // The first paragraph: the rest is advice for the window.
+      std::fprintf(
+          stderr, "velisto: %s: %s\n", path,
+          static_cast<const char*>(problem.BeforeFirst('\n').utf8_str()));
+      return kUsage;
+    }
+    plan = replanned(plan, changes.page, now);
+  }
+  if (changes.weeklyOff != kNoWeekdays)
+    plan.daysOff = withWeeklyDaysOff(plan.daysOff, plan.start, plan.finish,
+                                     changes.weeklyOff, kNoWeekdays);
+  if (changes.pace != 0) {
+    const PaceFinish found =
+        finishAtPace(plan, changes.pace, changes.weeklyOff, kMaxPlanDays);
+    if (!found.finish.IsValid()) {
+      std::fprintf(stderr,
+                   "velisto: --pace %d: pages %d to %d cannot be read at that "
+                   "pace within the %d days a plan can run\n",
+                   changes.pace, plan.firstPage, plan.lastPage, kMaxPlanDays);
+      return kUsage;
+    }
+    plan.finish = found.finish;
+    plan.daysOff = found.daysOff;
+  }
+  const wxString problem = planLimitProblem(plan.title, plan.start, plan.finish,
+                                            markedDaysOff(plan.daysOff));
+  if (!problem.empty()) {
+    std::fprintf(stderr, "velisto: %s: as changed, %s\n", path,
+                 static_cast<const char*>(problem.utf8_str()));
+    return kUsage;
+  }
+  return kOk;
+}
+
 int printPlan(const PlanInput& plan) {
   const PlanNumbers numbers = computePlanNumbers(plan);
   const std::string out = planToText(plan, numbers, planRows(plan, numbers));
@@ -73,6 +278,16 @@ int printPlan(const PlanInput& plan) {
 int exportPlan(const ExportKind& kind, const PlanInput& plan, const char* out) {
   std::string error;
   if (writeExport(kind, plan, out, error)) return kOk;
+  std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
+  return kCannotCreate;
+}
+
+// Written as Save writes a plan, so the window opens it as it would its own.
+int savePlan(const PlanInput& plan, const char* out) {
+  std::string bytes, error;
+  if (serialisePlan(fileFromPlan(plan), bytes, error) &&
+      writeFileAtomically(out, bytes, error))
+    return kOk;
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
 }
@@ -91,14 +306,16 @@ int runCommandLine(int argc, char** argv) {
       return usageError();
     return -1;
   }
-  const std::string option = argv[1];
+  Request request;
+  if (!parseRequest(argc, argv, request)) return usageError();
+  const std::string& option = request.command;
   if (option == "--help" || option == "-h") {
-    if (argc != 2) return usageError();
     std::fputs(usageText().c_str(), stdout);
     return kOk;
   }
-  const int wanted = option == "--plan" ? 3 : 4;
-  if (argc != wanted) return usageError();
+  Changes changes;
+  if (const int status = checkChanges(request, changes); status != kOk)
+    return status;
 
   // No window, no trace: standard output carries the plan only.
   logEnable(false);
@@ -111,8 +328,15 @@ int runCommandLine(int argc, char** argv) {
     std::fputs("velisto: could not initialise the toolkit\n", stderr);
     return kCannotCreate;
   }
+  const char* path = request.operands[0];
   PlanInput plan;
-  if (!readPlan(argv[2], plan)) return kBadPlan;
+  if (!readPlan(path, plan)) return kBadPlan;
+  if (const int status = changePlan(request, changes, path, plan);
+      status != kOk)
+    return status;
   if (option == "--plan") return printPlan(plan);
-  return exportPlan(*exportKindOfFlag(option), plan, argv[3]);
+  if (option == "--replan")
+    return request.operands.size() == 3 ? savePlan(plan, request.operands[2])
+                                        : printPlan(plan);
+  return exportPlan(*exportKindOfFlag(option), plan, request.operands[1]);
 }

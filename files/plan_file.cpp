@@ -500,3 +500,14 @@ PlanInput planFromFile(const PlanFile& file) {
   plan.daysOff = file.daysOff;
   return plan;
 }
+
+PlanFile fileFromPlan(const PlanInput& plan) {
+  PlanFile file;
+  file.title = plan.title;
+  file.firstPage = plan.firstPage;
+  file.lastPage = plan.lastPage;
+  file.startSerial = serialOf(plan.start);
+  file.finishSerial = serialOf(plan.finish);
+  file.daysOff = plan.daysOff;
+  return file;
+}

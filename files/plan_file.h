@@ -72,6 +72,10 @@ bool loadPlanFile(const std::string& path, ParsedPlan& out, std::string& error);
 /// page numbers kept within the ranges of the book page's spin controls.
 PlanInput planFromFile(const PlanFile& file);
 
+/// The file a plan is saved as, as Save writes the window's plan: the dates
+/// as serialOf gives them (with the date panels' 0.5), the days off as held.
+PlanFile fileFromPlan(const PlanInput& plan);
+
 /// Replaces the file at path by bytes without ever losing the old content: a
 /// temporary file in the same folder is written, flushed and synced, then
 /// renamed over path, keeping the old file's owner (where allowed), group and
