@@ -149,6 +149,10 @@ class C01App : public wxApp {
   wxMenu* pMenuClear = nullptr;
   std::unique_ptr<wxHtmlHelpController> pHelp;
   wxString mstrHelpTopic;
+  /// The weekdays last ticked in Days off every week, kept until New or
+  /// Open: the pace carries them past the finish even when the span holds
+  /// none of their dates yet.
+  unsigned mintWeeklyDaysOff = 0;
   wxNotebook* pNotebook = nullptr;
   wxPanel* pPanBook = nullptr;
   wxPanel* pPanStart = nullptr;

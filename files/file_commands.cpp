@@ -33,6 +33,7 @@ void C01App::C01_OnNew(wxCommandEvent&) {
   pDateStart->SetSerial(serialOf(today()));
   pDateFinish->SetSerial(serialOf(today()));
   mvecDaysOff = freshDaysOff();
+  mintWeeklyDaysOff = 0;
   C01_selectPage(PAGE_BOOK);
 }
 
@@ -71,6 +72,7 @@ void C01App::C01_OnOpen(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnOpen 4 %s\n", read.lines[3].c_str());
   pDateFinish->SetSerial(plan.finishSerial);
   mvecDaysOff = plan.daysOff;
+  mintWeeklyDaysOff = 0;
   logMessage(kAppTag, "C01_OnOpen 5 %s\n", read.lines[4].c_str());
 
   C01_selectPage(PAGE_BOOK);

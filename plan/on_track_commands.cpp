@@ -154,7 +154,8 @@ void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
   mstrHelpTopic = kHelpTopic;
   const wxDateTime start = pDateStart->GetDate();
   const wxDateTime finish = pDateFinish->GetDate();
-  const WeekdaySet wasOff = weeklyDaysOff(mvecDaysOff, start, finish);
+  const WeekdaySet wasOff =
+      mintWeeklyDaysOff | weeklyDaysOff(mvecDaysOff, start, finish);
   WeeklyDaysOffDialog dialog(
       pFrame, wasOff, pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
   const int answer = dialog.ShowModal();
@@ -173,6 +174,7 @@ void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n", nowOff,
              markedDaysOff(list));
   mvecDaysOff = list;
+  mintWeeklyDaysOff = nowOff;
   C01_refreshPage();
 }
 
@@ -195,7 +197,8 @@ void C01App::C01_OnPace(wxCommandEvent&) {
   if (answer != wxID_OK) return;
   const PaceFinish found = finishAtPace(
       plan, static_cast<int32_t>(pace),
-      weeklyDaysOff(plan.daysOff, plan.start, plan.finish), kMaxPlanDays);
+      mintWeeklyDaysOff | weeklyDaysOff(plan.daysOff, plan.start, plan.finish),
+      kMaxPlanDays);
   if (!found.finish.IsValid() ||
       markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff)) {
     wxMessageBox(wxString::Format(

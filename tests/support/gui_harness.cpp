@@ -8,6 +8,8 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/numdlg.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 #include <wx/utils.h>
@@ -49,6 +51,25 @@ void choose(wxFileDialog* dialog, const wxString& path) {
 }
 
 // Records each modal dialog and answers it without showing it.
+// Types value into a number dialog's spin box and keeps it as the dialog's
+// answer, which its OK button would do; the dialog is never shown.
+struct NumberAnswer : wxNumberEntryDialog {
+  static void set(wxNumberEntryDialog* dialog, long value) {
+    // A member pointer reaches the protected answer of any such dialog.
+    long wxNumberEntryDialog::*answer = &NumberAnswer::m_value;
+    dialog->*answer = value;
+  }
+};
+
+void answerNumber(wxNumberEntryDialog* dialog, const wxString& typed) {
+  long value = 0;
+  if (!typed.ToLong(&value)) return;
+  for (wxWindow* child : dialog->GetChildren())
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(child))
+      spin->SetValue(static_cast<int>(value));
+  NumberAnswer::set(dialog, value);
+}
+
 class RecordingDialogHook : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
@@ -59,6 +80,7 @@ class RecordingDialogHook : public wxModalDialogHook {
       answer = gAnswers.front();
       gAnswers.pop_front();
     }
+    if (answer.fill) answer.fill(dialog);
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
       shown.kind = "message";
       shown.message = box->GetMessage();
@@ -74,6 +96,13 @@ class RecordingDialogHook : public wxModalDialogHook {
       shown.style = files->GetWindowStyle();
       if (!queued) answer.id = wxID_CANCEL;
       if (answer.id == wxID_OK) choose(files, answer.value);
+    } else if (auto* number = dynamic_cast<wxNumberEntryDialog*>(dialog)) {
+      shown.kind = "number";
+      shown.message = staticTexts(dialog);
+      shown.caption = number->GetTitle();
+      shown.value = wxString::Format("%ld", number->GetValue());
+      if (!queued) answer.id = wxID_CANCEL;
+      if (answer.id == wxID_OK) answerNumber(number, answer.value);
     } else if (auto* text = dynamic_cast<wxTextEntryDialog*>(dialog)) {
       shown.kind = "text";
       shown.message = staticTexts(dialog);

@@ -9,10 +9,12 @@
 #include <wx/string.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "C01App.h"
 
+class wxDialog;
 class wxWindow;
 
 /// What one modal dialog or one box of collected log messages showed.
@@ -30,12 +32,18 @@ struct ShownDialog {
   wxString folder;      ///< file dialogs: the folder, file name and wildcard
   wxString file;        ///< the program asked for, before the answer
   wxString wildcard;
+  wxString value;  ///< number dialogs: the number proposed
 };
 
 /// How the next dialog is to be answered.
 struct DialogAnswer {
   int id = wxID_OK;  ///< wxID_OK, wxID_CANCEL, wxID_YES...
-  wxString value;    ///< a path for file dialogs, the text for text entry
+  /// A path for file dialogs, the text for text entry, the number for
+  /// number dialogs.
+  wxString value;
+  /// Run on the dialog before it is answered, as the user's clicks would
+  /// be (dialogs of our own: tick boxes, type into fields).
+  std::function<void(wxDialog*)> fill = nullptr;
 };
 
 namespace harness {
