@@ -1,5 +1,6 @@
 #include "C01App.h"
 
+#include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
 #include <wx/fs_zip.h>
@@ -128,6 +129,15 @@ bool C01App::OnInit() {
   pFrame->Show(true);
   logMessage(kAppTag, "OnInit 99\n");
   SetTopWindow(pFrame);
+  // "velisto PLAN.qrp", as a file manager starts it: opened as File > Open
+  // would, once the window is up to carry a message about a bad file.
+  if (argc == 2 && !argv[1].StartsWith("-")) {
+    const wxString path = wxFileName(argv[1]).GetAbsolutePath();
+    CallAfter([this, path] {
+      logMessage(kAppTag, "OnInit open\n");
+      C01_openFile(path);
+    });
+  }
   return true;
 }
 

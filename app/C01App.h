@@ -128,6 +128,9 @@ class C01App : public wxApp {
   // New, Open, Save, Save As: files/file_commands.cpp.
   void C01_OnNew(wxCommandEvent& event);
   void C01_OnOpen(wxCommandEvent& event);
+  /// Open's reading of a chosen file: checked whole, then shown on the
+  /// book page, or refused with a message and the plan left as it was.
+  void C01_openFile(const wxString& path);
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
   void C01_OnSave(const wxString& path);

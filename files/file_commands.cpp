@@ -46,7 +46,11 @@ void C01App::C01_OnOpen(wxCommandEvent&) {
   if (path.empty()) return;
   wxSetWorkingDirectory(mstrStartFolder);
   logMessage(kAppTag, "C01_OnOpen b\n");
+  C01_openFile(path);
+}
 
+void C01App::C01_openFile(const wxString& path) {
+  using namespace plan_messages;
   // The whole file is read and checked before any control changes, so a file
   // that is not a plan leaves the plan as it was.
   logMessage(kAppTag, "C01_OnOpen c\n");
