@@ -34,17 +34,6 @@ PlanInput makePlan(int days) {
   return plan;
 }
 
-PlanFile makeFile(const PlanInput& plan) {
-  PlanFile file;
-  file.title = plan.title;
-  file.firstPage = plan.firstPage;
-  file.lastPage = plan.lastPage;
-  file.startSerial = serialOf(plan.start);
-  file.finishSerial = serialOf(plan.finish);
-  file.daysOff = plan.daysOff;
-  return file;
-}
-
 // The trace's copy on standard output would mix with the results.
 class TraceOn {
  public:
@@ -117,7 +106,7 @@ void BM_PlanSentence(benchmark::State& state) {
 BENCHMARK(BM_PlanSentence);
 
 void BM_SerialisePlan(benchmark::State& state) {
-  const PlanFile file = makeFile(makePlan(123));
+  const PlanFile file = fileFromPlan(makePlan(123));
   std::string bytes, error;
   for (auto _ : state) {
     serialisePlan(file, bytes, error);
@@ -128,7 +117,7 @@ BENCHMARK(BM_SerialisePlan);
 
 void BM_ParsePlan(benchmark::State& state) {
   std::string bytes, error;
-  serialisePlan(makeFile(makePlan(123)), bytes, error);
+  serialisePlan(fileFromPlan(makePlan(123)), bytes, error);
   for (auto _ : state) {
     ParsedPlan parsed;
     benchmark::DoNotOptimize(parsePlan(bytes, parsed, error));
@@ -138,7 +127,7 @@ BENCHMARK(BM_ParsePlan);
 
 void BM_ReadPlanFile(benchmark::State& state) {
   std::string bytes, error;
-  serialisePlan(makeFile(makePlan(123)), bytes, error);
+  serialisePlan(fileFromPlan(makePlan(123)), bytes, error);
   const std::string path = "read.qrp";
   writeFileAtomically(path, bytes, error);
   for (auto _ : state) {
@@ -155,7 +144,7 @@ BENCHMARK(BM_ReadPlanFile);
 // speed as much as ours.
 void BM_WritePlanFile(benchmark::State& state) {
   std::string bytes, error;
-  serialisePlan(makeFile(makePlan(123)), bytes, error);
+  serialisePlan(fileFromPlan(makePlan(123)), bytes, error);
   for (auto _ : state) {
     if (!writeFileAtomically("write.qrp", bytes, error))
       state.SkipWithError(error.c_str());

@@ -13,20 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "run_program.h"
 #include "test_support.h"
 
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> parts;
@@ -58,32 +48,9 @@ const std::string kMobyHead = "Moby Dick\r\n";
 class CommandLineTrack : public InTempFolder {
  protected:
   // The program in the test's folder, with no display.
-  Outcome velisto(const std::vector<std::string>& args) {
-    const std::string out = path(".stdout"), err = path(".stderr");
-    const pid_t pid = fork();
-    if (pid == 0) {
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(VELISTO_BINARY)};
-      for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Outcome result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(out);
-    result.err = readFile(err);
-    unlink(out.c_str());
-    unlink(err.c_str());
-    return result;
+  Outcome velisto(std::vector<std::string> args) {
+    args.insert(args.begin(), VELISTO_BINARY);
+    return runProgram(args, dir_);
   }
 };
 

@@ -17,22 +17,7 @@ done
 window=$(wait_for_window)
 [ -n "$window" ] || { echo "no window"; kill $pid; exit 1; }
 sleep 0.5
-# Without a window manager the keyboard follows the pointer.
-xdotool mousemove --window "$window" 200 200
-sleep 0.2
-xdotool key --clearmodifiers alt+x
-for _ in $(seq 1 100); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 $pid 2>/dev/null; then
-  echo "still running after Alt+X"
-  kill $pid
-  exit 1
-fi
-wait $pid
-status=$?
-[ $status -eq 0 ] || { echo "exit status $status"; exit 1; }
+end_with_alt_x $pid "$window" || exit 1
 exits=$(grep -c 'QRNS0101 OnExit$' DEBUG.txt)
 ends=$(grep -c 'QRNS0101 OnExit 99$' DEBUG.txt)
 [ "$exits" -eq 1 ] && [ "$ends" -eq 1 ] || { echo "OnExit $exits, OnExit 99 $ends"; cat DEBUG.txt; exit 1; }

@@ -13,7 +13,7 @@ trap 'rm -rf "$root"' EXIT
 # run ARGUMENT: starts the program with one argument, waits for its window
 # and for the given trace record, then ends it with Alt+X.
 run() {
-  local record=$2 window pid status
+  local record=$2 window pid
   (cd "$root/work" && rm -f DEBUG.txt &&
     HOME="$root" exec "$binary" "$1" >stdout.txt 2>stderr.txt) &
   pid=$!
@@ -38,19 +38,7 @@ run() {
     sleep 0.5
     xdotool mousemove --window "$window" 210 210
   fi
-  xdotool key --clearmodifiers alt+x
-  for _ in $(seq 1 100); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 $pid 2>/dev/null; then
-    echo "still running after Alt+X"
-    kill $pid
-    return 1
-  fi
-  wait $pid
-  status=$?
-  [ $status -eq 0 ] || { echo "exit status $status"; return 1; }
+  end_with_alt_x $pid "$window"
 }
 
 # A plan given by a path relative to the folder the program starts in.

@@ -25,3 +25,26 @@ wait_for_window() {
   done
   echo "$window"
 }
+
+# end_with_alt_x PID WINDOW: presses Alt+X in the window and expects the
+# program to end with status 0 within ten seconds.
+end_with_alt_x() {
+  local pid=$1 window=$2 status
+  # Without a window manager the keyboard follows the pointer.
+  xdotool mousemove --window "$window" 200 200
+  sleep 0.2
+  xdotool key --clearmodifiers alt+x
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "still running after Alt+X"
+    kill "$pid"
+    return 1
+  fi
+  wait "$pid"
+  status=$?
+  [ $status -eq 0 ] || { echo "exit status $status"; return 1; }
+}
+
