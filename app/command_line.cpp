@@ -1,7 +1,6 @@
 #include "command_line.h"
 
 #include <wx/app.h>
-#include <wx/gdicmn.h>
 #include <wx/init.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "plan_core.h"
 #include "plan_file.h"
 #include "plan_limits.h"
+#include "window_module.h"
 
 namespace {
 
@@ -275,9 +275,10 @@ int printPlan(const PlanInput& plan) {
   return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
 }
 
-int exportPlan(const ExportKind& kind, const PlanInput& plan, const char* out) {
+int exportPlan(const ExportKind& kind, const PlanInput& plan, PdfWriter pdf,
+               const char* out) {
   std::string error;
-  if (writeExport(kind, plan, out, error)) return kOk;
+  if (writeExport(kind, plan, out, pdf, error)) return kOk;
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
 }
@@ -322,8 +323,20 @@ int runCommandLine(int argc, char** argv) {
   // A console application object: the window toolkit is never started, so
   // no display is needed. Drawing a PDF needs only the font and pen lists.
   wxApp::SetInstance(new wxAppConsole);
+  // The PDF is drawn by the window library, which must be loaded before the
+  // toolkit starts so that its parts start with it.
+  const ExportKind* kind = exportKindOfFlag(option);
+  PdfWriter pdf = nullptr;
+  if (kind != nullptr && kind->text == nullptr) {
+    std::string error;
+    pdf = reinterpret_cast<PdfWriter>(windowFunction(kPdfExport, error));
+    if (pdf == nullptr) {
+      std::fprintf(stderr, "velisto: can not load the PDF drawing: %s\n",
+                   error.c_str());
+      return kCannotCreate;
+    }
+  }
   wxInitializer toolkit;
-  wxInitializeStockLists();
   if (!toolkit.IsOk()) {
     std::fputs("velisto: could not initialise the toolkit\n", stderr);
     return kCannotCreate;
@@ -338,5 +351,5 @@ int runCommandLine(int argc, char** argv) {
   if (option == "--replan")
     return request.operands.size() == 3 ? savePlan(plan, request.operands[2])
                                         : printPlan(plan);
-  return exportPlan(*exportKindOfFlag(option), plan, request.operands[1]);
+  return exportPlan(*kind, plan, pdf, request.operands[1]);
 }

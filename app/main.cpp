@@ -1,12 +1,20 @@
-#include <wx/init.h>
+#include <cstdio>
+#include <string>
 
-#include "C01App.h"
 #include "command_line.h"
-
-wxIMPLEMENT_APP_NO_MAIN(C01App);
+#include "window_module.h"
 
 int main(int argc, char** argv) {
   const int status = runCommandLine(argc, argv);
   if (status >= 0) return status;
-  return wxEntry(argc, argv);
+  std::string error;
+  auto window =
+      reinterpret_cast<WindowMain>(windowFunction(kWindowMain, error));
+  if (window == nullptr) {
+    std::fprintf(stderr, "velisto: can not load the window: %s\n",
+                 error.c_str());
+    // EX_UNAVAILABLE: the program is installed incompletely.
+    return 69;
+  }
+  return window(argc, argv);
 }

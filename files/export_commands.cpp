@@ -9,6 +9,7 @@
 #include "C01App.h"
 #include "export_writer.h"
 #include "log.h"
+#include "pdf_export.h"
 #include "plan_file.h"
 #include "plan_messages.h"
 
@@ -53,8 +54,8 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
     return;
 
   std::string error;
-  const bool written =
-      writeExport(*kind, plan, std::string(path.fn_str()), error);
+  const bool written = writeExport(*kind, plan, std::string(path.fn_str()),
+                                   exportPlanPdf, error);
   if (written) {
     wxMessageBox("exported " + path, caption, wxICON_INFORMATION | wxOK,
                  pFrame);

@@ -1,0 +1,25 @@
+// The window library the program loads when it needs the window or a PDF:
+// its file name and the functions it offers. Shared by the program, which
+// loads it, and the library itself.
+#pragma once
+
+#include <string>
+
+#include "plan_core.h"
+
+/// Beside the program.
+inline constexpr const char* kWindowModule = "libvelisto_window.so";
+
+/// The window: wxEntry with the application object.
+using WindowMain = int (*)(int argc, char** argv);
+inline constexpr const char* kWindowMain = "velistoWindowMain";
+
+/// The report as a PDF file, for the command line: the toolkit is already
+/// initialised as a console application.
+using PdfExport = bool (*)(const PlanInput& plan, const std::string& path,
+                           std::string& error);
+inline constexpr const char* kPdfExport = "velistoExportPdf";
+
+/// Loads the library (once) and finds a function in it; nullptr, with the
+/// reason in error, when either fails.
+void* windowFunction(const char* name, std::string& error);
