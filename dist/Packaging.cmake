@@ -1,0 +1,29 @@
+# The Debian package: `cpack -G DEB` in the build folder writes
+# velisto_<version>_<arch>.deb, installing under /usr.
+set(CPACK_PACKAGE_NAME velisto)
+set(CPACK_PACKAGE_VENDOR Quorrin)
+set(CPACK_PACKAGE_VERSION 2.01)
+set(CPACK_PACKAGE_CONTACT "Quorrin <velisto@quorrin.net>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plan the reading of a book on a schedule")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velisto plans the reading of one book: from the first and last page, a\n"
+    "start and a finish date and the days on which you will not read, it says\n"
+    "how many pages to read on each reading day, as a sentence, a day-by-day\n"
+    "table, a printed report and a plan file, and exports the plan as PDF,\n"
+    "iCalendar and CSV, from its window or from the command line.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_HOMEPAGE_URL https://www.quorrin.net/)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The libraries the built program links (wxWidgets, cairo, libcups, ...)
+# become Depends through dpkg-shlibdeps (dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The icon theme, the MIME database and the menu cache take the installed
+# icon, file type and desktop entry.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "hicolor-icon-theme, shared-mime-info, desktop-file-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
+include(CPack)
