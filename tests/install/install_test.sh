@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary root as `cmake --install --prefix /usr`
+# would for a package, checks what is installed and validates the desktop
+# entry, the MIME type and the AppStream metadata; then, as a user with a
+# fresh home, starts the installed `velisto` command from an unrelated
+# folder: relative file names on the command line, a plan typed and saved
+# through the window's File > Save (Alt+S), found in the user's own plans
+# folder. The installation must be the same, byte for byte, afterwards.
+# Usage: install_test.sh BUILD_DIR [CONFIG]   (needs an X display)
+set -u
+build=$1
+config=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+fixture="$here/../fixtures/plans/moby_dick.qrp"
+. "$here/../app/window_sandbox.sh"
+
+tmp=$(mktemp -d /tmp/velisto-install-XXXXXX)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+root="$tmp/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr ${config:+--config "$config"} \
+  >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "cmake --install"; }
+
+usr="$root/usr"
+for f in bin/velisto libexec/velisto/velisto libexec/velisto/libvelisto_window.so \
+         share/velisto/icons/Book.bmp share/velisto/icons/Reading.jpg \
+         share/velisto/Help/QRNS0101.hhp share/velisto/Help/QRNS01_about.htm \
+         share/applications/velisto.desktop share/mime/packages/velisto.xml \
+         share/metainfo/net.quorrin.velisto.metainfo.xml \
+         share/icons/hicolor/scalable/apps/velisto.svg share/man/man1/velisto.1.gz; do
+  [ -f "$usr/$f" ] || fail "not installed: /usr/$f"
+done
+[ -x "$usr/bin/velisto" ] && [ -x "$usr/libexec/velisto/velisto" ] || fail "not executable"
+for size in 16 32 48 64 128 256; do
+  png="$usr/share/icons/hicolor/${size}x${size}/apps/velisto.png"
+  file -b "$png" | grep -q "PNG image data, $size x $size" || fail "icon $png: $(file -b "$png")"
+done
+# The user's plans and the help viewer's cache are never part of it.
+[ ! -e "$usr/share/velisto/Books" ] || fail "Books installed"
+if find "$usr/share/velisto" -name '*.cached' | grep -q .; then fail "help cache installed"; fi
+zcat "$usr/share/man/man1/velisto.1.gz" | grep -q '^\.TH VELISTO 1' || fail "man page"
+for option in --plan --replan --export-pdf --export-ics --export-csv --help \
+              --today --weekly-off --pace; do
+  zcat "$usr/share/man/man1/velisto.1.gz" | sed 's/\\-/-/g' | grep -q -- "$option" \
+    || fail "man page lacks $option"
+done
+
+desktop-file-validate "$usr/share/applications/velisto.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$usr/share/metainfo/net.quorrin.velisto.metainfo.xml" \
+  || fail "appstreamcli validate"
+# The MIME database built from the package file maps *.qrp to the plan type.
+mkdir -p "$tmp/mime/packages"
+cp "$usr/share/mime/packages/velisto.xml" "$tmp/mime/packages/"
+update-mime-database "$tmp/mime" >"$tmp/mime.log" 2>&1 \
+  || { cat "$tmp/mime.log"; fail "update-mime-database"; }
+grep -q '^50:application/x-velisto-plan:\*\.qrp$' "$tmp/mime/globs2" || fail "no *.qrp glob"
+
+snapshot() {
+  (cd "$root" && find . -printf '%p %y %m %s %l\n' | LC_ALL=C sort &&
+     find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+}
+snapshot >"$tmp/before.txt"
+
+# A user with a fresh home, in a folder unrelated to the installation.
+export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data-home"
+mkdir -p "$HOME" "$tmp/elsewhere"
+cd "$tmp/elsewhere"
+velisto="$usr/bin/velisto"
+cp "$fixture" moby.qrp
+# A file named like the page number must not be taken for a file.
+: >100
+
+"$velisto" --plan moby.qrp >plan.txt 2>&1 || { cat plan.txt; fail "--plan with a relative name"; }
+grep -q 'I plan to start reading Moby Dick' plan.txt || fail "--plan printed: $(cat plan.txt)"
+"$velisto" --export-csv moby.qrp table.csv || fail "--export-csv with relative names"
+[ -s table.csv ] || fail "the CSV is not in the folder the command was given in"
+"$velisto" --today 2003-02-10 --replan moby.qrp 100 later.qrp || fail "--replan with relative names"
+[ "$(head -n 2 later.qrp | tail -n 1 | tr -d '\r')" = 100 ] || fail "re-planned plan: $(cat -v later.qrp)"
+
+home="$XDG_DATA_HOME/velisto"
+[ -d "$home/run" ] && [ ! -L "$home/run" ] || fail "no working folder"
+[ -d "$home/Data/Books" ] && [ ! -L "$home/Data/Books" ] || fail "Books is not the user's own folder"
+[ -L "$home/Data/icons" ] || fail "icons is not a link"
+[ -L "$home/data" ] && [ -L "$home/Data/help" ] || fail "no lower-case links"
+
+# The window: type a title, File > Save (Alt+S).
+"$velisto" >"$tmp/stdout.txt" 2>"$tmp/stderr.txt" &
+pid=$!
+for _ in $(seq 1 100); do
+  grep -q 'OnInit 99' "$home/run/DEBUG.txt" 2>/dev/null && break
+  sleep 0.1
+done
+window=$(wait_for_window)
+[ -n "$window" ] || { cat "$tmp/stderr.txt"; fail "no window"; }
+sleep 0.5
+# The title field, near the top left of the Book page; without a window
+# manager the keyboard follows the pointer.
+xdotool mousemove --window "$window" 200 62 click 1
+sleep 0.2
+xdotool type --delay 20 'Installed Book'
+sleep 0.2
+xdotool key --clearmodifiers alt+s
+plan="$home/Data/Books/Installed Book.qrp"
+for _ in $(seq 1 100); do
+  [ -f "$plan" ] && break
+  sleep 0.1
+done
+[ -f "$plan" ] && [ ! -L "$plan" ] || { ls -la "$home/Data/Books"; fail "no saved plan in the user's Books"; }
+[ "$(head -n 1 "$plan" | tr -d '\r')" = 'Installed Book' ] || fail "saved plan: $(cat -v "$plan")"
+# The help viewer's cache of the book is the user's, not the installation's.
+[ -f "$home/Data/Help/QRNS0101.hhp.cached" ] && [ ! -L "$home/Data/Help/QRNS0101.hhp.cached" ] \
+  || fail "no help cache in the user's Help folder"
+
+# Dismiss the "saved" message, then Alt+X.
+for _ in $(seq 1 50); do
+  dialog=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1)
+  [ -n "$dialog" ] && break
+  sleep 0.1
+done
+[ -n "$dialog" ] || fail "no message after saving"
+xdotool mousemove --window "$dialog" 10 10
+sleep 0.2
+xdotool key --clearmodifiers Return
+sleep 0.5
+xdotool mousemove --window "$window" 400 300
+sleep 0.2
+xdotool key --clearmodifiers alt+x
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running after Alt+X"
+wait "$pid"
+status=$?
+pid=""
+[ $status -eq 0 ] || { cat "$tmp/stderr.txt"; fail "exit status $status"; }
+
+# Another user gets plans of their own.
+XDG_DATA_HOME="$tmp/other" "$velisto" --help >/dev/null 2>&1 || fail "--help as another user"
+[ -d "$tmp/other/velisto/Data/Books" ] || fail "no Books for another user"
+[ -z "$(ls -A "$tmp/other/velisto/Data/Books")" ] || fail "another user sees plans"
+
+snapshot >"$tmp/after.txt"
+diff "$tmp/before.txt" "$tmp/after.txt" || fail "the installation changed"
+echo "ok"
