@@ -18,12 +18,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The libraries the built program links (wxWidgets, cairo, libcups, ...)
-# become Depends through dpkg-shlibdeps (dpkg-dev).
+# The libraries the program and its window library link (wxWidgets, cairo,
+# ...) become Depends through dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The icon theme, the MIME database and the menu cache take the installed
-# icon, file type and desktop entry.
+# libcups is loaded only when the printer check first runs, so
+# dpkg-shlibdeps cannot see it; the icon theme, the MIME database and the
+# menu cache take the installed icon, file type and desktop entry.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "hicolor-icon-theme, shared-mime-info, desktop-file-utils")
+    "libcups2, hicolor-icon-theme, shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 include(CPack)
