@@ -1,0 +1,46 @@
+// The reading log beside a plan: a small CSV file any spreadsheet reads,
+// "date,page" then one "YYYY-MM-DD,PAGE" line per date in date order, CR LF
+// after every line. A file that is not exactly that is never overwritten:
+// the reader's own entries would be lost. No window code.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <string>
+
+#include "progress.h"
+
+/// After the plan's title in the log's file name.
+inline constexpr const char* kProgressSuffix = ".progress.csv";
+/// The file's first line.
+inline constexpr const char* kProgressHeader = "date,page";
+
+/// The file's bytes.
+std::string serialiseProgress(const ProgressLog& log);
+
+/// Reads the bytes: the header, then dates as YYYY-MM-DD and pages from 0 to
+/// kPageMax; lines may end with CR LF or LF, blank lines at the end are
+/// let be. Fails, with the line and what is wrong with it, for anything else,
+/// a date given twice included.
+bool parseProgress(const std::string& bytes, ProgressLog& log,
+                   std::string& error);
+
+/// The log's file name for a plan's title, or empty with the reason in error
+/// when the title cannot name a file (checkPlanName's rules, and no title).
+wxString progressFileName(const wxString& title, std::string& error);
+
+/// The log's path beside a plan file at planPath.
+std::string progressPathBeside(const std::string& planPath,
+                               const wxString& title, std::string& error);
+
+/// Reads the log at path; a file that is not there is an empty log. Fails
+/// with the reason for a file that cannot be read or is damaged.
+bool readProgressFile(const std::string& path, ProgressLog& log,
+                      std::string& error);
+
+/// Sets date's page in the log at path and writes it back as
+/// writeFileAtomically does. A damaged file is refused and left untouched.
+bool logProgress(const std::string& path, const wxDateTime& date, int32_t page,
+                 std::string& error);

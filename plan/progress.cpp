@@ -1,0 +1,68 @@
+#include "progress.h"
+
+#include <algorithm>
+
+#include "dates.h"
+#include "log.h"
+
+ProgressLog withEntry(const ProgressLog& log, const wxDateTime& date,
+                      int32_t page) {
+  ProgressLog out;
+  out.reserve(log.size() + 1);
+  bool placed = false;
+  for (const ProgressEntry& entry : log) {
+    if (!placed && notAfter(date, entry.date)) {
+      out.push_back({date, page});
+      placed = true;
+      if (same(date, entry.date)) continue;
+    }
+    out.push_back(entry);
+  }
+  if (!placed) out.push_back({date, page});
+  return out;
+}
+
+PlannedPages::PlannedPages(const PlanInput& plan)
+    : mStart(plan.start), mBefore(plan.firstPage - 1) {
+  // Asked for on every arrival at the plan page: the page's own trace must
+  // not grow by a record per date.
+  LogSilence quiet;
+  const PlanNumbers numbers = computePlanNumbers(plan);
+  int32_t reached = mBefore;
+  for (const PlanRow& row : planRows(plan, numbers)) {
+    if (!row.dayOff) reached = row.toPage;
+    mByDay.push_back(reached);
+  }
+}
+
+int32_t PlannedPages::by(const wxDateTime& date) const {
+  const int day = daysBetween(mStart, date);
+  if (day < 0 || mByDay.empty()) return mBefore;
+  return mByDay[std::min<size_t>(static_cast<size_t>(day), mByDay.size() - 1)];
+}
+
+Standing standingOf(const PlanInput& plan, const ProgressLog& log) {
+  Standing standing;
+  if (log.empty()) return standing;
+  standing.known = true;
+  standing.date = log.back().date;
+  standing.logged = log.back().page;
+  standing.planned = PlannedPages(plan).by(standing.date);
+  return standing;
+}
+
+wxString standingSentence(const Standing& standing) {
+  if (!standing.known) return wxString();
+  const int32_t ahead = standing.ahead();
+  if (ahead == 0) return "You are on track.";
+  const int32_t pages = ahead > 0 ? ahead : -ahead;
+  return wxString::Format("You are %d page%s %s your plan.", pages,
+                          pages == 1 ? "" : "s",
+                          ahead > 0 ? "ahead of" : "behind");
+}
+
+int32_t pageAfterLog(const PlanInput& plan, const ProgressLog& log) {
+  if (log.empty()) return plan.firstPage;
+  return std::clamp(log.back().page + 1, plan.firstPage,
+                    std::max(plan.firstPage, plan.lastPage));
+}

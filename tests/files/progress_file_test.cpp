@@ -1,0 +1,146 @@
+// The reading log's file: exact bytes, a date logged again replacing its
+// line, damaged files read as errors and never overwritten, names after the
+// title with the plan names' checks, and the safe write.
+#include "progress_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "dates.h"
+#include "test_support.h"
+
+namespace {
+
+wxDateTime date(int y, int m, int d) { return makeDate(y, m, d); }
+
+class ProgressFile : public WithTempFolder {
+ protected:
+  std::string log_ = path("Moby Dick.progress.csv");
+  std::string error_;
+};
+
+}  // namespace
+
+TEST_F(ProgressFile, EntriesRoundTripByteForByteInDateOrder) {
+  ASSERT_TRUE(logProgress(log_, date(2003, 2, 3), 31, error_));
+  ASSERT_TRUE(logProgress(log_, date(2003, 2, 1), 9, error_));
+  ASSERT_TRUE(logProgress(log_, date(2003, 12, 25), 250, error_));
+  const std::string want =
+      "date,page\r\n2003-02-01,9\r\n2003-02-03,31\r\n2003-12-25,250\r\n";
+  EXPECT_EQ(readFile(log_), want);
+
+  // The same date again replaces its line and nothing else.
+  ASSERT_TRUE(logProgress(log_, date(2003, 2, 3), 40, error_)) << error_;
+  EXPECT_EQ(readFile(log_),
+            "date,page\r\n2003-02-01,9\r\n2003-02-03,40\r\n2003-12-25,250\r\n");
+
+  ProgressLog read;
+  ASSERT_TRUE(readProgressFile(log_, read, error_)) << error_;
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_TRUE(same(read[1].date, date(2003, 2, 3)));
+  EXPECT_EQ(read[1].page, 40);
+  EXPECT_EQ(serialiseProgress(read), readFile(log_));
+  // No temporary file is left beside it.
+  EXPECT_EQ(folderEntries(dir_),
+            std::set<std::string>{"Moby Dick.progress.csv"});
+}
+
+TEST_F(ProgressFile, AFileNotThereIsAnEmptyLogAndSpreadsheetEditsStillRead) {
+  ProgressLog read = {{date(2003, 1, 1), 1}};
+  ASSERT_TRUE(readProgressFile(log_, read, error_)) << error_;
+  EXPECT_TRUE(read.empty());
+  EXPECT_EQ(serialiseProgress(read), "date,page\r\n");
+  // Saved again by a spreadsheet: LF ends, out of order, a blank line at the
+  // end. Read, and written back in the program's own form.
+  writeFile(log_, "date,page\n2003-03-02,20\n2003-03-01,10\n\n");
+  ASSERT_TRUE(readProgressFile(log_, read, error_)) << error_;
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_TRUE(same(read[0].date, date(2003, 3, 1)));
+  ASSERT_TRUE(logProgress(log_, date(2003, 3, 3), 0, error_));
+  EXPECT_EQ(readFile(log_),
+            "date,page\r\n2003-03-01,10\r\n2003-03-02,20\r\n2003-03-03,0\r\n");
+}
+
+TEST_F(ProgressFile, ADamagedFileIsRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "line 1"},
+      {"Date;Page\r\n", "line 1"},
+      {"2003-02-01,9\r\n", "line 1"},
+      {"date,page\r\n2003-02-01;9\r\n", "line 2"},
+      {"date,page\r\n2003-2-01,9\r\n", "line 2"},
+      {"date,page\r\n2003-02-30,9\r\n", "line 2"},
+      {"date,page\r\n2003-13-01,9\r\n", "line 2"},
+      {"date,page\r\n2003-02-01,-9\r\n", "line 2"},
+      {"date,page\r\n2003-02-01,9 \r\n", "line 2"},
+      {"date,page\r\n2003-02-01,5001\r\n", "line 2"},
+      {"date,page\r\n2003-02-01,\r\n", "line 2"},
+      {"date,page\r\n2003-02-01,9\r\n\r\n2003-02-02,10\r\n", "line 3"},
+      {"date,page\r\n2003-02-01,9\r\n2003-02-01,10\r\n", "second time"},
+      {"date,page\r\n2003-02-01,9\r\n\x01\x02\xff", "line 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    writeFile(log_, c.bytes);
+    ProgressLog read;
+    error_.clear();
+    EXPECT_FALSE(readProgressFile(log_, read, error_));
+    EXPECT_NE(error_.find(c.reason), std::string::npos) << error_;
+    error_.clear();
+    EXPECT_FALSE(logProgress(log_, date(2003, 2, 5), 50, error_));
+    EXPECT_NE(error_.find("left as it is"), std::string::npos) << error_;
+    EXPECT_EQ(readFile(log_), c.bytes);
+  }
+}
+
+TEST_F(ProgressFile, WhatIsNotAFileOfOursToReplaceIsRefusedUntouched) {
+  // A folder where the log would go.
+  ASSERT_EQ(mkdir(log_.c_str(), 0755), 0);
+  ProgressLog read;
+  EXPECT_FALSE(readProgressFile(log_, read, error_));
+  EXPECT_FALSE(logProgress(log_, date(2003, 2, 5), 50, error_));
+  ASSERT_EQ(rmdir(log_.c_str()), 0);
+  // A read-only log keeps its entries; the write is refused as Save's is.
+  const std::string kept = "date,page\r\n2003-02-01,9\r\n";
+  writeFile(log_, kept);
+  ASSERT_EQ(chmod(log_.c_str(), 0444), 0);
+  error_.clear();
+  EXPECT_FALSE(logProgress(log_, date(2003, 2, 5), 50, error_));
+  EXPECT_FALSE(error_.empty());
+  EXPECT_EQ(readFile(log_), kept);
+  EXPECT_EQ(folderEntries(dir_),
+            std::set<std::string>{"Moby Dick.progress.csv"});
+}
+
+TEST(ProgressName, TheLogIsNamedAfterTheTitleWithThePlanNamesChecks) {
+  struct Case {
+    const char* title;
+    const char* planPath;
+    const char* wanted;  // "" when refused
+  };
+  const Case cases[] = {
+      {"Moby Dick", "/books/Moby Dick.qrp", "/books/Moby Dick.progress.csv"},
+      {"Emma", "plans/other name.qrp", "plans/Emma.progress.csv"},
+      {"Emma", "emma.qrp", "Emma.progress.csv"},
+      {"Caf\xc3\xa9", "/b/x.qrp", "/b/Caf\xc3\xa9.progress.csv"},
+      {"", "/b/x.qrp", ""},
+      {"../../etc/passwd", "/b/x.qrp", ""},
+      {"a/b", "/b/x.qrp", ""},
+      {"a\\b", "/b/x.qrp", ""},
+      {"tab\there", "/b/x.qrp", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string error;
+    const std::string got =
+        progressPathBeside(c.planPath, wxString::FromUTF8(c.title), error);
+    EXPECT_EQ(got, c.wanted);
+    EXPECT_EQ(error.empty(), std::string(c.wanted) != "") << error;
+  }
+}
