@@ -11,10 +11,12 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "export_kinds.h"
 #include "plan_core.h"
+#include "progress.h"
 
 class wxBookCtrlEvent;
 class wxCommandEvent;
@@ -31,6 +33,7 @@ class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
 class DatePanel;
+class ProgressChart;
 class QRNS_PRINT;
 
 /// Command and control ids.
@@ -58,6 +61,7 @@ enum {
   ID_REPLAN = 6023,
   ID_WEEKLY_OFF = 6024,
   ID_PACE = 6025,
+  ID_LOG_READING = 6026,
 };
 
 /// The notebook's pages, in tab order.
@@ -116,6 +120,11 @@ class C01App : public wxApp {
   void C01_setPlan();
   /// The plan as the controls hold it now.
   PlanInput C01_planInput() const;
+  /// The ahead-or-behind line at top of the page and the chart's plan and
+  /// log; the height it takes, 0 when nothing is logged.
+  int C01_placeStanding(const PlanInput& plan, int top);
+  /// The chart in the room right of the table, hidden when too small.
+  void C01_placeChart();
 
   // Re-plan from today, days off every week, finish from a pace:
   // plan/on_track_commands.cpp.
@@ -124,6 +133,17 @@ class C01App : public wxApp {
   void C01_OnPace(wxCommandEvent& event);
   /// After a command changed the plan: the page shown follows it.
   void C01_refreshPage();
+
+  // Log my reading, the reading log beside the plan and where it leaves the
+  // reader: plan/progress_commands.cpp.
+  void C01_OnLogReading(wxCommandEvent& event);
+  /// The reading log's path for the plan's title, in the books folder; empty,
+  /// with the reason, when the title cannot name it.
+  std::string C01_progressPath(const wxString& title, std::string& error) const;
+  /// The plan's reading log: empty when there is none; false, with the
+  /// reason naming the file, when it cannot be read.
+  bool C01_progressLog(const wxString& title, ProgressLog& log,
+                       wxString& problem) const;
 
   // New, Open, Save, Save As: files/file_commands.cpp.
   void C01_OnNew(wxCommandEvent& event);
@@ -167,6 +187,8 @@ class C01App : public wxApp {
   wxSpinCtrl* pSpinLast = nullptr;
   wxStaticText* pTextPlan = nullptr;   ///< the plan sentence
   wxStaticText* pTextInstr = nullptr;  ///< print, save or start anew
+  wxStaticText* pTextStanding = nullptr;  ///< ahead or behind the plan
+  ProgressChart* pChart = nullptr;        ///< beside the table
   wxGrid* pGridPlan = nullptr;
   DatePanel* pDateStart = nullptr;
   DatePanel* pDateFinish = nullptr;

@@ -44,6 +44,8 @@ const MenuItem kActionItems[] = {
      ID_WEEKLY_OFF},
     {"Finish from a &pace...",
      "Set the finish date from the pages you read a day", ID_PACE},
+    {"&Log my reading...", "Note the page you have read up to today",
+     ID_LOG_READING},
 };
 // wx cannot read the shortcut "-F1" and would drop it silently; "F1" shows
 // the same key beside the item and makes it work.

@@ -124,14 +124,19 @@ void C01App::C01_OnReplan(wxCommandEvent&) {
     wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
     return;
   }
+  // After a log, the page after the last one logged: where the reader is.
+  ProgressLog logged;
+  wxString unreadable;
+  C01_progressLog(plan.title, logged, unreadable);
   long page = 0;
   const int answer = askNumber(
       pFrame,
       wxString::Format("Which page do you read first today, %s?\nThe rest "
                        "of the book is spread again from today to %s.",
                        formatDate(now), formatDate(plan.finish)),
-      "Page:", caption, pageDueToday(plan, now), plan.firstPage, plan.lastPage,
-      page);
+      "Page:", caption,
+      logged.empty() ? pageDueToday(plan, now) : pageAfterLog(plan, logged),
+      plan.firstPage, plan.lastPage, page);
   if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
   if (answer != wxID_OK) return;
   problem = replanProblem(plan, static_cast<int32_t>(page), now);

@@ -1,6 +1,7 @@
 // The plan page: the days-off test and count over the plan's own list, and
 // the sentence and day table rebuilt on every arrival.
 #include <wx/grid.h>
+#include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -14,6 +15,8 @@
 #include "days_off.h"
 #include "log.h"
 #include "plan_core.h"
+#include "progress.h"
+#include "progress_chart.h"
 #include "text_fit.h"
 
 namespace {
@@ -29,6 +32,14 @@ constexpr int kColumnWidths[] = {300, 70, 70};
 const wxRect kInstructions(20, 281, 450, 70);
 // Room around a row label's number, inside the label's borders.
 constexpr int kRowLabelMargin = 8;
+// The ahead-or-behind line sits under the sentence's box, the table this far
+// below it.
+constexpr int kStandingGap = 8;
+// The chart takes the room right of the table down to the page's visible
+// bottom, keeping this margin; narrower or lower than the least size it is
+// not shown.
+constexpr int kChartMargin = 15;
+const wxSize kChartLeast(140, 120);
 
 // Widens the table's columns to their longest text and the row labels to
 // the widest row number, never below their usual widths.
@@ -115,9 +126,10 @@ void C01App::C01_setPlan() {
   // taller, the table and the instructions go down by as much. Children of
   // the scrolled page are placed in view coordinates.
   const wxSize labelSize = text_fit::wrappedSize(pTextPlan, kLabel.GetSize());
-  const int drop = labelSize.y - kLabel.height;
+  int drop = labelSize.y - kLabel.height;
   pTextPlan->SetSize(
       wxRect(pPanPlan->CalcScrolledPosition(kLabel.GetPosition()), labelSize));
+  drop += C01_placeStanding(plan, kLabel.GetBottom() + 1 + drop);
 
   int todayRow = -1;
   {
@@ -176,5 +188,70 @@ void C01App::C01_setPlan() {
   const wxSize area = pPanPlan->GetVirtualSize();
   if (bottom > area.y) pPanPlan->SetVirtualSize(area.x, bottom);
   if (todayRow >= 0) showRow(pPanPlan, pGridPlan, todayRow);
+  C01_placeChart();
   logMessage(kAppTag, "C01_setPlan 99\n");
+}
+
+int C01App::C01_placeStanding(const PlanInput& plan, int top) {
+  ProgressLog log;
+  wxString problem;
+  C01_progressLog(plan.title, log, problem);
+  if (pChart != nullptr) pChart->setChart(plan, log, today());
+  const wxString sentence =
+      problem.empty() ? standingSentence(standingOf(plan, log)) : problem;
+  if (pTextStanding == nullptr) {
+    pTextStanding = new wxStaticText(pPanPlan, wxID_ANY, wxString());
+    pTextStanding->SetFont(pTextPlan->GetFont().Bold());
+    pTextStanding->SetForegroundColour(pTextPlan->GetForegroundColour());
+  }
+  // Nothing logged: the page is laid out as it always was.
+  if (sentence.empty()) {
+    pTextStanding->Hide();
+    return 0;
+  }
+  pTextStanding->SetLabelText(sentence);
+  pTextStanding->Show();
+  const wxSize size =
+      text_fit::wrappedSize(pTextStanding, wxSize(kLabel.width, 0));
+  pTextStanding->SetSize(
+      wxRect(pPanPlan->CalcScrolledPosition(wxPoint(kLabel.x, top)), size));
+  return size.y + kStandingGap;
+}
+
+void C01App::C01_placeChart() {
+  if (pChart == nullptr) {
+    pChart = new ProgressChart(pPanPlan);
+    // Resizing the window gives the chart the room it then has.
+    pPanPlan->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+      event.Skip();
+      if (pNotebook->GetSelection() == PAGE_PLAN) C01_placeChart();
+    });
+    ProgressLog log;
+    wxString problem;
+    const PlanInput plan = C01_planInput();
+    C01_progressLog(plan.title, log, problem);
+    pChart->setChart(plan, log, today());
+  }
+  // In page coordinates, unscrolled.
+  const wxRect table(pPanPlan->CalcUnscrolledPosition(pGridPlan->GetPosition()),
+                     pGridPlan->GetSize());
+  const wxRect instructions(
+      pPanPlan->CalcUnscrolledPosition(pTextInstr->GetPosition()),
+      pTextInstr->GetSize());
+  const int left = table.GetRight() + 1 + kChartMargin;
+  int bottom = pPanPlan->GetClientSize().y - kChartMargin;
+  // Never over instructions that reach past the table's right edge.
+  if (instructions.GetRight() >= left)
+    bottom = std::min(bottom, instructions.y - kChartMargin);
+  const wxRect room(left, table.y,
+                    pPanPlan->GetClientSize().x - kChartMargin - left,
+                    bottom - table.y);
+  if (room.width < kChartLeast.x || room.height < kChartLeast.y) {
+    pChart->Hide();
+    return;
+  }
+  pChart->Show();
+  pChart->SetSize(wxRect(pPanPlan->CalcScrolledPosition(room.GetPosition()),
+                         room.GetSize()));
+  pChart->relayout();
 }

@@ -1,0 +1,34 @@
+// The progress chart drawn with the toolkit: on any drawing context (the plan
+// page's panel, the report's chart page, a PNG) from the headless geometry.
+#pragma once
+
+#include <wx/panel.h>
+
+#include "chart_model.h"
+
+class wxDC;
+
+/// Draws chart on dc in its logical units, anti-aliased where the context
+/// allows. False when the context offers no way to draw smoothly.
+bool drawProgressChart(wxDC& dc, const ChartGeometry& chart);
+
+/// The plan page's chart: lays the geometry out again for its own size on
+/// every paint.
+class ProgressChart : public wxPanel {
+ public:
+  explicit ProgressChart(wxWindow* parent);
+  void setChart(const PlanInput& plan, const ProgressLog& log,
+                const wxDateTime& today);
+  /// Lays the chart out for the panel's size now and draws it again.
+  void relayout();
+  /// The geometry last laid out, for tests.
+  const ChartGeometry& drawn() const { return mDrawn; }
+
+ private:
+  void onPaint(wxPaintEvent& event);
+
+  PlanInput mPlan;
+  ProgressLog mLog;
+  wxDateTime mToday;
+  ChartGeometry mDrawn;
+};

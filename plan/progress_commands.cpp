@@ -1,0 +1,101 @@
+// Log my reading: the page reached today, kept in the reading log beside the
+// plan in the books folder. The log's format is in files/progress_file.cpp,
+// its arithmetic in progress.cpp; here it meets the dialog.
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/numdlg.h>
+
+#include "C01App.h"
+#include "dates.h"
+#include "log.h"
+#include "plan_messages.h"
+#include "progress_file.h"
+
+namespace {
+
+constexpr const char* kHelpTopic = "QRNSTrack.htm";
+constexpr const char* kCaption = "Log my reading";
+
+}  // namespace
+
+std::string C01App::C01_progressPath(const wxString& title,
+                                     std::string& error) const {
+  const wxString name = progressFileName(title, error);
+  if (name.empty()) return std::string();
+  // From the folder the program started in: a file dialog may have moved
+  // the working folder since.
+  return (mstrStartFolder + "/" + plan_messages::kBooksFolder + name)
+      .utf8_string();
+}
+
+bool C01App::C01_progressLog(const wxString& title, ProgressLog& log,
+                             wxString& problem) const {
+  log.clear();
+  std::string error;
+  const std::string path = C01_progressPath(title, error);
+  if (path.empty()) return true;  // no log can exist for such a title
+  if (readProgressFile(path, log, error)) return true;
+  problem =
+      wxString::Format("Your reading log %s can not be read: %s.",
+                       wxString::FromUTF8(path), wxString::FromUTF8(error));
+  return false;
+}
+
+void C01App::C01_OnLogReading(wxCommandEvent&) {
+  logMessage(kAppTag, "C01_OnLogReading\n");
+  mstrHelpTopic = kHelpTopic;
+  const PlanInput plan = C01_planInput();
+  std::string error;
+  const std::string path = C01_progressPath(plan.title, error);
+  if (path.empty()) {
+    wxMessageBox(wxString::Format("There is no reading log for this plan: "
+                                  "%s.\n\nGive the book a title first.",
+                                  wxString::FromUTF8(error)),
+                 kCaption, wxOK | wxICON_INFORMATION, pFrame);
+    return;
+  }
+  // A damaged log is said before asking: the entry could not be kept.
+  ProgressLog log;
+  wxString problem;
+  if (!C01_progressLog(plan.title, log, problem)) {
+    wxMessageBox(problem +
+                     "\n\nNothing was written: fix the file or move it "
+                     "away, then log your reading again.",
+                 kCaption, wxOK | wxICON_WARNING, pFrame);
+    return;
+  }
+  const wxDateTime now = today();
+  wxNumberEntryDialog dialog(
+      pFrame,
+      wxString::Format("Up to which page have you read today, %s?",
+                       formatDate(now)),
+      "Page:", kCaption, PlannedPages(plan).by(now), plan.firstPage - 1,
+      plan.lastPage);
+  // F1 closes the dialog and opens the help page: while it is modal nothing
+  // else of the program takes input.
+  dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+      dialog.EndModal(wxID_HELP);
+    else
+      event.Skip();
+  });
+  const int answer = dialog.ShowModal();
+  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
+  const long page = dialog.GetValue();
+  // Out of range the toolkit gives -1, which a spin box cannot hold.
+  if (answer != wxID_OK || page < plan.firstPage - 1 || page > plan.lastPage)
+    return;
+  if (!logProgress(path, now, static_cast<int32_t>(page), error)) {
+    wxMessageBox(plan_messages::cannotSave(wxString::FromUTF8(path),
+                                           wxString::FromUTF8(error)),
+                 kCaption, wxOK | wxICON_WARNING, pFrame);
+    return;
+  }
+  logMessage(kAppTag, "C01_OnLogReading page %ld\n", page);
+  if (pNotebook->GetSelection() == PAGE_PLAN)
+    C01_setPlan();
+  else
+    C01_selectPage(PAGE_PLAN);
+}

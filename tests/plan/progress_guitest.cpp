@@ -1,0 +1,214 @@
+// Log my reading through the real menu and dialog: the log beside the plan,
+// the ahead-or-behind line under the sentence, the chart beside the table,
+// a damaged log refused, and Re-plan's proposal after a log.
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "DatePanel.h"
+#include "dates.h"
+#include "gui_harness.h"
+#include "progress_chart.h"
+#include "progress_file.h"
+#include "test_support.h"
+
+namespace {
+
+// A title no other window test uses: the log it leaves must not reach them.
+constexpr const char* kTitle = "Middlemarch";
+
+std::string logIso(const wxDateTime& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year(d), month(d),
+                dayOfMonth(d));
+  return text;
+}
+
+class LogReading : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    std::remove(logPath().c_str());
+  }
+  void TearDown() override { std::remove(logPath().c_str()); }
+
+  std::string logPath() const {
+    return (harness::booksDir() + "/" + kTitle + kProgressSuffix).utf8_string();
+  }
+
+  // 300 pages over 10 days, started four days ago, day 2 off.
+  void enter() {
+    const wxDateTime now = today();
+    app().pTextTitle->SetValue(kTitle);
+    app().pSpinFirst->SetValue(1);
+    app().pSpinLast->SetValue(300);
+    app().pDateStart->SetSerial(serialOf(addDays(now, -4)));
+    app().pDateFinish->SetSerial(serialOf(addDays(now, 5)));
+    app().mvecDaysOff = {0, 0, dayIndexOf(addDays(now, -2))};
+    harness::sendMenu(ID_PAGE_PLAN);
+    harness::flushUi();
+    ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  }
+
+  // Logs page through Action > Log my reading; the dialog as it was shown.
+  ShownDialog logPage(const wxString& page, int id = wxID_OK) {
+    harness::clearShown();
+    DialogAnswer answer;
+    answer.id = id;
+    answer.value = page;
+    harness::answerNext(answer);
+    harness::sendMenu(ID_LOG_READING);
+    harness::flushUi();
+    EXPECT_EQ(harness::shown().size(), 1u);
+    return harness::shown().empty() ? ShownDialog() : harness::shown()[0];
+  }
+
+  int32_t plannedToday() {
+    return PlannedPages(app().C01_planInput()).by(today());
+  }
+};
+
+}  // namespace
+
+TEST_F(LogReading, TheMenuAsksThePageAndThePlanPageSaysWhereTheReaderStands) {
+  enter();
+  const int tableTop = app().pGridPlan->GetPosition().y;
+  EXPECT_FALSE(app().pTextStanding->IsShown());
+  const int32_t planned = plannedToday();
+
+  const ShownDialog asked = logPage("0");
+  EXPECT_EQ(asked.kind, "number");
+  EXPECT_EQ(asked.caption, "Log my reading");
+  EXPECT_EQ(asked.value, wxString::Format("%d", planned));
+  EXPECT_TRUE(asked.message.Contains(formatDate(today()))) << asked.message;
+
+  struct Case {
+    int32_t page;
+    wxString sentence;
+  };
+  const Case cases[] = {
+      {planned, "You are on track."},
+      {planned + 1, "You are 1 page ahead of your plan."},
+      {planned - 12, "You are 12 pages behind your plan."},
+      {planned + 30, "You are 30 pages ahead of your plan."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    logPage(wxString::Format("%d", c.page));
+    // One line for today, replaced each time.
+    EXPECT_EQ(readFile(logPath()), "date,page\r\n" + logIso(today()) + "," +
+                                       std::to_string(c.page) + "\r\n");
+    ASSERT_TRUE(app().pTextStanding->IsShown());
+    EXPECT_EQ(app().pTextStanding->GetLabelText(), c.sentence);
+    // Under the sentence, above the table, which went down to make room.
+    EXPECT_GE(app().pTextStanding->GetPosition().y,
+              app().pTextPlan->GetRect().GetBottom());
+    EXPECT_LE(app().pTextStanding->GetRect().GetBottom(),
+              app().pGridPlan->GetPosition().y);
+    EXPECT_GT(app().pGridPlan->GetPosition().y, tableTop);
+  }
+  // At the window's least size there is no room beside the table: the
+  // chart stays out of the way rather than cover the table.
+  if (app().pChart->IsShown()) {
+    EXPECT_FALSE(
+        app().pChart->GetRect().Intersects(app().pGridPlan->GetRect()));
+    EXPECT_EQ(app().pChart->drawn().logged.size(), 1u);
+  }
+
+  // Cancel writes nothing.
+  const std::string before = readFile(logPath());
+  logPage("5", wxID_CANCEL);
+  EXPECT_EQ(readFile(logPath()), before);
+}
+
+TEST_F(LogReading, ADamagedLogIsNamedAndNeverOverwritten) {
+  enter();
+  const std::string damaged = "date,page\r\nyesterday,40\r\n";
+  writeFile(logPath(), damaged);
+  harness::sendMenu(ID_PAGE_BOOK);
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  // The plan page says so in the line of its own.
+  EXPECT_TRUE(app().pTextStanding->GetLabelText().Contains(logPath()));
+
+  harness::clearShown();
+  harness::sendMenu(ID_LOG_READING);
+  harness::flushUi();
+  ASSERT_EQ(harness::shown().size(), 1u);
+  EXPECT_EQ(harness::shown()[0].kind, "message");
+  EXPECT_TRUE(harness::shown()[0].message.Contains(logPath()))
+      << harness::shown()[0].message;
+  EXPECT_TRUE(harness::shown()[0].message.Contains("Nothing was written"));
+  EXPECT_EQ(readFile(logPath()), damaged);
+}
+
+TEST_F(LogReading, ReplanProposesThePageAfterTheLastOneLogged) {
+  enter();
+  logPage("77");
+  harness::clearShown();
+  DialogAnswer cancel;
+  cancel.id = wxID_CANCEL;
+  harness::answerNext(cancel);
+  harness::sendMenu(ID_REPLAN);
+  harness::flushUi();
+  ASSERT_EQ(harness::shown().size(), 1u);
+  EXPECT_EQ(harness::shown()[0].caption, "Re-plan from today");
+  EXPECT_EQ(harness::shown()[0].value, "78");
+}
+
+TEST_F(LogReading, AnUnsafeTitleGetsNoLog) {
+  enter();
+  app().pTextTitle->SetValue("../../outside");
+  harness::clearShown();
+  harness::sendMenu(ID_LOG_READING);
+  harness::flushUi();
+  ASSERT_EQ(harness::shown().size(), 1u);
+  EXPECT_EQ(harness::shown()[0].kind, "message");
+  EXPECT_TRUE(harness::shown()[0].message.Contains("no reading log"));
+  EXPECT_EQ(folderEntries((harness::workDir() + "/..").utf8_string())
+                .count("outside.progress.csv"),
+            0u);
+}
+
+// The README's picture of the chart, looked at as an image too.
+TEST_F(LogReading, TheChartBesideTheTable) {
+  app().pFrame->SetSize(1100, 720);
+  enter();
+  // A few days of reading: behind at first, then catching up.
+  const wxDateTime now = today();
+  const PlannedPages planned(app().C01_planInput());
+  const int late[] = {-14, -20, -9, -2};
+  for (int i = 0; i < 4; ++i) {
+    std::string error;
+    const wxDateTime d = addDays(now, i - 4);
+    ASSERT_TRUE(logProgress(logPath(), d, planned.by(d) + late[i], error))
+        << error;
+  }
+  logPage(wxString::Format("%d", planned.by(now) + 6));
+  ASSERT_TRUE(app().pChart->IsShown());
+  EXPECT_EQ(app().pChart->drawn().logged.size(), 5u);
+  EXPECT_GE(app().pChart->GetSize().x, 300);
+  EXPECT_EQ(app().pTextStanding->GetLabelText(),
+            "You are 6 pages ahead of your plan.");
+  EXPECT_TRUE(app().pChart->drawn().hasToday);
+  // Nothing else on the page lies under it.
+  for (wxWindow* other : app().pPanPlan->GetChildren()) {
+    if (other != app().pChart && other->IsShown()) {
+      EXPECT_FALSE(app().pChart->GetRect().Intersects(other->GetRect()))
+          << other->GetName();
+    }
+  }
+  // Drawn before the picture is taken.
+  app().pChart->Update();
+  harness::flushUi();
+  harness::screenshot(app().pFrame, "progress-chart.png");
+  app().pFrame->SetSize(800, 600);
+  harness::flushUi();
+}
