@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart_model.h"
 #include "dates.h"
 #include "export.h"
 #include "export_kinds.h"
@@ -22,6 +23,8 @@
 #include "plan_core.h"
 #include "plan_file.h"
 #include "plan_limits.h"
+#include "progress.h"
+#include "progress_file.h"
 #include "window_module.h"
 
 namespace {
@@ -51,6 +54,15 @@ std::string usageText() {
                   kind.extension, kind.usage);
     text += line;
   }
+  text +=
+      "       velisto --log FILE.qrp PAGE            note PAGE as read up to "
+      "today\n" +
+      below + "in the plan's reading log\n";
+  text +=
+      "       velisto --progress FILE.qrp            print the log against the "
+      "plan\n";
+  text += "       velisto --export-chart FILE.qrp OUT.svg|OUT.png\n" + below +
+          "draw the chart of plan and log\n";
   text += "       velisto --help                         show this text\n";
   text += "with --plan, --replan or an export, before or after it:\n";
   text +=
@@ -64,11 +76,15 @@ std::string usageText() {
       "       --pace N                               finish on the first "
       "day by which\n" +
       below + "N pages a day (1 to " + std::to_string(kPageMax) + ") read it\n";
+  text +=
+      "--log, --progress and --export-chart take --today alone; the log is\n"
+      "FILE.qrp's title + .progress.csv beside it\n";
   return text;
 }
 
 bool isCommand(const char* arg) {
-  for (const char* option : {"--help", "-h", "--plan", "--replan"})
+  for (const char* option : {"--help", "-h", "--plan", "--replan", "--log",
+                             "--progress", "--export-chart"})
     if (std::strcmp(arg, option) == 0) return true;
   return exportKindOfFlag(arg) != nullptr;
 }
@@ -82,6 +98,11 @@ bool isModifier(const char* arg) {
 
 bool isCommandLineOption(const char* arg) {
   return isCommand(arg) || isModifier(arg);
+}
+
+bool isLogCommand(const std::string& command) {
+  return command == "--log" || command == "--progress" ||
+         command == "--export-chart";
 }
 
 // What the arguments ask for, before any value is checked.
@@ -113,7 +134,7 @@ bool parseRequest(int argc, char** argv, Request& request) {
     int wanted = 2;
     if (request.command == "--help" || request.command == "-h")
       wanted = 0;
-    else if (request.command == "--plan")
+    else if (request.command == "--plan" || request.command == "--progress")
       wanted = 1;
     if (argc - i < wanted) return false;
     request.operands.assign(argv + i, argv + i + wanted);
@@ -125,6 +146,9 @@ bool parseRequest(int argc, char** argv, Request& request) {
   }
   if (request.command.empty()) return false;
   const bool modified = request.today || request.weeklyOff || request.pace;
+  // The log's commands work on the plan as saved: today alone may be given.
+  if (isLogCommand(request.command) && (request.weeklyOff || request.pace))
+    return false;
   return !(modified &&
            (request.command == "--help" || request.command == "-h"));
 }
@@ -184,6 +208,18 @@ bool weekdayList(std::string_view text, WeekdaySet& set) {
   }
 }
 
+enum class ChartKind { kNone, kSvg, kPng };
+
+ChartKind chartKind(std::string_view path) {
+  auto endsWith = [path](std::string_view end) {
+    return path.size() > end.size() &&
+           path.substr(path.size() - end.size()) == end;
+  };
+  if (endsWith(".svg")) return ChartKind::kSvg;
+  if (endsWith(".png")) return ChartKind::kPng;
+  return ChartKind::kNone;
+}
+
 int checkChanges(const Request& request, Changes& changes) {
   if (request.today != nullptr) {
     if (!isoDate(request.today, changes.today))
@@ -199,9 +235,14 @@ int checkChanges(const Request& request, Changes& changes) {
     return badValue(
         "--pace", request.pace,
         "a number of pages a day from 1 to " + std::to_string(kPageMax));
-  if (request.command == "--replan" &&
+  if ((request.command == "--replan" || request.command == "--log") &&
       !wholeNumber(request.operands[1], changes.page))
-    return badValue("--replan", request.operands[1], "a page number");
+    return badValue(request.command.c_str(), request.operands[1],
+                    "a page number");
+  if (request.command == "--export-chart" &&
+      chartKind(request.operands[1]) == ChartKind::kNone)
+    return badValue("--export-chart", request.operands[1],
+                    "a file name ending in .svg or .png");
   return kOk;
 }
 
@@ -293,6 +334,68 @@ int savePlan(const PlanInput& plan, const char* out) {
   return kCannotCreate;
 }
 
+wxDateTime todayOf(const Changes& changes) {
+  if (!changes.hasToday) return today();
+  return makeDate(static_cast<int>(changes.today.year()),
+                  static_cast<int>(unsigned(changes.today.month())),
+                  static_cast<int>(unsigned(changes.today.day())));
+}
+
+// --log, --progress and --export-chart: the reading log beside the plan
+// file, named after its title.
+int runLogCommand(const Request& request, const Changes& changes,
+                  const char* planPath, const PlanInput& plan, ChartPng png) {
+  std::string error;
+  const std::string logPath = progressPathBeside(planPath, plan.title, error);
+  if (logPath.empty()) {
+    std::fprintf(stderr, "velisto: %s: %s\n", planPath, error.c_str());
+    return kUsage;
+  }
+  const wxDateTime now = todayOf(changes);
+  if (request.command == "--log") {
+    if (changes.page < plan.firstPage - 1 || changes.page > plan.lastPage) {
+      std::fprintf(stderr,
+                   "velisto: --log: \"%s\" is not a page from %d to %d\n",
+                   request.operands[1], plan.firstPage - 1, plan.lastPage);
+      return kUsage;
+    }
+    if (!logProgress(logPath, now, changes.page, error)) {
+      std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
+      return kCannotCreate;
+    }
+    return kOk;
+  }
+  ProgressLog log;
+  if (!readProgressFile(logPath, log, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
+    return kBadPlan;
+  }
+  if (request.command == "--progress") {
+    const PlannedPages planned(plan);
+    std::string out;
+    for (const ProgressEntry& entry : log)
+      out += formatDate(entry.date, "%Y-%m-%d").utf8_string() + "\t" +
+             std::to_string(planned.by(entry.date)) + "\t" +
+             std::to_string(entry.page) + "\n";
+    const wxString sentence = standingSentence(standingOf(plan, log));
+    out += sentence.empty() ? std::string("Nothing is logged yet.")
+                            : sentence.utf8_string();
+    out += "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
+  }
+  const char* out = request.operands[1];
+  const ChartBox area{0, 0, kChartWidth, kChartHeight};
+  const bool written =
+      png != nullptr
+          ? png(plan, log, now, out, error)
+          : writeFileAtomically(
+                out, chartSvg(chartGeometry(plan, log, now, area)), error);
+  if (written) return kOk;
+  std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
+  return kCannotCreate;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -336,6 +439,17 @@ int runCommandLine(int argc, char** argv) {
       return kCannotCreate;
     }
   }
+  ChartPng png = nullptr;
+  if (option == "--export-chart" &&
+      chartKind(request.operands[1]) == ChartKind::kPng) {
+    std::string error;
+    png = reinterpret_cast<ChartPng>(windowFunction(kChartPng, error));
+    if (png == nullptr) {
+      std::fprintf(stderr, "velisto: can not load the chart drawing: %s\n",
+                   error.c_str());
+      return kCannotCreate;
+    }
+  }
   wxInitializer toolkit;
   if (!toolkit.IsOk()) {
     std::fputs("velisto: could not initialise the toolkit\n", stderr);
@@ -344,6 +458,8 @@ int runCommandLine(int argc, char** argv) {
   const char* path = request.operands[0];
   PlanInput plan;
   if (!readPlan(path, plan)) return kBadPlan;
+  if (isLogCommand(option))
+    return runLogCommand(request, changes, path, plan, png);
   if (const int status = changePlan(request, changes, path, plan);
       status != kOk)
     return status;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plan_core.h"
+#include "progress.h"
 
 /// Beside the program.
 inline constexpr const char* kWindowModule = "libvelisto_window.so";
@@ -19,6 +20,16 @@ inline constexpr const char* kWindowMain = "velistoWindowMain";
 using PdfExport = bool (*)(const PlanInput& plan, const std::string& path,
                            std::string& error);
 inline constexpr const char* kPdfExport = "velistoExportPdf";
+
+/// The progress chart as a PNG picture of kChartWidth x kChartHeight
+/// pixels, written as writeFileAtomically does.
+using ChartPng = bool (*)(const PlanInput& plan, const ProgressLog& log,
+                          const wxDateTime& today, const std::string& path,
+                          std::string& error);
+inline constexpr const char* kChartPng = "velistoExportChartPng";
+/// The command line's chart size, SVG and PNG alike.
+inline constexpr double kChartWidth = 800;
+inline constexpr double kChartHeight = 500;
 
 /// Loads the library (once) and finds a function in it; nullptr, with the
 /// reason in error, when either fails.

@@ -1,0 +1,132 @@
+// The command line's reading log: --log, --progress and --export-chart run
+// on a copy of the example plan with no display, and bad values refused with
+// nothing written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "test_support.h"
+
+namespace {
+
+// Moby Dick: pages 1 to 250, 1 to 28 February 2003, 14 February off.
+const std::string kMobyDick = VELISTO_FIXTURES "/plans/moby_dick.qrp";
+const std::string kLog = "Moby Dick.progress.csv";
+
+class CommandLineProgress : public InTempFolder {
+ protected:
+  void SetUp() override {
+    InTempFolder::SetUp();
+    writeFile(path("plan.qrp"), readFile(kMobyDick));
+  }
+  Outcome velisto(std::vector<std::string> args) {
+    args.insert(args.begin(), VELISTO_BINARY);
+    return runProgram(args, dir_);
+  }
+};
+
+}  // namespace
+
+TEST_F(CommandLineProgress, LogKeepsOneLinePerDateAndProgressComparesThePlan) {
+  struct Step {
+    const char* today;
+    const char* page;
+  };
+  for (const Step& step :
+       {Step{"2003-02-07", "70"}, Step{"2003-02-04", "40"},
+        Step{"2003-02-05", "30"}, Step{"2003-02-05", "50"}}) {
+    const Outcome run =
+        velisto({"--log", "plan.qrp", step.page, "--today", step.today});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(readFile(path(kLog)),
+            "date,page\r\n2003-02-04,40\r\n2003-02-05,50\r\n2003-02-07,70\r\n");
+  const Outcome progress = velisto({"--progress", "plan.qrp"});
+  EXPECT_EQ(progress.status, 0) << progress.err;
+  // The plan's to-pages on those dates are 38, 47 and 65 (--plan says so).
+  EXPECT_EQ(progress.out,
+            "2003-02-04\t38\t40\n2003-02-05\t47\t50\n2003-02-07\t65\t70\n"
+            "You are 5 pages ahead of your plan.\n");
+  const Outcome plan = velisto({"--plan", "plan.qrp"});
+  EXPECT_NE(plan.out.find("38"), std::string::npos);
+}
+
+TEST_F(CommandLineProgress, ProgressWithNothingLoggedSaysSo) {
+  const Outcome run = velisto({"--progress", "plan.qrp"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Nothing is logged yet.\n");
+  EXPECT_EQ(folderEntries(dir_).count(kLog), 0u);
+}
+
+TEST_F(CommandLineProgress, TheChartIsWrittenAsSvgOrPng) {
+  ASSERT_EQ(
+      velisto({"--log", "plan.qrp", "40", "--today", "2003-02-04"}).status, 0);
+  const Outcome svg = velisto(
+      {"--export-chart", "plan.qrp", "chart.svg", "--today", "2003-02-04"});
+  EXPECT_EQ(svg.status, 0) << svg.err;
+  const std::string text = readFile(path("chart.svg"));
+  EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+  EXPECT_NE(text.find("width=\"800\" height=\"500\""), std::string::npos);
+  EXPECT_NE(text.find(">Feb 1<"), std::string::npos);
+  EXPECT_NE(text.find("<circle"), std::string::npos);
+  EXPECT_NE(text.find("stroke-dasharray"), std::string::npos);
+
+  const Outcome png = velisto({"--export-chart", "plan.qrp", "chart.png"});
+  EXPECT_EQ(png.status, 0) << png.err;
+  const std::string picture = readFile(path("chart.png"));
+  ASSERT_GT(picture.size(), 24u);
+  EXPECT_EQ(picture.substr(1, 3), "PNG");
+  // Width and height in the header, big-endian.
+  EXPECT_EQ(picture.substr(16, 8), std::string("\0\0\x03\x20\0\0\x01\xf4", 8));
+}
+
+TEST_F(CommandLineProgress, BadValuesAreRefusedAndNothingIsWritten) {
+  writeFile(path("unsafe.qrp"),
+            "../outside\r\n1\r\n250\r\n37652.5\r\n"
+            "37679.5\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--log", "plan.qrp", "251"}, 64, "not a page from 0 to 250"},
+      {{"--log", "plan.qrp", "-1"}, 64, "not a page from 0 to 250"},
+      {{"--log", "plan.qrp", "ten"}, 64, "not a page number"},
+      {{"--log", "plan.qrp"}, 64, "usage:"},
+      {{"--log", "plan.qrp", "5", "--today", "2003-02-30"}, 64, "--today"},
+      {{"--log", "plan.qrp", "5", "--pace", "3"}, 64, "usage:"},
+      {{"--progress", "plan.qrp", "--weekly-off", "sun"}, 64, "usage:"},
+      {{"--export-chart", "plan.qrp", "chart.jpg"}, 64, ".svg or .png"},
+      {{"--log", "unsafe.qrp", "5"}, 64, "can not name the reading log"},
+      {{"--log", "missing.qrp", "5"}, 2, "missing.qrp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Outcome run = velisto(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(folderEntries(dir_),
+              (std::set<std::string>{"plan.qrp", "unsafe.qrp"}));
+  }
+}
+
+TEST_F(CommandLineProgress, ADamagedLogIsNamedAndLeftAsItIs) {
+  const std::string damaged = "date,page\r\n2003-02-04,forty\r\n";
+  writeFile(path(kLog), damaged);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--log", "plan.qrp", "40"},
+        std::vector<std::string>{"--progress", "plan.qrp"},
+        std::vector<std::string>{"--export-chart", "plan.qrp", "c.svg"}}) {
+    SCOPED_TRACE(args[0]);
+    const Outcome run = velisto(args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(kLog), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(path(kLog)), damaged);
+    EXPECT_EQ(folderEntries(dir_).count("c.svg"), 0u);
+  }
+}
