@@ -26,12 +26,17 @@ const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed",
 constexpr int kGridGap = 5;
 // The toolkit puts the year box this far right of the month list.
 constexpr int kYearGap = 5;
+// The frame around the highlighted day while the calendar has the keyboard:
+// black shows on the white cells and beside every colour a day is drawn in.
+constexpr int kFocusFrame = 2;
 
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(QRCalendarCtrl, wxGenericCalendarCtrl)
   EVT_PAINT(QRCalendarCtrl::OnPaint)
   EVT_CHAR(QRCalendarCtrl::OnChar)
+  EVT_SET_FOCUS(QRCalendarCtrl::OnFocusChanged)
+  EVT_KILL_FOCUS(QRCalendarCtrl::OnFocusChanged)
   EVT_LEFT_DOWN(QRCalendarCtrl::OnClick)
   EVT_LEFT_DCLICK(QRCalendarCtrl::OnIgnoredMouse)
   EVT_MOUSEWHEEL(QRCalendarCtrl::OnIgnoredMouse)
@@ -231,6 +236,14 @@ void QRCalendarCtrl::OnPaint(wxPaintEvent&) {
         dc.DrawRectangle(box);
     }
   }
+
+  // Where Space would pick: shown only to the keyboard's user, so a mouse
+  // user still sees the selected day like any other.
+  if (HasFocus()) {
+    dc.SetPen(wxPen(*wxBLACK, kFocusFrame, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(GetDayRect(current.GetDay()).Deflate(kFocusFrame / 2));
+  }
 }
 
 void QRCalendarCtrl::OnClick(wxMouseEvent& event) {
@@ -243,7 +256,7 @@ void QRCalendarCtrl::OnClick(wxMouseEvent& event) {
       logMessage(kTag, "OnClick a\n");
       SetDate(date);
       logMessage(kTag, "OnClick b\n");
-      if (pDatePanel) pDatePanel->OnDatePicked();
+      pickDate();
       logMessage(kTag, "OnClick c\n");
       break;
     case wxCAL_HITTEST_HEADER:
@@ -256,9 +269,41 @@ void QRCalendarCtrl::OnClick(wxMouseEvent& event) {
 
 void QRCalendarCtrl::OnIgnoredMouse(wxMouseEvent&) {}
 
+void QRCalendarCtrl::pickDate() {
+  const wxDateTime picked = GetDate();
+  const bool focused = HasFocus();
+  if (pDatePanel) pDatePanel->OnDatePicked();
+  // A days-off page lays its calendars out again after a pick, each at its
+  // first day and hidden meanwhile, which drops the keyboard: it stays on
+  // the picked day, for the next arrow or Space.
+  if (!same(GetDate(), picked) && pDatePanel &&
+      pDatePanel->GetRole() == ROLE_DAYS_OFF)
+    SetDate(picked);
+  if (focused && !HasFocus() && IsShownOnScreen()) SetFocus();
+  Refresh();
+}
+
+void QRCalendarCtrl::OnFocusChanged(wxFocusEvent& event) {
+  // The focus frame comes and goes with the keyboard.
+  Refresh();
+  event.Skip();
+}
+
 void QRCalendarCtrl::OnChar(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) return;
+  if ((key == WXK_SPACE || key == WXK_NUMPAD_SPACE) &&
+      event.GetModifiers() == wxMOD_NONE) {
+    logMessage(kTag, "OnSpace\n");
+    pickDate();
+    logMessage(kTag, "OnSpace c\n");
+    return;
+  }
+  // Ctrl+Page Up and Down turn the window's pages (its key hook sees them
+  // first), never the months; skipped, the toolkit's calendar would.
+  const bool pageKey = key == WXK_PAGEUP || key == WXK_PAGEDOWN ||
+                       key == WXK_NUMPAD_PAGEUP || key == WXK_NUMPAD_PAGEDOWN;
+  if (pageKey && event.ControlDown()) return;
   const wxDateTime target = month_grid::keyTarget(
       GetDate(), key, event.ControlDown(), mondayFirst(), today());
   if (!target.IsValid()) {
@@ -266,6 +311,8 @@ void QRCalendarCtrl::OnChar(wxKeyEvent& event) {
     return;
   }
   SetDate(target);
+  // The toolkit redraws cells by its own geometry, not this control's.
+  Refresh();
 }
 
 void QRCalendarCtrl::OnMonthChosen(wxCommandEvent& event) {

@@ -1,8 +1,9 @@
 // The month calendar on which the plan's dates are picked and its days off
 // marked. It is the toolkit's generic calendar with its own painting and
-// handlers: a click on a day goes straight to the owning DatePanel, no
-// calendar event is ever sent, the selected day looks like any other day, and
-// every day of the month always has an attribute of its own.
+// handlers: a click on a day, or Space on the highlighted day, goes straight
+// to the owning DatePanel, no calendar event is ever sent, the selected day
+// looks like any other day (framed only while the calendar has the keyboard),
+// and every day of the month always has an attribute of its own.
 #pragma once
 
 #include "month_grid.h"
@@ -26,7 +27,7 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   QRCalendarCtrl(const QRCalendarCtrl&) = delete;
   QRCalendarCtrl& operator=(const QRCalendarCtrl&) = delete;
 
-  /// The panel told of every click on a day; not owned.
+  /// The panel told of every pick of a day; not owned.
   void SetDatePanel(DatePanel* panel) { pDatePanel = panel; }
   DatePanel* GetDatePanel() const { return pDatePanel; }
 
@@ -54,6 +55,7 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   void OnClick(wxMouseEvent& event);
   void OnIgnoredMouse(wxMouseEvent& event);
   void OnChar(wxKeyEvent& event);
+  void OnFocusChanged(wxFocusEvent& event);
   void OnMonthChosen(wxCommandEvent& event);
   void OnYearStepped(wxSpinEvent& event);
   void OnYearTyped(wxCommandEvent& event);
@@ -66,6 +68,8 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   void recalcGeometry() const;
   /// What a raised or sunken border adds to each of width and height.
   int borderWidth() const;
+  /// Hands the calendar's date to the panel, as a click or Space does.
+  void pickDate();
   /// Moves to target from the month list or year box and wipes the marks.
   void jumpAndReset(const wxDateTime& target);
   void resetAttrs();

@@ -1,6 +1,6 @@
 // A panel holding one date of the plan, shown as a text line and as the
-// selected day of a month calendar. A click on a day of the calendar is the
-// only way the user changes it.
+// selected day of a month calendar. A click on a day of the calendar, or
+// Space on its highlighted day, is the only way the user changes it.
 #pragma once
 
 #include <wx/colour.h>
@@ -36,7 +36,7 @@ class DatePanel : public wxPanel {
   void SetSerial(double x);
   /// Shows or hides the text line and the calendar; the panel stays.
   void ShowContents(bool show);
-  /// Called by the calendar after a click on a day of its month.
+  /// Called by the calendar after a click on a day of its month, or Space.
   void OnDatePicked();
 
   QRCalendarCtrl* GetCalendar() const { return pCalendar; }
