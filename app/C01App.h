@@ -24,6 +24,7 @@ class wxFrame;
 class wxGrid;
 class wxHtmlHelpController;
 class wxImageList;
+class wxKeyEvent;
 class wxMenu;
 class wxMenuBar;
 class wxNotebook;
@@ -32,6 +33,7 @@ class wxScrolledWindow;
 class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
+class wxWindow;
 class DatePanel;
 class ProgressChart;
 class QRNS_PRINT;
@@ -100,6 +102,15 @@ class C01App : public wxApp {
   /// Asks the notebook for a page as a tab click would: the page being left
   /// may refuse, and the page arrived at is brought up to date.
   void C01_selectPage(int page);
+  /// Gives the keyboard to a page's first control: the title (caret at its
+  /// end), the first calendar, or the day table.
+  void C01_focusPage(int page);
+  /// A page's controls in the order Tab visits them: calendars first, then
+  /// fields and buttons as the page holds them.
+  std::vector<wxWindow*> C01_tabStops(int page) const;
+  /// Tab and Shift+Tab through a page, Ctrl+Page Down and Up to the next and
+  /// previous page; seen before any control of the notebook.
+  void C01_OnPageKey(wxKeyEvent& event);
 
   // Menus: app/menus.cpp. Pages and their controls: app/pages.cpp.
   void C01_buildMenus();

@@ -101,6 +101,9 @@ const char* const kInstructions =
     "Use File | Save or File | Save As to save the plan on your disk.\n"
     "Use File | New to clear all fields and start another book plan.";
 
+const wxColour kFocusedButtonBack(255, 255, 255);
+const wxColour kFocusedButtonFore(0, 0, 0);
+
 const char* const kPlanColumns[] = {"Day", "From\nPage", "To\nPage"};
 const int kPlanColumnWidths[] = {300, 70, 70};
 
@@ -156,6 +159,26 @@ class PageBuilder {
     }
   }
 
+  // The toolkit's focus ring is a faint dashed line in the text's colour,
+  // lost on these coloured buttons: the focused one turns white with black
+  // text, which stands out on every page's colour and every button's.
+  static void showFocus(wxButton* button, const wxColour& back,
+                        const wxColour& fore) {
+    auto look = [button](const wxColour& b, const wxColour& f) {
+      button->SetBackgroundColour(b);
+      button->SetForegroundColour(f);
+      button->Refresh();
+    };
+    button->Bind(wxEVT_SET_FOCUS, [look](wxFocusEvent& event) {
+      look(kFocusedButtonBack, kFocusedButtonFore);
+      event.Skip();
+    });
+    button->Bind(wxEVT_KILL_FOCUS, [look, back, fore](wxFocusEvent& event) {
+      look(back, fore);
+      event.Skip();
+    });
+  }
+
   void add(const Item& item) {
     switch (item.kind) {
       case Kind::Log:
@@ -194,6 +217,7 @@ class PageBuilder {
         auto* button = new wxButton(pPage, item.id, item.text, item.position,
                                     item.size, 0, wxDefaultValidator, "button");
         style(button, item);
+        showFocus(button, colour(item.back), colour(item.fore));
         place(button, item, item.size);
         break;
       }
@@ -441,6 +465,7 @@ void C01App::C01_buildPages() {
     if (event.GetWindow() != pGridPlan) event.Skip();
   });
   pNotebook->AddPage(pPanPlan, "", false, PAGE_PLAN);
+  pNotebook->Bind(wxEVT_CHAR_HOOK, &C01App::C01_OnPageKey, this);
   pPanPlan->SetBackgroundColour(wxColour(0, 0, 255));
   pPanPlan->SetForegroundColour(wxColour(255, 255, 255));
 

@@ -35,6 +35,8 @@ void C01App::C01_OnNew(wxCommandEvent&) {
   mvecDaysOff = freshDaysOff();
   mintWeeklyDaysOff = 0;
   C01_selectPage(PAGE_BOOK);
+  // Already on the book page, selecting it gave no one the keyboard.
+  C01_focusPage(pNotebook->GetSelection());
 }
 
 void C01App::C01_OnOpen(wxCommandEvent&) {
@@ -80,6 +82,7 @@ void C01App::C01_openFile(const wxString& path) {
   logMessage(kAppTag, "C01_OnOpen 5 %s\n", read.lines[4].c_str());
 
   C01_selectPage(PAGE_BOOK);
+  C01_focusPage(pNotebook->GetSelection());
   logMessage(kAppTag, "C01_OnOpen 99\n");
 }
 
