@@ -61,7 +61,7 @@ TEST_F(HelpTest, HelpShowsThePlanTopicOnThePlanPage) {
 TEST_F(HelpTest, EveryTopicOfThePagesIsInTheBook) {
   for (const char* topic :
        {"QRNS0101.htm", "QRNSBook.htm", "QRNSStar.htm", "QRNSStop.htm",
-        "QRNSOff.htm", "QRNSPlan.htm", "QRNSTrack.htm"}) {
+        "QRNSOff.htm", "QRNSPlan.htm", "QRNSTrack.htm", "QRNSKeys.htm"}) {
     app().mstrHelpTopic = topic;
     harness::sendMenu(ID_HELP);
     harness::flushUi();
