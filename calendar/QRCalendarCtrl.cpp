@@ -376,3 +376,9 @@ void QRCalendarCtrl::jumpAndReset(const wxDateTime& target) {
   resetAttrs();
   Refresh();
 }
+
+wxVisualAttributes QRCalendarCtrl::GetDefaultAttributes() const {
+  static const wxVisualAttributes attributes =
+      wxGenericCalendarCtrl::GetClassDefaultAttributes(GetWindowVariant());
+  return attributes;
+}

@@ -47,6 +47,10 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   /// change in the month list or year box.
   static wxCalendarDateAttr* NewDefaultAttr();
 
+  /// The class's colours and font, found once: on GTK each asking builds and
+  /// throws away a tree view, and a calendar asks about ten times.
+  wxVisualAttributes GetDefaultAttributes() const override;
+
  protected:
   wxSize DoGetBestSize() const override;
 
