@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,6 +103,7 @@ Run runOnce(const std::string& program, const Sandbox& box) {
   if (pid == 0) {
     if (chdir(box.work().c_str()) != 0) _exit(127);
     setenv("HOME", box.home().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
@@ -201,6 +203,12 @@ int main(int argc, char** argv) {
   XSelectInput(gDisplay, DefaultRootWindow(gDisplay), SubstructureNotifyMask);
 
   const Sandbox box("bench");
+  // The theme's animations (a focused field's border fades in over 200 ms)
+  // would count as drawing; both programs run without them.
+  const std::string gtk = box.home() + "/.config/gtk-3.0";
+  std::filesystem::create_directories(gtk);
+  std::ofstream(gtk + "/settings.ini")
+      << "[Settings]\ngtk-enable-animations=false\n";
   // One unrecorded run of each fills the file cache and the X server's.
   runOnce(bare, box);
   runOnce(velisto, box);
