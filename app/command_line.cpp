@@ -316,10 +316,27 @@ int printPlan(const PlanInput& plan) {
   return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
 }
 
-int exportPlan(const ExportKind& kind, const PlanInput& plan, PdfWriter pdf,
-               const char* out) {
+wxDateTime todayOf(const Changes& changes);
+
+// The PDF gets the reading log beside the plan file for its chart page; a
+// log that can not be read is said and left out.
+int exportPlan(const ExportKind& kind, const PlanInput& plan, PdfExport pdf,
+               const char* planPath, const Changes& changes, const char* out) {
   std::string error;
-  if (writeExport(kind, plan, out, pdf, error)) return kOk;
+  if (kind.text == nullptr && pdf != nullptr) {
+    PdfOptions options;
+    options.today = todayOf(changes);
+    const std::string logPath = progressPathBeside(planPath, plan.title, error);
+    if (!logPath.empty() && !readProgressFile(logPath, options.log, error)) {
+      std::fprintf(stderr, "velisto: %s: %s; the report has no chart\n",
+                   logPath.c_str(), error.c_str());
+      options.log.clear();
+    }
+    error.clear();
+    if (pdf(plan, options, out, error)) return kOk;
+  } else if (writeExport(kind, plan, out, nullptr, error)) {
+    return kOk;
+  }
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
 }
@@ -429,10 +446,10 @@ int runCommandLine(int argc, char** argv) {
   // The PDF is drawn by the window library, which must be loaded before the
   // toolkit starts so that its parts start with it.
   const ExportKind* kind = exportKindOfFlag(option);
-  PdfWriter pdf = nullptr;
+  PdfExport pdf = nullptr;
   if (kind != nullptr && kind->text == nullptr) {
     std::string error;
-    pdf = reinterpret_cast<PdfWriter>(windowFunction(kPdfExport, error));
+    pdf = reinterpret_cast<PdfExport>(windowFunction(kPdfExport, error));
     if (pdf == nullptr) {
       std::fprintf(stderr, "velisto: can not load the PDF drawing: %s\n",
                    error.c_str());
@@ -467,5 +484,5 @@ int runCommandLine(int argc, char** argv) {
   if (option == "--replan")
     return request.operands.size() == 3 ? savePlan(plan, request.operands[2])
                                         : printPlan(plan);
-  return exportPlan(*kind, plan, pdf, request.operands[1]);
+  return exportPlan(*kind, plan, pdf, path, changes, request.operands[1]);
 }

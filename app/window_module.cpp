@@ -25,7 +25,8 @@ extern "C" __attribute__((visibility("default"))) int velistoWindowMain(
 }
 
 extern "C" __attribute__((visibility("default"))) bool velistoExportPdf(
-    const PlanInput& plan, const std::string& path, std::string& error) {
+    const PlanInput& plan, const PdfOptions& options, const std::string& path,
+    std::string& error) {
   // The library keeps its own trace switch; the command line writes none.
   logEnable(false);
   // Drawing needs the font and pen lists, which a console start leaves out,
@@ -33,7 +34,7 @@ extern "C" __attribute__((visibility("default"))) bool velistoExportPdf(
   wxInitializeStockLists();
   if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
     wxImage::AddHandler(new wxJPEGHandler);
-  return exportPlanPdf(plan, path, error);
+  return exportPlanPdf(plan, options, path, error);
 }
 
 extern "C" __attribute__((visibility("default"))) bool velistoExportChartPng(

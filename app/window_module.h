@@ -15,10 +15,17 @@ inline constexpr const char* kWindowModule = "libvelisto_window.so";
 using WindowMain = int (*)(int argc, char** argv);
 inline constexpr const char* kWindowMain = "velistoWindowMain";
 
+/// What a PDF report holds besides the plan: with entries in log, a last
+/// page with the reading chart, today marked.
+struct PdfOptions {
+  ProgressLog log;
+  wxDateTime today;
+};
+
 /// The report as a PDF file, for the command line: the toolkit is already
 /// initialised as a console application.
-using PdfExport = bool (*)(const PlanInput& plan, const std::string& path,
-                           std::string& error);
+using PdfExport = bool (*)(const PlanInput& plan, const PdfOptions& options,
+                           const std::string& path, std::string& error);
 inline constexpr const char* kPdfExport = "velistoExportPdf";
 
 /// The progress chart as a PNG picture of kChartWidth x kChartHeight

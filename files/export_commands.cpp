@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 
 #include "C01App.h"
+#include "dates.h"
 #include "export_writer.h"
 #include "log.h"
 #include "pdf_export.h"
@@ -54,8 +55,19 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
     return;
 
   std::string error;
-  const bool written = writeExport(*kind, plan, std::string(path.fn_str()),
-                                   exportPlanPdf, error);
+  bool written = false;
+  if (kind->text == nullptr) {
+    // The PDF: the report as Print draws it, chart page included. A log
+    // that can not be read leaves the chart out, as Print does.
+    PdfOptions options;
+    wxString problem;
+    if (!C01_progressLog(plan.title, options.log, problem)) options.log.clear();
+    options.today = today();
+    written = exportPlanPdf(plan, options, std::string(path.fn_str()), error);
+  } else {
+    written = writeExport(*kind, plan, std::string(path.fn_str()),
+                          exportPlanPdf, error);
+  }
   if (written) {
     wxMessageBox("exported " + path, caption, wxICON_INFORMATION | wxOK,
                  pFrame);

@@ -18,6 +18,7 @@
 #include "maker.h"
 #include "page_dc.h"
 #include "printer_check.h"
+#include "progress_chart.h"
 
 namespace {
 
@@ -243,6 +244,17 @@ bool QRNS_PRINT::OnPrintPage(int page) {
         mintGrid = reportGridNumber(line);
         y = QRNSP_drawGrid(y);
         break;
+      case ReportLineKind::kChart: {
+        // The chart fills the body between the margins, above the footer.
+        const float bottom = QRNSP_layoutHeader(page).footerY - 10;
+        const ChartBox box{double(at(mfltLeftX)), double(y),
+                           double(at(mfltRightX) - at(mfltLeftX)),
+                           double(std::max(0, at(bottom) - y))};
+        drawProgressChart(
+            *pDC, chartGeometry(mChart.plan, mChart.log, mChart.today, box));
+        select(pFontBody);
+        break;
+      }
       case ReportLineKind::kText: {
         // A line wider than the page (a sentence with large numbers) is set
         // smaller to fit: never taller, so the page's rows still fit.

@@ -17,10 +17,10 @@ constexpr int kPageHeightPt = 792;
 constexpr int kPointsPerInch = 72;
 constexpr int kScreenPpi = 96;
 
-bool drawPages(const PlanInput& plan, cairo_t* cr) {
+bool drawPages(const PlanInput& plan, const PdfOptions& options, cairo_t* cr) {
   QRNS_PRINT printout;
   printout.QRNSP_init(plan.title, nullptr);
-  printout.QRNSP_compose(planReportComposer(plan));
+  printout.QRNSP_compose(planReportComposer(plan, options.log, options.today));
   printout.QRNSP_closeLastPage("exportPlanPdf");
 
   PageDC dc(cr, wxSize(kPageWidthPt, kPageHeightPt), kPointsPerInch);
@@ -42,6 +42,11 @@ bool drawPages(const PlanInput& plan, cairo_t* cr) {
 
 bool exportPlanPdf(const PlanInput& plan, const std::string& path,
                    std::string& error) {
+  return exportPlanPdf(plan, PdfOptions{}, path, error);
+}
+
+bool exportPlanPdf(const PlanInput& plan, const PdfOptions& options,
+                   const std::string& path, std::string& error) {
   // The document is made in memory and then written like a plan file, so a
   // failure leaves no partial file and an old file untouched.
   std::string bytes;
@@ -54,7 +59,7 @@ bool exportPlanPdf(const PlanInput& plan, const std::string& path,
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       append, &bytes, kPageWidthPt, kPageHeightPt);
   cairo_t* cr = cairo_create(surface);
-  const bool drawn = drawPages(plan, cr);
+  const bool drawn = drawPages(plan, options, cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);

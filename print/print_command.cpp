@@ -2,6 +2,7 @@
 
 #include "C01App.h"
 #include "QRNS_PRINT.h"
+#include "dates.h"
 #include "log.h"
 #include "report_compose.h"
 
@@ -14,7 +15,12 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
 
   PlanInput plan = C01_planInput();
   plan.title = mstrTitle;
-  pPrint->QRNSP_compose(planReportComposer(plan));
+  // A log that can not be read leaves the report without its chart page;
+  // Log my reading says what is wrong with it.
+  ProgressLog log;
+  wxString problem;
+  if (!C01_progressLog(plan.title, log, problem)) log.clear();
+  pPrint->QRNSP_compose(planReportComposer(plan, log, today()));
 
   logMessage(kComposeTag, "preview\n");
   if (event.GetId() == ID_PRINT) {
@@ -31,9 +37,11 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
   logMessage(kComposeTag, "99\n");
 }
 
-std::function<void(ReportModel&)> planReportComposer(const PlanInput& plan) {
-  return [plan](ReportModel& report) {
+std::function<void(ReportModel&)> planReportComposer(const PlanInput& plan,
+                                                     const ProgressLog& log,
+                                                     const wxDateTime& today) {
+  return [plan, log, today](ReportModel& report) {
     composePlanReport(report, plan, QRNS_PRINT::QRNSP_headingFont(),
-                      QRNS_PRINT::QRNSP_bodyFont());
+                      QRNS_PRINT::QRNSP_bodyFont(), log, today);
   };
 }

@@ -27,7 +27,8 @@ wxString reportSentence(const PlanNumbers& numbers) {
 }
 
 void composePlanReport(ReportModel& report, const PlanInput& plan,
-                       ReportFont heading, ReportFont body) {
+                       ReportFont heading, ReportFont body,
+                       const ProgressLog& log, const wxDateTime& today) {
   report.QRNSP_setMargins(kMarginLeft, kMarginRight, kMarginTop, kMarginBottom);
   report.QRNSP_addLine(" ");
   const PlanNumbers numbers = computePlanNumbers(plan);
@@ -82,4 +83,8 @@ void composePlanReport(ReportModel& report, const PlanInput& plan,
   logMessage(kComposeTag, "finish grid\n");
   // With no day in the span no grid was opened, and there is none to close.
   if (gridOpen) report.QRNSP_endGrid();
+  report.mChart = ReportChart{plan, log, today};
+  if (log.empty()) return;
+  report.QRNSP_addLine(kEjectLine);
+  report.QRNSP_addLine(kChartLine);
 }

@@ -14,8 +14,12 @@ inline constexpr const char* kComposeTag = "C01_OnPrint";
 /// Fills a report that has only been given its title: margins, the plan
 /// sentence and the table, page sections included. heading and body are the
 /// fonts of the heading row and of the day rows.
+/// With entries in log, a page of its own after the table holds the reading
+/// chart with today marked; without, the report is the table alone.
 void composePlanReport(ReportModel& report, const PlanInput& plan,
-                       ReportFont heading, ReportFont body);
+                       ReportFont heading, ReportFont body,
+                       const ProgressLog& log = {},
+                       const wxDateTime& today = wxDateTime());
 
 /// The report's sentence; the per-day figure is truncated, not rounded.
 wxString reportSentence(const PlanNumbers& numbers);
@@ -23,4 +27,6 @@ wxString reportSentence(const PlanNumbers& numbers);
 /// A composer for QRNS_PRINT::QRNSP_compose that fills a report with the
 /// plan's report in the printout's shared fonts. It keeps its own copy of the
 /// plan, since a preview may compose again long after the command returned.
-std::function<void(ReportModel&)> planReportComposer(const PlanInput& plan);
+std::function<void(ReportModel&)> planReportComposer(
+    const PlanInput& plan, const ProgressLog& log = {},
+    const wxDateTime& today = wxDateTime());

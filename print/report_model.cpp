@@ -167,6 +167,7 @@ void ReportModel::QRNSP_eraseVectors() {
 
 ReportLineKind reportLineKind(const wxString& line) {
   if (line == kRuleLine) return ReportLineKind::kRule;
+  if (line == kChartLine) return ReportLineKind::kChart;
   if (line.StartsWith(kGridPrefix)) return ReportLineKind::kGrid;
   return ReportLineKind::kText;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "progress.h"
+
 /// Module tag of the printout's trace records.
 inline constexpr const char* kPrintTag = "QRNS_PRINT";
 
@@ -20,6 +22,15 @@ using ReportFont = const void*;
 inline constexpr const char* kEjectLine = "<EJECT>";
 inline constexpr const char* kRuleLine = "<LINE>";
 inline constexpr const char* kGridPrefix = "<GRID>";
+/// The reading chart, filling the body of its page.
+inline constexpr const char* kChartLine = "<CHART>";
+
+/// What the chart page draws: the plan, its log and the day marked today.
+struct ReportChart {
+  PlanInput plan;
+  ProgressLog log;
+  wxDateTime today;
+};
 
 /// Fresh page budgets when nothing was measured; a printout measures its
 /// page and uses the rows that fit instead.
@@ -134,6 +145,8 @@ class ReportModel {
   std::vector<int> mvecCellBorders;
   std::vector<int> mvecRowHeights;
   int mintGrid = 0;
+  /// The chart a <CHART> line draws.
+  ReportChart mChart;
   /// The measured page: the height in logical units between the body's top
   /// and the footer's rule, and the height a text line takes; the room is 0
   /// when nothing was measured. On a measured page the budget is the number
@@ -156,7 +169,7 @@ class ReportModel {
 };
 
 /// How a line is drawn.
-enum class ReportLineKind { kText, kRule, kGrid };
+enum class ReportLineKind { kText, kRule, kGrid, kChart };
 ReportLineKind reportLineKind(const wxString& line);
 /// The decimal number after <GRID>; 0 when none follows.
 int reportGridNumber(const wxString& line);

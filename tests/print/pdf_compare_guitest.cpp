@@ -16,6 +16,7 @@
 #include "days_off.h"
 #include "gui_harness.h"
 #include "plan_file.h"
+#include "progress_file.h"
 #include "test_support.h"
 
 namespace {
@@ -110,4 +111,84 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
   const std::string menuText = output("pdftotext -layout '" + fromMenu + "' -");
   EXPECT_NE(menuText.find("April 30"), std::string::npos) << menuText;
   EXPECT_EQ(output("pdftotext -layout '" + fromCommand + "' -"), menuText);
+}
+
+TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
+  // The plan above in 30 days: one page of table, then the chart.
+  const wxString title = "Logged Karamazov";
+  const wxDateTime start = makeDate(2025, 3, 3), finish = addDays(start, 29);
+  app().pTextTitle->SetValue(title);
+  app().pSpinFirst->SetValue(1);
+  app().pSpinLast->SetValue(796);
+  app().pDateStart->SetSerial(serialOf(start));
+  app().pDateFinish->SetSerial(serialOf(finish));
+  app().mvecDaysOff = freshDaysOff();
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  const std::string books = harness::booksDir().utf8_string();
+  const std::string logPath =
+      books + "/" + title.utf8_string() + ".progress.csv";
+
+  PlanFile file;
+  file.title = title;
+  file.firstPage = 1;
+  file.lastPage = 796;
+  file.startSerial = serialOf(start);
+  file.finishSerial = serialOf(finish);
+  file.daysOff = app().mvecDaysOff;
+  std::string bytes, error;
+  ASSERT_TRUE(serialisePlan(file, bytes, error)) << error;
+  std::ofstream(books + "/logged.qrp", std::ios::binary) << bytes;
+
+  struct Case {
+    const char* name;
+    ProgressLog log;
+    int pages;
+  };
+  const Case cases[] = {
+      {"nothing logged", {}, 1},
+      {"two entries", {{start, 20}, {addDays(start, 1), 61}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(logPath.c_str());
+    if (!c.log.empty())
+      std::ofstream(logPath, std::ios::binary) << serialiseProgress(c.log);
+
+    wxFileName menuPdf(harness::booksDir() + "/logged-menu.pdf");
+    menuPdf.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    std::remove(menuPdf.GetFullPath().utf8_string().c_str());
+    harness::answerNext({wxID_OK, menuPdf.GetFullPath()});
+    harness::sendMenu(ID_EXPORT_PDF);
+    harness::flushUi();
+    const std::string fromMenu = menuPdf.GetFullPath().utf8_string();
+    const std::string fromCommand = books + "/logged-command.pdf";
+    const std::string run = "cd '" + harness::workDir().utf8_string() +
+                            "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                            VELISTO_BINARY + "' --export-pdf '" + books +
+                            "/logged.qrp' '" + fromCommand + "' 2>&1";
+    EXPECT_EQ(output(run), "");
+
+    for (const std::string& pdf : {fromMenu, fromCommand}) {
+      SCOPED_TRACE(pdf);
+      ASSERT_EQ(pageCount(pdf), c.pages);
+      // The header and footer on every page, the chart page included.
+      EXPECT_EQ(imagesPerPage(pdf, c.pages), std::vector<int>(c.pages, 2));
+      const std::string last =
+          output("pdftotext -layout -f " + std::to_string(c.pages) + " -l " +
+                 std::to_string(c.pages) + " '" + pdf + "' -");
+      const bool chart = !c.log.empty();
+      EXPECT_EQ(last.find("Day of the week") == std::string::npos, chart)
+          << last;
+      EXPECT_EQ(last.find("plan") != std::string::npos &&
+                    last.find("read") != std::string::npos &&
+                    last.find("Mar 3") != std::string::npos,
+                chart)
+          << last;
+      const std::regex footer("page\\s+" + std::to_string(c.pages) +
+                              "\\s+of\\s+" + std::to_string(c.pages));
+      EXPECT_TRUE(std::regex_search(last, footer)) << last;
+    }
+  }
+  std::remove(logPath.c_str());
 }
