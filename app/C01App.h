@@ -64,6 +64,7 @@ enum {
   ID_WEEKLY_OFF = 6024,
   ID_PACE = 6025,
   ID_LOG_READING = 6026,
+  ID_PAGE_SETUP = 6027,
 };
 
 /// The notebook's pages, in tab order.
@@ -170,6 +171,7 @@ class C01App : public wxApp {
 
   // Print and Preview: print/print_command.cpp.
   void C01_OnPrint(wxCommandEvent& event);
+  void C01_OnPageSetup(wxCommandEvent& event);
 
   // State. Window pointers are not owning: the window tree destroys them.
   wxString mstrTitle;        ///< copy of the title field

@@ -79,6 +79,13 @@ std::string usageText() {
   text +=
       "--log, --progress and --export-chart take --today alone; the log is\n"
       "FILE.qrp's title + .progress.csv beside it\n";
+  text += "with --export-pdf:\n";
+  text +=
+      "       --paper a4|letter|legal                print on this paper "
+      "(letter)\n";
+  text +=
+      "       --landscape                            turn the paper on its "
+      "side\n";
   return text;
 }
 
@@ -96,8 +103,14 @@ bool isModifier(const char* arg) {
   return false;
 }
 
+// The PDF's paper: --paper takes a value, --landscape none.
+bool isPaperOption(const char* arg) {
+  return std::strcmp(arg, "--paper") == 0 ||
+         std::strcmp(arg, "--landscape") == 0;
+}
+
 bool isCommandLineOption(const char* arg) {
-  return isCommand(arg) || isModifier(arg);
+  return isCommand(arg) || isModifier(arg) || isPaperOption(arg);
 }
 
 bool isLogCommand(const std::string& command) {
@@ -112,6 +125,8 @@ struct Request {
   const char* today = nullptr;
   const char* weeklyOff = nullptr;
   const char* pace = nullptr;
+  const char* paper = nullptr;
+  bool landscape = false;
 };
 
 // The command, its operands (taken as they come, as before the modifiers
@@ -120,6 +135,16 @@ struct Request {
 bool parseRequest(int argc, char** argv, Request& request) {
   for (int i = 1; i < argc;) {
     const char* arg = argv[i++];
+    if (std::strcmp(arg, "--landscape") == 0) {
+      if (request.landscape) return false;
+      request.landscape = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--paper") == 0) {
+      if (request.paper != nullptr || i == argc) return false;
+      request.paper = argv[i++];
+      continue;
+    }
     if (isModifier(arg)) {
       const char** value = std::strcmp(arg, "--today") == 0 ? &request.today
                            : std::strcmp(arg, "--pace") == 0
@@ -145,6 +170,8 @@ bool parseRequest(int argc, char** argv, Request& request) {
       request.operands.push_back(argv[i++]);
   }
   if (request.command.empty()) return false;
+  if ((request.paper || request.landscape) && request.command != "--export-pdf")
+    return false;
   const bool modified = request.today || request.weeklyOff || request.pace;
   // The log's commands work on the plan as saved: today alone may be given.
   if (isLogCommand(request.command) && (request.weeklyOff || request.pace))
@@ -160,6 +187,7 @@ struct Changes {
   WeekdaySet weeklyOff = kNoWeekdays;
   int32_t pace = 0;  ///< 0 for none
   int32_t page = 0;  ///< --replan's
+  int paper = wxPAPER_LETTER;
 };
 
 int badValue(const char* option, const char* value, const std::string& wanted) {
@@ -221,6 +249,16 @@ ChartKind chartKind(std::string_view path) {
 }
 
 int checkChanges(const Request& request, Changes& changes) {
+  if (request.paper != nullptr) {
+    std::string name = request.paper;
+    for (char& c : name) c = static_cast<char>(std::tolower(c));
+    if (name == "a4")
+      changes.paper = wxPAPER_A4;
+    else if (name == "legal")
+      changes.paper = wxPAPER_LEGAL;
+    else if (name != "letter")
+      return badValue("--paper", request.paper, "a4, letter or legal");
+  }
   if (request.today != nullptr) {
     if (!isoDate(request.today, changes.today))
       return badValue("--today", request.today, "a date given as YYYY-MM-DD");
@@ -321,11 +359,14 @@ wxDateTime todayOf(const Changes& changes);
 // The PDF gets the reading log beside the plan file for its chart page; a
 // log that can not be read is said and left out.
 int exportPlan(const ExportKind& kind, const PlanInput& plan, PdfExport pdf,
-               const char* planPath, const Changes& changes, const char* out) {
+               const char* planPath, const Changes& changes, bool landscape,
+               const char* out) {
   std::string error;
   if (kind.text == nullptr && pdf != nullptr) {
     PdfOptions options;
     options.today = todayOf(changes);
+    options.paper = changes.paper;
+    options.landscape = landscape;
     const std::string logPath = progressPathBeside(planPath, plan.title, error);
     if (!logPath.empty() && !readProgressFile(logPath, options.log, error)) {
       std::fprintf(stderr, "velisto: %s: %s; the report has no chart\n",
@@ -484,5 +525,6 @@ int runCommandLine(int argc, char** argv) {
   if (option == "--replan")
     return request.operands.size() == 3 ? savePlan(plan, request.operands[2])
                                         : printPlan(plan);
-  return exportPlan(*kind, plan, pdf, path, changes, request.operands[1]);
+  return exportPlan(*kind, plan, pdf, path, changes, request.landscape,
+                    request.operands[1]);
 }

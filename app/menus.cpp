@@ -24,6 +24,7 @@ const MenuItem kFileItems[] = {
     {nullptr, nullptr, 0},
     {"&Print\tAlt-P", "Print My Plan", ID_PRINT},
     {"P&review\tAlt-R", "Print My Plan", ID_PREVIEW},
+    {"Page Set&up...", "Choose the paper and its orientation", ID_PAGE_SETUP},
 };
 // After the export kinds.
 const MenuItem kFileEnd[] = {

@@ -3,6 +3,8 @@
 // loads it, and the library itself.
 #pragma once
 
+#include <wx/defs.h>
+
 #include <string>
 
 #include "plan_core.h"
@@ -20,6 +22,9 @@ inline constexpr const char* kWindowMain = "velistoWindowMain";
 struct PdfOptions {
   ProgressLog log;
   wxDateTime today;
+  /// The paper, a wxPaperSize; Letter portrait unless chosen.
+  int paper = wxPAPER_LETTER;
+  bool landscape = false;
 };
 
 /// The report as a PDF file, for the command line: the toolkit is already

@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 
 #include "C01App.h"
+#include "QRNS_PRINT.h"
 #include "dates.h"
 #include "export_writer.h"
 #include "log.h"
@@ -63,6 +64,10 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
     wxString problem;
     if (!C01_progressLog(plan.title, options.log, problem)) options.log.clear();
     options.today = today();
+    wxPrintData page;
+    QRNS_PRINT::QRNSP_loadPageSetup(page);
+    options.paper = page.GetPaperId();
+    options.landscape = page.GetOrientation() == wxLANDSCAPE;
     written = exportPlanPdf(plan, options, std::string(path.fn_str()), error);
   } else {
     written = writeExport(*kind, plan, std::string(path.fn_str()),

@@ -1,6 +1,7 @@
 #include "QRNS_PRINT.h"
 
 #include <cairo.h>
+#include <wx/config.h>
 #include <wx/dc.h>
 #include <wx/filefn.h>
 #include <wx/font.h>
@@ -8,10 +9,12 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/paper.h>
 #include <wx/pen.h>
 #include <wx/prntbase.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "log.h"
@@ -92,6 +95,62 @@ bool QRNS_PRINT::QRNSP_isLandscape() const {
   return mPrintData.GetOrientation() == wxLANDSCAPE;
 }
 
+wxSize QRNS_PRINT::QRNSP_paperTenthsMM() const {
+  switch (mPrintData.GetPaperId()) {
+    case wxPAPER_A4:
+      return wxSize(2100, 2970);
+    case wxPAPER_LEGAL:
+      return wxSize(2159, 3556);
+    case wxPAPER_LETTER:
+      return wxSize(2159, 2794);
+    default:
+      break;
+  }
+  if (wxThePrintPaperDatabase != nullptr)
+    if (const wxPrintPaperType* type =
+            wxThePrintPaperDatabase->FindPaperType(mPrintData.GetPaperId()))
+      return type->GetSize();
+  return wxSize(2159, 2794);
+}
+
+void QRNS_PRINT::QRNSP_pageSize(int ppi, wxSize* pixels, wxSize* mm) const {
+  const wxSize tenths = QRNSP_paperTenthsMM();
+  // Rounded: Letter is exactly 8.5 by 11 inches, 216 by 279 whole mm.
+  *pixels = wxSize(static_cast<int>(std::lround(ppi * tenths.x / 254.0)),
+                   static_cast<int>(std::lround(ppi * tenths.y / 254.0)));
+  *mm = wxSize(static_cast<int>(std::lround(tenths.x / 10.0)),
+               static_cast<int>(std::lround(tenths.y / 10.0)));
+  if (QRNSP_isLandscape()) {
+    *pixels = wxSize(pixels->y, pixels->x);
+    *mm = wxSize(mm->y, mm->x);
+  }
+}
+
+namespace {
+constexpr const char* kPaperKey = "/PageSetup/Paper";
+constexpr const char* kLandscapeKey = "/PageSetup/Landscape";
+}  // namespace
+
+void QRNS_PRINT::QRNSP_loadPageSetup(wxPrintData& data) {
+  wxConfigBase* config = wxConfigBase::Get(false);
+  long paper = wxPAPER_LETTER;
+  bool landscape = false;
+  if (config != nullptr) {
+    config->Read(kPaperKey, &paper, static_cast<long>(wxPAPER_LETTER));
+    config->Read(kLandscapeKey, &landscape, false);
+  }
+  data.SetPaperId(static_cast<wxPaperSize>(paper));
+  data.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+}
+
+void QRNS_PRINT::QRNSP_savePageSetup(const wxPrintData& data) {
+  wxConfigBase* config = wxConfigBase::Get();
+  if (config == nullptr) return;
+  config->Write(kPaperKey, static_cast<long>(data.GetPaperId()));
+  config->Write(kLandscapeKey, data.GetOrientation() == wxLANDSCAPE);
+  config->Flush();
+}
+
 bool QRNS_PRINT::QRNSP_init(const wxString& title, wxWindow* parent) {
   QRNSP_setTitle(title);
   logMessage(kPrintTag, "QRNSP_init %s\n", titleForLog());
@@ -129,7 +188,8 @@ void QRNS_PRINT::OnPreparePrinting() {
 wxString QRNS_PRINT::measuredForKey() const {
   // What the rows that fit depend on: the page, its margins and the title,
   // which may wrap.
-  return wxString::Format("%d %g %g %g %g %s", QRNSP_isLandscape(), mfltLeft,
+  return wxString::Format("%d %d %g %g %g %g %s", QRNSP_isLandscape(),
+                          static_cast<int>(mPrintData.GetPaperId()), mfltLeft,
                           mfltRight, mfltTop, mfltBottom, mstrTitle);
 }
 
@@ -146,10 +206,8 @@ void QRNS_PRINT::estimateRoom() {
   // Before any printer or preview exists the report is composed for a page
   // measured on an image of our own: no display needed, so the command line
   // gets the same pages. OnPreparePrinting corrects it for the real page.
-  const bool landscape = QRNSP_isLandscape();
-  const wxSize page = landscape
-                          ? wxSize(kReferencePpi * 11, kReferencePpi * 17 / 2)
-                          : wxSize(kReferencePpi * 17 / 2, kReferencePpi * 11);
+  wxSize page, pageMM;
+  QRNSP_pageSize(kReferencePpi, &page, &pageMM);
   // The print run's settings are put back afterwards.
   wxDC* const savedDC = GetDC();
   int screenX, screenY, printerX, printerY, pageW, pageH, mmW, mmH;
@@ -169,7 +227,7 @@ void QRNS_PRINT::estimateRoom() {
       SetPPIScreen(kReferencePpi, kReferencePpi);
       SetPPIPrinter(kReferencePpi, kReferencePpi);
       SetPageSizePixels(page.x, page.y);
-      SetPageSizeMM(landscape ? 279 : 216, landscape ? 216 : 279);
+      SetPageSizeMM(pageMM.x, pageMM.y);
       SetPaperRectPixels(wxRect(page));
       pDC = &dc;
       QRNSP_setScale();
@@ -537,12 +595,10 @@ bool QRNS_PRINT::QRNSP_previewReport(bool* handedOver) {
 }
 
 void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
-  int width = printerPpi * 17 / 2, height = printerPpi * 11;
-  int widthMM = 216, heightMM = 279;
-  if (QRNSP_isLandscape()) {
-    std::swap(width, height);
-    std::swap(widthMM, heightMM);
-  }
+  wxSize page, pageMM;
+  QRNSP_pageSize(printerPpi, &page, &pageMM);
+  const int width = page.x, height = page.y;
+  const int widthMM = pageMM.x, heightMM = pageMM.y;
   SetDC(dc);
   SetPPIScreen(screenPpi, screenPpi);
   SetPPIPrinter(printerPpi, printerPpi);

@@ -52,9 +52,9 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   using Composer = std::function<void(ReportModel&)>;
   void QRNSP_compose(Composer composer);
 
-  /// Makes dc a Letter page of printerPpi dots per inch, in the orientation
-  /// of the print settings, and readies the printout to draw on it as a print
-  /// run would, without the printing framework (PDF export, tests);
+  /// Makes dc a page of the chosen paper at printerPpi dots per inch, in the
+  /// orientation of the print settings, and readies the printout to draw on it
+  /// as a print run would, without the printing framework (PDF export, tests);
   /// QRNSP_endOffScreen ends it.
   void QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi = 96);
   void QRNSP_endOffScreen();
@@ -92,6 +92,18 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
 
   bool QRNSP_isLandscape() const override;
 
+  /// The paper of the print settings in tenths of a millimetre, portrait
+  /// way up: A4, Letter and Legal from a table of their own, other papers
+  /// from the toolkit's database, Letter when it knows none.
+  wxSize QRNSP_paperTenthsMM() const;
+  /// The paper and orientation chosen in Page Setup, kept in the toolkit's
+  /// default configuration store; Letter portrait when none was chosen.
+  static void QRNSP_loadPageSetup(wxPrintData& data);
+  static void QRNSP_savePageSetup(const wxPrintData& data);
+  /// The page, in device pixels at ppi and in whole millimetres, in the
+  /// orientation of the settings.
+  void QRNSP_pageSize(int ppi, wxSize* pixels, wxSize* mm) const;
+
   /// The shared fonts of a report.
   static wxFont* QRNSP_bodyFont();
   static wxFont* QRNSP_headingFont();
@@ -121,7 +133,7 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   void QRNSP_measurePage() override;
 
  private:
-  /// Measures a Letter page of the current orientation and margins on a
+  /// Measures a page of the chosen paper, orientation and margins on a
   /// context of the printout's own at 96 dots per inch.
   void estimateRoom();
   wxString measuredForKey() const;

@@ -11,19 +11,16 @@
 
 namespace {
 
-// Letter in PDF points.
-constexpr int kPageWidthPt = 612;
-constexpr int kPageHeightPt = 792;
 constexpr int kPointsPerInch = 72;
 constexpr int kScreenPpi = 96;
 
-bool drawPages(const PlanInput& plan, const PdfOptions& options, cairo_t* cr) {
-  QRNS_PRINT printout;
+bool drawPages(QRNS_PRINT& printout, const PlanInput& plan,
+               const PdfOptions& options, cairo_t* cr, wxSize pagePt) {
   printout.QRNSP_init(plan.title, nullptr);
   printout.QRNSP_compose(planReportComposer(plan, options.log, options.today));
   printout.QRNSP_closeLastPage("exportPlanPdf");
 
-  PageDC dc(cr, wxSize(kPageWidthPt, kPageHeightPt), kPointsPerInch);
+  PageDC dc(cr, pagePt, kPointsPerInch);
   if (!dc.IsOk()) return false;
   // Measures the page first: the page count is read after.
   printout.QRNSP_beginOffScreen(&dc, kPointsPerInch, kScreenPpi);
@@ -56,10 +53,17 @@ bool exportPlanPdf(const PlanInput& plan, const PdfOptions& options,
         reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
   };
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      append, &bytes, kPageWidthPt, kPageHeightPt);
+  // The chosen paper in points, as the printout measures it at 72 dpi.
+  QRNS_PRINT printout;
+  printout.mPrintData.SetPaperId(static_cast<wxPaperSize>(options.paper));
+  printout.mPrintData.SetOrientation(options.landscape ? wxLANDSCAPE
+                                                       : wxPORTRAIT);
+  wxSize pagePt, pageMM;
+  printout.QRNSP_pageSize(kPointsPerInch, &pagePt, &pageMM);
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(append, &bytes, pagePt.x, pagePt.y);
   cairo_t* cr = cairo_create(surface);
-  const bool drawn = drawPages(plan, options, cr);
+  const bool drawn = drawPages(printout, plan, options, cr, pagePt);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);

@@ -1,4 +1,5 @@
 #include <wx/frame.h>
+#include <wx/printdlg.h>
 
 #include "C01App.h"
 #include "QRNS_PRINT.h"
@@ -12,6 +13,7 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
   pPrint = new QRNS_PRINT();
   logMessage(kComposeTag, "init\n");
   pPrint->QRNSP_init(mstrTitle, pFrame);
+  QRNS_PRINT::QRNSP_loadPageSetup(pPrint->mPrintData);
 
   PlanInput plan = C01_planInput();
   plan.title = mstrTitle;
@@ -35,6 +37,17 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
   // Released or owned by the preview now; never to be used again from here.
   pPrint = nullptr;
   logMessage(kComposeTag, "99\n");
+}
+
+void C01App::C01_OnPageSetup(wxCommandEvent&) {
+  logMessage(kAppTag, "C01_OnPageSetup\n");
+  wxPrintData kept;
+  QRNS_PRINT::QRNSP_loadPageSetup(kept);
+  wxPageSetupDialogData data(kept);
+  wxPageSetupDialog dialog(pFrame, &data);
+  if (dialog.ShowModal() != wxID_OK) return;
+  QRNS_PRINT::QRNSP_savePageSetup(
+      dialog.GetPageSetupDialogData().GetPrintData());
 }
 
 std::function<void(ReportModel&)> planReportComposer(const PlanInput& plan,

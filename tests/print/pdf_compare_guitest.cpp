@@ -192,3 +192,43 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
   }
   std::remove(logPath.c_str());
 }
+
+TEST_F(AppTest, TheCommandLinesPdfIsOnTheChosenPaper) {
+  const std::string books = harness::booksDir().utf8_string();
+  PlanFile file;
+  file.title = "Paper Sizes";
+  file.firstPage = 1;
+  file.lastPage = 300;
+  file.startSerial = serialOf(makeDate(2025, 3, 3));
+  file.finishSerial = serialOf(makeDate(2025, 4, 30));
+  file.daysOff = freshDaysOff();
+  std::string bytes, error;
+  ASSERT_TRUE(serialisePlan(file, bytes, error)) << error;
+  std::ofstream(books + "/paper.qrp", std::ios::binary) << bytes;
+  struct Case {
+    const char* options;
+    const char* size;
+  };
+  const Case cases[] = {
+      {"", "612 x 792 pts"},
+      {"--paper letter", "612 x 792 pts"},
+      {"--landscape", "792 x 612 pts"},
+      {"--paper a4", "595 x 842 pts"},
+      {"--landscape --paper A4", "842 x 595 pts"},
+      {"--paper legal", "612 x 1008 pts"},
+  };
+  const std::string out = books + "/paper.pdf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    std::remove(out.c_str());
+    const std::string run = "cd '" + harness::workDir().utf8_string() +
+                            "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                            VELISTO_BINARY + "' --export-pdf '" + books +
+                            "/paper.qrp' '" + out + "' " + c.options + " 2>&1";
+    EXPECT_EQ(output(run), "");
+    const std::string info = output("pdfinfo '" + out + "'");
+    EXPECT_TRUE(std::regex_search(
+        info, std::regex(std::string("Page size:\\s+") + c.size)))
+        << info;
+  }
+}

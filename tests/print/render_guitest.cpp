@@ -89,8 +89,9 @@ Drawn render(QRNS_PRINT& printout, int page, int printerDpi = 96,
              int screenPpi = 96) {
   char pattern[] = "/tmp/velisto-render-XXXXXX";
   const std::filesystem::path dir = mkdtemp(pattern);
-  int w = printerDpi * 17 / 2, h = printerDpi * 11;
-  if (printout.QRNSP_isLandscape()) std::swap(w, h);
+  wxSize size, mm;
+  printout.QRNSP_pageSize(printerDpi, &size, &mm);
+  const int w = size.x, h = size.y;
   {
     wxSVGFileDC dc((dir / "page.svg").string(), w, h, printerDpi);
     printout.QRNSP_beginOffScreen(&dc, printerDpi, screenPpi);
@@ -360,13 +361,15 @@ struct PaperCase {
   // Another screen resolution gives another page in logical units than the
   // one the report was composed for: it is composed again when measured.
   int screenPpi = 96;
+  wxPaperSize paper = wxPAPER_LETTER;
 };
 
 std::ostream& operator<<(std::ostream& out, const PaperCase& c) {
   return out << c.days << " days at " << c.printerDpi << " dpi"
              << (c.landscape ? " landscape" : " portrait")
              << (std::strlen(c.title) > 20 ? " with a long title" : "")
-             << " on a " << c.screenPpi << " ppi screen";
+             << " on a " << c.screenPpi << " ppi screen"
+             << (c.paper == wxPAPER_A4 ? " on A4" : "");
 }
 
 std::vector<PaperCase> paperCases() {
@@ -380,6 +383,9 @@ std::vector<PaperCase> paperCases() {
   cases.push_back({45, 600, true, kLongTitle, 99999});
   cases.push_back({366, 600, false, "Moby Dick", 1000, 100});
   cases.push_back({93, 96, true, "Moby Dick", 1000, 100});
+  for (bool landscape : {false, true})
+    for (int dpi : {96, 600})
+      cases.push_back({366, dpi, landscape, "Moby Dick", 1000, 96, wxPAPER_A4});
   return cases;
 }
 
@@ -397,6 +403,7 @@ TEST_F(AppTest, EveryDayIsOnThePaperOnceAboveTheFooter) {
     const PlanInput plan = planOf(c.days, offDays, c.title, c.lastPage);
     QRNS_PRINT printout;
     printout.mPrintData.SetOrientation(c.landscape ? wxLANDSCAPE : wxPORTRAIT);
+    printout.mPrintData.SetPaperId(c.paper);
     compose(printout, plan);
     harness::resetDebugLog();
     const std::vector<Drawn> pages =
@@ -414,8 +421,13 @@ TEST_F(AppTest, EveryDayIsOnThePaperOnceAboveTheFooter) {
     }
 
     // One logical unit is one screen pixel whatever the printer's resolution.
-    const int paperW = c.screenPpi * (c.landscape ? 22 : 17) / 2;
-    const int paperH = c.screenPpi * (c.landscape ? 17 : 22) / 2;
+    // A4 is 210 by 297 mm, Letter 8.5 by 11 inches.
+    const double inchesW = c.paper == wxPAPER_A4 ? 210 / 25.4 : 8.5;
+    const double inchesH = c.paper == wxPAPER_A4 ? 297 / 25.4 : 11;
+    const int paperW =
+        static_cast<int>(c.screenPpi * (c.landscape ? inchesH : inchesW));
+    const int paperH =
+        static_cast<int>(c.screenPpi * (c.landscape ? inchesW : inchesH));
     const int left = at(printout.mfltLeftX), right = at(printout.mfltRightX);
     const float x0 = printout.mfltLeftX + 55;
     const int edges[] = {at(x0),       at(x0 + 120), at(x0 + 270),
