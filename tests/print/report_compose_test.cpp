@@ -221,6 +221,43 @@ TEST(ReportCompose, FinishBeforeStartGivesTheOpeningLinesOnly) {
   EXPECT_TRUE(report->mvecGrids.empty());
 }
 
+TEST(ReportCompose, ALogAddsAChartPageAfterTheTableAndNothingElse) {
+  // 49 days fill page 1 exactly; 50 put one row on page 2.
+  for (int days : {1, 49, 50, 103}) {
+    SCOPED_TRACE(days);
+    const PlanInput plan = samplePlan(1, 1000, makeDate(2023, 12, 1), days);
+    const ProgressLog log = {{makeDate(2023, 12, 1), 12},
+                             {makeDate(2023, 12, 2), 40}};
+    std::unique_ptr<ReportModel> bare(composed(plan));
+    ReportModel logged;
+    logged.QRNSP_setTitle(plan.title);
+    composePlanReport(logged, plan, kHeading, kBody, log,
+                      makeDate(2023, 12, 2));
+    logged.QRNSP_closeLastPage("test");
+
+    const int pages = bare->QRNSP_pageCount();
+    ASSERT_EQ(logged.QRNSP_pageCount(), pages + 1);
+    // The table's pages as before, line for line and cell for cell.
+    for (int page = 1; page <= pages; ++page) {
+      const ReportPage a = bare->QRNSP_pageLines(page);
+      const ReportPage b = logged.QRNSP_pageLines(page);
+      EXPECT_EQ(a.firstLine, b.firstLine);
+      EXPECT_EQ(a.lastLine, b.lastLine);
+    }
+    EXPECT_EQ(logged.mvecCells, bare->mvecCells);
+    // The last page is the chart alone, with what it is drawn from.
+    const ReportPage last = logged.QRNSP_pageLines(pages + 1);
+    ASSERT_EQ(last.lastLine, last.firstLine);
+    EXPECT_EQ(logged.mvecLines[last.firstLine], kChartLine);
+    EXPECT_EQ(reportLineKind(kChartLine), ReportLineKind::kChart);
+    EXPECT_EQ(logged.mChart.log.size(), 2u);
+    EXPECT_EQ(logged.mChart.plan.lastPage, 1000);
+    EXPECT_TRUE(logged.mChart.today.IsSameDate(makeDate(2023, 12, 2)));
+    // Without entries no line says chart.
+    for (const wxString& line : bare->mvecLines) EXPECT_NE(line, kChartLine);
+  }
+}
+
 }  // namespace
 
 // Each day's records come in the loop's order: the budget, the page section
