@@ -362,8 +362,8 @@ int exportPlan(const ExportKind& kind, const PlanInput& plan, PdfExport pdf,
                const char* planPath, const Changes& changes, bool landscape,
                const char* out) {
   std::string error;
+  PdfOptions options;
   if (kind.text == nullptr && pdf != nullptr) {
-    PdfOptions options;
     options.today = todayOf(changes);
     options.paper = changes.paper;
     options.landscape = landscape;
@@ -374,10 +374,13 @@ int exportPlan(const ExportKind& kind, const PlanInput& plan, PdfExport pdf,
       options.log.clear();
     }
     error.clear();
-    if (pdf(plan, options, out, error)) return kOk;
-  } else if (writeExport(kind, plan, out, nullptr, error)) {
-    return kOk;
   }
+  const PdfWriter drawn = [pdf, &options](const PlanInput& p,
+                                          const std::string& path,
+                                          std::string& e) {
+    return pdf != nullptr && pdf(p, options, path, e);
+  };
+  if (writeExport(kind, plan, out, drawn, error)) return kOk;
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
 }

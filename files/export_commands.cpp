@@ -55,12 +55,10 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
                    pFrame) != wxYES)
     return;
 
-  std::string error;
-  bool written = false;
+  // The PDF: the report as Print draws it, chart page included. A log that
+  // can not be read leaves the chart out, as Print does.
+  PdfOptions options;
   if (kind->text == nullptr) {
-    // The PDF: the report as Print draws it, chart page included. A log
-    // that can not be read leaves the chart out, as Print does.
-    PdfOptions options;
     wxString problem;
     if (!C01_progressLog(plan.title, options.log, problem)) options.log.clear();
     options.today = today();
@@ -68,11 +66,14 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
     QRNS_PRINT::QRNSP_loadPageSetup(page);
     options.paper = page.GetPaperId();
     options.landscape = page.GetOrientation() == wxLANDSCAPE;
-    written = exportPlanPdf(plan, options, std::string(path.fn_str()), error);
-  } else {
-    written = writeExport(*kind, plan, std::string(path.fn_str()),
-                          exportPlanPdf, error);
   }
+  std::string error;
+  const bool written = writeExport(
+      *kind, plan, std::string(path.fn_str()),
+      [&options](const PlanInput& p, const std::string& out, std::string& e) {
+        return exportPlanPdf(p, options, out, e);
+      },
+      error);
   if (written) {
     wxMessageBox("exported " + path, caption, wxICON_INFORMATION | wxOK,
                  pFrame);

@@ -3,7 +3,8 @@
 #include "plan_file.h"
 
 bool writeExport(const ExportKind& kind, const PlanInput& plan,
-                 const std::string& path, PdfWriter pdf, std::string& error) {
+                 const std::string& path, const PdfWriter& pdf,
+                 std::string& error) {
   if (kind.text) return writeFileAtomically(path, kind.text(plan), error);
   if (pdf == nullptr) {
     error = "no PDF writer";
