@@ -59,14 +59,8 @@ extern "C" __attribute__((visibility("default"))) bool velistoExportChartPng(
   }
   cairo_destroy(cr);
   std::string bytes;
-  auto append = [](void* closure, const unsigned char* data,
-                   unsigned int length) {
-    static_cast<std::string*>(closure)->append(
-        reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  };
   const cairo_status_t status =
-      cairo_surface_write_to_png_stream(surface, append, &bytes);
+      cairo_surface_write_to_png_stream(surface, appendToString, &bytes);
   cairo_surface_destroy(surface);
   if (!drawn || status != CAIRO_STATUS_SUCCESS) {
     error =

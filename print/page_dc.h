@@ -8,6 +8,8 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
+#include <string>
+
 class PageDC : public wxDC {
  public:
   /// Told of each text, line and picture before it is drawn: the report
@@ -28,3 +30,12 @@ class PageDC : public wxDC {
   /// Tells watcher (not owned; nullptr for none) of what is drawn from now on.
   void SetWatcher(Watcher* watcher);
 };
+
+/// A cairo write function that appends to the std::string its closure points
+/// at: documents and pictures are made in memory, then written safely.
+inline cairo_status_t appendToString(void* closure, const unsigned char* data,
+                                     unsigned int length) {
+  static_cast<std::string*>(closure)->append(
+      reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}

@@ -47,12 +47,6 @@ bool exportPlanPdf(const PlanInput& plan, const PdfOptions& options,
   // The document is made in memory and then written like a plan file, so a
   // failure leaves no partial file and an old file untouched.
   std::string bytes;
-  auto append = [](void* closure, const unsigned char* data,
-                   unsigned int length) {
-    static_cast<std::string*>(closure)->append(
-        reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  };
   // The chosen paper in points, as the printout measures it at 72 dpi.
   QRNS_PRINT printout;
   printout.mPrintData.SetPaperId(static_cast<wxPaperSize>(options.paper));
@@ -60,8 +54,8 @@ bool exportPlanPdf(const PlanInput& plan, const PdfOptions& options,
                                                        : wxPORTRAIT);
   wxSize pagePt, pageMM;
   printout.QRNSP_pageSize(kPointsPerInch, &pagePt, &pageMM);
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(append, &bytes, pagePt.x, pagePt.y);
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      appendToString, &bytes, pagePt.x, pagePt.y);
   cairo_t* cr = cairo_create(surface);
   const bool drawn = drawPages(printout, plan, options, cr, pagePt);
   cairo_destroy(cr);

@@ -15,19 +15,9 @@
 #include "dates.h"
 #include "days_off.h"
 #include "gui_harness.h"
+#include "run_program.h"
 
 namespace {
-
-std::string output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 // A configuration store of the test's own, so the user's is never touched.
 class PageSetupTest : public AppTest {
@@ -136,7 +126,7 @@ TEST_F(PageSetupTest, TheChosenPaperIsKeptForPrintPreviewAndExport) {
   harness::sendMenu(ID_EXPORT_PDF);
   harness::flushUi();
   const std::string info =
-      output("pdfinfo '" + pdf.GetFullPath().utf8_string() + "'");
+      commandOutput("pdfinfo '" + pdf.GetFullPath().utf8_string() + "'");
   EXPECT_TRUE(std::regex_search(info, std::regex(R"(Page size:\s+842 x 595)")))
       << info;
 }

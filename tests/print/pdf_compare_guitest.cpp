@@ -17,26 +17,15 @@
 #include "gui_harness.h"
 #include "plan_file.h"
 #include "progress_file.h"
+#include "run_program.h"
 #include "test_support.h"
 
 namespace {
 
-// Standard output of a shell command.
-std::string output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 // Images per page, as pdfimages lists them.
 std::vector<int> imagesPerPage(const std::string& pdf, int pages) {
   std::vector<int> counts(pages);
-  const std::string list = output("pdfimages -list '" + pdf + "'");
+  const std::string list = commandOutput("pdfimages -list '" + pdf + "'");
   static const std::regex row(R"(^\s*(\d+)\s+\d+\s+image\b)");
   std::istringstream in(list);
   for (std::string line; std::getline(in, line);) {
@@ -51,7 +40,7 @@ std::vector<int> imagesPerPage(const std::string& pdf, int pages) {
 
 int pageCount(const std::string& pdf) {
   std::smatch m;
-  const std::string info = output("pdfinfo '" + pdf + "'");
+  const std::string info = commandOutput("pdfinfo '" + pdf + "'");
   static const std::regex pages(R"(Pages:\s+(\d+))");
   return std::regex_search(info, m, pages) ? std::stoi(m[1]) : 0;
 }
@@ -99,7 +88,7 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
                           "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
                           VELISTO_BINARY + "' --export-pdf '" + books +
                           "/karamazov.qrp' '" + fromCommand + "' 2>&1";
-  EXPECT_EQ(output(run), "");
+  EXPECT_EQ(commandOutput(run), "");
   ASSERT_EQ(readFile(fromCommand).rfind("%PDF-", 0), 0u);
 
   const int pages = pageCount(fromMenu);
@@ -108,9 +97,11 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
   // The Reading picture and the ruler on every page of both.
   EXPECT_EQ(imagesPerPage(fromMenu, pages), std::vector<int>(pages, 2));
   EXPECT_EQ(imagesPerPage(fromCommand, pages), std::vector<int>(pages, 2));
-  const std::string menuText = output("pdftotext -layout '" + fromMenu + "' -");
+  const std::string menuText =
+      commandOutput("pdftotext -layout '" + fromMenu + "' -");
   EXPECT_NE(menuText.find("April 30"), std::string::npos) << menuText;
-  EXPECT_EQ(output("pdftotext -layout '" + fromCommand + "' -"), menuText);
+  EXPECT_EQ(commandOutput("pdftotext -layout '" + fromCommand + "' -"),
+            menuText);
 }
 
 TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
@@ -167,7 +158,7 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
                             "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
                             VELISTO_BINARY + "' --export-pdf '" + books +
                             "/logged.qrp' '" + fromCommand + "' 2>&1";
-    EXPECT_EQ(output(run), "");
+    EXPECT_EQ(commandOutput(run), "");
 
     for (const std::string& pdf : {fromMenu, fromCommand}) {
       SCOPED_TRACE(pdf);
@@ -175,8 +166,8 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
       // The header and footer on every page, the chart page included.
       EXPECT_EQ(imagesPerPage(pdf, c.pages), std::vector<int>(c.pages, 2));
       const std::string last =
-          output("pdftotext -layout -f " + std::to_string(c.pages) + " -l " +
-                 std::to_string(c.pages) + " '" + pdf + "' -");
+          commandOutput("pdftotext -layout -f " + std::to_string(c.pages) +
+                        " -l " + std::to_string(c.pages) + " '" + pdf + "' -");
       const bool chart = !c.log.empty();
       EXPECT_EQ(last.find("Day of the week") == std::string::npos, chart)
           << last;
@@ -225,8 +216,8 @@ TEST_F(AppTest, TheCommandLinesPdfIsOnTheChosenPaper) {
                             "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
                             VELISTO_BINARY + "' --export-pdf '" + books +
                             "/paper.qrp' '" + out + "' " + c.options + " 2>&1";
-    EXPECT_EQ(output(run), "");
-    const std::string info = output("pdfinfo '" + out + "'");
+    EXPECT_EQ(commandOutput(run), "");
+    const std::string info = commandOutput("pdfinfo '" + out + "'");
     EXPECT_TRUE(std::regex_search(
         info, std::regex(std::string("Page size:\\s+") + c.size)))
         << info;
