@@ -13,6 +13,10 @@
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <memory>
 
 #include "log.h"
@@ -42,6 +46,15 @@ void restoreToStartSize(wxFrame* frame, const wxSize& size) {
       frame->SetSize(size);
     }
   });
+}
+
+// In a build with the leak checker: the toolkit, loaded with the window
+// library, tears its own lists down before the check that exit runs, which
+// would then see what they held as lost; check while they still hold it.
+void checkLeaksNow() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
 }
 
 }  // namespace
@@ -169,6 +182,7 @@ int C01App::OnExit() {
 void C01App::C01_OnExit(wxCommandEvent&) {
   OnExit();
   pFrame->Close(true);
+  checkLeaksNow();
   std::exit(0);
 }
 

@@ -1,6 +1,10 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "command_line.h"
 #include "window_module.h"
 
@@ -16,5 +20,11 @@ int main(int argc, char** argv) {
     // EX_UNAVAILABLE: the program is installed incompletely.
     return 69;
   }
-  return window(argc, argv);
+  const int ended = window(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+  // The toolkit came with the window library and tears its lists down
+  // before the check that exit runs; check while they still hold theirs.
+  __lsan_do_leak_check();
+#endif
+  return ended;
 }
