@@ -128,18 +128,10 @@ xdotool mousemove --window "$dialog" 10 10
 sleep 0.2
 xdotool key --clearmodifiers Return
 sleep 0.5
-xdotool mousemove --window "$window" 400 300
-sleep 0.2
-xdotool key --clearmodifiers alt+x
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after Alt+X"
-wait "$pid"
-status=$?
+ended=0
+end_with_alt_x "$pid" "$window" || ended=1
 pid=""
-[ $status -eq 0 ] || { cat "$tmp/stderr.txt"; fail "exit status $status"; }
+[ $ended -eq 0 ] || { cat "$tmp/stderr.txt"; fail "not ended by Alt+X"; }
 
 # Another user gets plans of their own.
 XDG_DATA_HOME="$tmp/other" "$velisto" --help >/dev/null 2>&1 || fail "--help as another user"
