@@ -12,6 +12,7 @@
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "date_checks.h"
+#include "held_back.h"
 #include "dates.h"
 #include "log.h"
 
@@ -144,6 +145,7 @@ void C01App::C01_focusPage(int page) {
     pTextTitle->SetInsertionPointEnd();
     return;
   }
+  showHeldBack(pNotebook->GetPage(page));
   const std::vector<wxWindow*> stops = C01_tabStops(page);
   if (!stops.empty()) stops.front()->SetFocus();
 }

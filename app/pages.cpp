@@ -20,6 +20,7 @@
 
 #include "C01App.h"
 #include "DatePanel.h"
+#include "held_back.h"
 #include "log.h"
 #include "plan_limits.h"
 #include "text_fit.h"
@@ -517,4 +518,6 @@ void C01App::C01_buildPages() {
   pTextInstr->SetFont(*romanFont(12));
   pTextInstr->SetSize(100, 115);
   pTextInstr->SetForegroundColour(wxColour(255, 255, 255));
+
+  holdBackHiddenPages(pNotebook);
 }

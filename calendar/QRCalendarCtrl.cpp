@@ -7,6 +7,7 @@
 #include <wx/spinctrl.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "DatePanel.h"
@@ -51,8 +52,10 @@ QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
   // The base makes its month list and year box as siblings; they are told
   // apart from the parent's other children by being new.
   const wxWindowList before = parent->GetChildren();
+  mblnCreating = true;
   Create(parent, id, date.IsValid() ? date : today(), position, size,
          style | wxWANTS_CHARS, name);
+  mblnCreating = false;
   for (wxWindow* child : parent->GetChildren()) {
     if (child == this || before.Find(child)) continue;
     // Bound after the base's own handlers, so these run instead of them and
@@ -103,26 +106,43 @@ wxCalendarDateAttr* QRCalendarCtrl::GetAttr(size_t day) const {
 
 void QRCalendarCtrl::recalcGeometry() const {
   if (mintColWidth > 0) return;
-  wxClientDC dc(const_cast<QRCalendarCtrl*>(this));
-  dc.SetFont(GetFont());
-  wxCoord widest = 0, tallest = 0;
-  for (const wxString& name : mstrWeekdays) {
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(name, &w, &h);
-    widest = std::max(widest, w);
-    tallest = std::max(tallest, h);
-  }
-  mintColWidth = widest + 2;
-  mintRowHeight = tallest + 2;
-  // The month list and the year box share the width of the grid below them;
-  // with only the weekday names' width, the year box would hide its
-  // buttons. The columns widen to give the row above all it needs.
+  // Every calendar in one font has the same columns and rows, and measuring
+  // them asks GTK for the month list's and year box's sizes: the six
+  // calendars measure once.
+  struct Geometry {
+    wxCoord widest = 0, tallest = 0, rowAbove = 0;
+  };
+  static std::map<wxString, Geometry> measured;
   wxControl* months = GetMonthControl();
   wxControl* years = GetYearControl();
-  if (months && years) {
-    const int rowAbove = text_fit::controlSize(months).x + kYearGap +
-                         text_fit::controlSize(years).x;
-    mintColWidth = std::max(mintColWidth, (rowAbove - borderWidth() + 6) / 7);
+  const wxString key = GetFont().GetNativeFontInfoDesc() +
+                       (months && years ? "\tmonth and year" : "");
+  auto found = measured.find(key);
+  if (found == measured.end()) {
+    Geometry geometry;
+    wxClientDC dc(const_cast<QRCalendarCtrl*>(this));
+    dc.SetFont(GetFont());
+    for (const wxString& name : mstrWeekdays) {
+      wxCoord w = 0, h = 0;
+      dc.GetTextExtent(name, &w, &h);
+      geometry.widest = std::max(geometry.widest, w);
+      geometry.tallest = std::max(geometry.tallest, h);
+    }
+    // The month list and the year box share the width of the grid below
+    // them; with only the weekday names' width, the year box would hide its
+    // buttons. The columns widen to give the row above all it needs.
+    if (months && years) {
+      geometry.rowAbove = text_fit::controlSize(months).x + kYearGap +
+                          text_fit::controlSize(years).x;
+    }
+    found = measured.emplace(key, geometry).first;
+  }
+  const Geometry& geometry = found->second;
+  mintColWidth = geometry.widest + 2;
+  mintRowHeight = geometry.tallest + 2;
+  if (geometry.rowAbove > 0) {
+    mintColWidth =
+        std::max(mintColWidth, (geometry.rowAbove - borderWidth() + 6) / 7);
   }
 }
 
@@ -131,6 +151,9 @@ int QRCalendarCtrl::borderWidth() const {
 }
 
 wxSize QRCalendarCtrl::DoGetBestSize() const {
+  // The base sizes the calendar in its own font; it is sized again below in
+  // ours, so the base's measuring would be thrown away.
+  if (mblnCreating) return wxSize(1, 1);
   recalcGeometry();
   int width = 7 * mintColWidth;
   int height = 7 * mintRowHeight;

@@ -83,6 +83,7 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   wxString mstrWeekdays[7];  ///< abbreviated, Sunday first
   mutable wxCoord mintColWidth = 0;
   mutable wxCoord mintRowHeight = 0;
+  bool mblnCreating = false;  ///< inside the base's Create
   bool mblnYearTyped = false;  ///< the year box holds typed, uncommitted text
 
   wxDECLARE_EVENT_TABLE();

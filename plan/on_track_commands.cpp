@@ -18,6 +18,7 @@
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "dates.h"
+#include "held_back.h"
 #include "log.h"
 #include "on_track.h"
 #include "plan_limits.h"
@@ -94,6 +95,7 @@ class WeeklyDaysOffDialog : public wxDialog {
 }  // namespace
 
 void C01App::C01_refreshPage() {
+  showHeldBack(pNotebook->GetCurrentPage());
   switch (pNotebook->GetSelection()) {
     case PAGE_START:
       C01_setStartPanel();

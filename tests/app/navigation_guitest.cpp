@@ -9,9 +9,15 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "../calendar/day_clicks.h"
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"
+#include "held_back.h"
 
 namespace {
 
@@ -212,4 +218,71 @@ TEST_F(NavigationTest,
   int x = -1, y = -1;
   app().pPanPlan->GetViewStart(&x, &y);
   EXPECT_EQ(y, 0) << "the sentence is shown";
+}
+
+// The date panels and the table of the pages behind the front one wait,
+// hidden, until their page comes to the front; whichever way it comes, they
+// are there by the time the page can be seen, and the calendars a panel
+// hides itself stay hidden.
+TEST_F(NavigationTest, HeldBackControlsShowWhicheverWayTheirPageComesForward) {
+  setBook("Emma", 1, 100);
+  setDates(today(), addDays(today(), 3));
+  // The held-back windows and what each date panel's calendar showed.
+  auto heavy = [](wxWindow* page) {
+    std::vector<wxWindow*> found;
+    for (wxWindow* child : page->GetChildren())
+      if (dynamic_cast<DatePanel*>(child) || dynamic_cast<wxGrid*>(child))
+        found.push_back(child);
+    return found;
+  };
+  struct Route {
+    const char* name;
+    std::function<void(int)> bring;
+  };
+  const Route routes[] = {
+      {"menu", [this](int number) { go(ID_PAGE_BOOK + number); }},
+      {"SetSelection",
+       [this](int number) {
+         app().pNotebook->SetSelection(number);
+         harness::flushUi();
+       }},
+      {"ChangeSelection, drawn",
+       [this](int number) {
+         app().pNotebook->ChangeSelection(number);
+         clicks::settle();
+       }},
+      {"ChangeSelection, refreshed",
+       [this](int number) {
+         app().pNotebook->ChangeSelection(number);
+         app().C01_refreshPage();
+       }},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    app().pNotebook->ChangeSelection(PAGE_BOOK);
+    harness::flushUi();
+    auto calendars = [this, &heavy] {
+      std::map<wxWindow*, bool> shown;
+      for (int number = PAGE_START; number <= PAGE_PLAN; ++number) {
+        for (wxWindow* w : heavy(app().pNotebook->GetPage(number))) {
+          if (auto* panel = dynamic_cast<DatePanel*>(w))
+            shown[w] = panel->GetCalendar()->IsShown();
+        }
+      }
+      return shown;
+    };
+    const std::map<wxWindow*, bool> before = calendars();
+    holdBackHiddenPages(app().pNotebook);
+    // What a panel shows of itself is its own.
+    EXPECT_EQ(calendars(), before);
+    for (int number = PAGE_START; number <= PAGE_PLAN; ++number) {
+      SCOPED_TRACE(number);
+      wxWindow* page = app().pNotebook->GetPage(number);
+      ASSERT_FALSE(heavy(page).empty());
+      for (wxWindow* w : heavy(page)) EXPECT_FALSE(w->IsShown());
+      route.bring(number);
+      ASSERT_EQ(app().pNotebook->GetSelection(), number);
+      for (wxWindow* w : heavy(page)) EXPECT_TRUE(w->IsShown()) << w->GetName();
+    }
+  }
 }
