@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
   wxSetAssertHandler(failOnAssert);
   auto* app = new C01App;
   wxApp::SetInstance(app);
-  if (!wxEntryStart(argc, argv)) return 1;
+  // The window takes a lone argument for a plan file to open; the rounds
+  // are the benchmark's own.
+  int toolkitArgc = 1;
+  if (!wxEntryStart(toolkitArgc, argv)) return 1;
   if (!wxTheApp->CallOnInit()) return 1;
   flushUi();
 
