@@ -109,12 +109,6 @@ bool C01App::OnInit() {
 
   pFrame = new wxFrame(nullptr, wxID_ANY, "QRNS01", wxPoint(1, 1),
                        wxSize(800, 600), wxDEFAULT_FRAME_STYLE, "frame");
-  // Gone from the screen at once, not after every control of every page
-  // has been taken down.
-  pFrame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-    pFrame->Hide();
-    event.Skip();
-  });
   pFrame->Maximize(true);
   pFrame->Centre(wxBOTH);
   restoreToStartSize(pFrame, wxSize(800, 600));
