@@ -45,50 +45,71 @@ int pageCount(const std::string& pdf) {
   return std::regex_search(info, m, pages) ? std::stoi(m[1]) : 0;
 }
 
+// The plan typed into the window: pages 1 to last, no days off yet.
+void enterPlan(const wxString& title, int last, const wxDateTime& start,
+               const wxDateTime& finish) {
+  C01App& app = harness::app();
+  app.pTextTitle->SetValue(title);
+  app.pSpinFirst->SetValue(1);
+  app.pSpinLast->SetValue(last);
+  app.pDateStart->SetSerial(serialOf(start));
+  app.pDateFinish->SetSerial(serialOf(finish));
+  app.mvecDaysOff = freshDaysOff();
+}
+
+// The window's plan as a plan file in the books folder; its path.
+std::string writeWindowPlan(const std::string& name) {
+  std::string bytes, error;
+  EXPECT_TRUE(
+      serialisePlan(fileFromPlan(harness::app().C01_planInput()), bytes, error))
+      << error;
+  const std::string path = harness::booksDir().utf8_string() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// File > Export as PDF into the books folder; the PDF's path.
+std::string exportFromMenu(const std::string& name) {
+  wxFileName pdf(harness::booksDir() + "/" + name);
+  pdf.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+  std::remove(pdf.GetFullPath().utf8_string().c_str());
+  harness::answerNext({wxID_OK, pdf.GetFullPath()});
+  harness::sendMenu(ID_EXPORT_PDF);
+  harness::flushUi();
+  return pdf.GetFullPath().utf8_string();
+}
+
+// What the program with no window printed exporting plan to pdf, run from
+// the window's working folder so that it finds the same pictures.
+std::string exportFromCommandLine(const std::string& plan,
+                                  const std::string& pdf,
+                                  std::vector<std::string> options = {}) {
+  std::vector<std::string> args = {VELISTO_BINARY, "--export-pdf", plan, pdf};
+  args.insert(args.end(), options.begin(), options.end());
+  const Outcome run = runProgram(args, harness::workDir().utf8_string());
+  EXPECT_EQ(run.status, 0);
+  return run.out + run.err;
+}
+
 }  // namespace
 
 TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
   // 60 days with two days off: two full-width pages, the second one short.
-  const wxString title = "The Brothers Karamazov";
-  const wxDateTime start = makeDate(2025, 3, 3), finish = addDays(start, 59);
-  app().pTextTitle->SetValue(title);
-  app().pSpinFirst->SetValue(1);
-  app().pSpinLast->SetValue(796);
-  app().pDateStart->SetSerial(serialOf(start));
-  app().pDateFinish->SetSerial(serialOf(finish));
-  app().mvecDaysOff = freshDaysOff();
+  const wxDateTime start = makeDate(2025, 3, 3);
+  enterPlan("The Brothers Karamazov", 796, start, addDays(start, 59));
   for (int day : {6, 13}) toggleDayOff(app().mvecDaysOff, addDays(start, day));
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
 
-  wxFileName menuPdf(harness::booksDir() + "/menu.pdf");
-  menuPdf.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
   harness::clearShown();
-  harness::answerNext({wxID_OK, menuPdf.GetFullPath()});
-  harness::sendMenu(ID_EXPORT_PDF);
-  harness::flushUi();
-  const std::string fromMenu = menuPdf.GetFullPath().utf8_string();
+  const std::string fromMenu = exportFromMenu("menu.pdf");
   ASSERT_EQ(readFile(fromMenu).rfind("%PDF-", 0), 0u);
 
-  // The same plan as a file, exported by the program with no window, run
-  // from the same working folder so that it finds the same pictures.
-  PlanFile file;
-  file.title = title;
-  file.firstPage = 1;
-  file.lastPage = 796;
-  file.startSerial = serialOf(start);  // with its half day, as panels give it
-  file.finishSerial = serialOf(finish);
-  file.daysOff = app().mvecDaysOff;
-  std::string bytes, error;
-  ASSERT_TRUE(serialisePlan(file, bytes, error)) << error;
-  const std::string books = harness::booksDir().utf8_string();
-  std::ofstream(books + "/karamazov.qrp", std::ios::binary) << bytes;
-  const std::string fromCommand = books + "/command.pdf";
-  const std::string run = "cd '" + harness::workDir().utf8_string() +
-                          "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                          VELISTO_BINARY + "' --export-pdf '" + books +
-                          "/karamazov.qrp' '" + fromCommand + "' 2>&1";
-  EXPECT_EQ(commandOutput(run), "");
+  // The same plan as a file, exported by the program with no window.
+  const std::string plan = writeWindowPlan("karamazov.qrp");
+  const std::string fromCommand =
+      harness::booksDir().utf8_string() + "/command.pdf";
+  EXPECT_EQ(exportFromCommandLine(plan, fromCommand), "");
   ASSERT_EQ(readFile(fromCommand).rfind("%PDF-", 0), 0u);
 
   const int pages = pageCount(fromMenu);
@@ -107,29 +128,14 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
 TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
   // The plan above in 30 days: one page of table, then the chart.
   const wxString title = "Logged Karamazov";
-  const wxDateTime start = makeDate(2025, 3, 3), finish = addDays(start, 29);
-  app().pTextTitle->SetValue(title);
-  app().pSpinFirst->SetValue(1);
-  app().pSpinLast->SetValue(796);
-  app().pDateStart->SetSerial(serialOf(start));
-  app().pDateFinish->SetSerial(serialOf(finish));
-  app().mvecDaysOff = freshDaysOff();
+  const wxDateTime start = makeDate(2025, 3, 3);
+  enterPlan(title, 796, start, addDays(start, 29));
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
   const std::string books = harness::booksDir().utf8_string();
   const std::string logPath =
       books + "/" + title.utf8_string() + ".progress.csv";
-
-  PlanFile file;
-  file.title = title;
-  file.firstPage = 1;
-  file.lastPage = 796;
-  file.startSerial = serialOf(start);
-  file.finishSerial = serialOf(finish);
-  file.daysOff = app().mvecDaysOff;
-  std::string bytes, error;
-  ASSERT_TRUE(serialisePlan(file, bytes, error)) << error;
-  std::ofstream(books + "/logged.qrp", std::ios::binary) << bytes;
+  const std::string plan = writeWindowPlan("logged.qrp");
 
   struct Case {
     const char* name;
@@ -146,19 +152,9 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
     if (!c.log.empty())
       std::ofstream(logPath, std::ios::binary) << serialiseProgress(c.log);
 
-    wxFileName menuPdf(harness::booksDir() + "/logged-menu.pdf");
-    menuPdf.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    std::remove(menuPdf.GetFullPath().utf8_string().c_str());
-    harness::answerNext({wxID_OK, menuPdf.GetFullPath()});
-    harness::sendMenu(ID_EXPORT_PDF);
-    harness::flushUi();
-    const std::string fromMenu = menuPdf.GetFullPath().utf8_string();
+    const std::string fromMenu = exportFromMenu("logged-menu.pdf");
     const std::string fromCommand = books + "/logged-command.pdf";
-    const std::string run = "cd '" + harness::workDir().utf8_string() +
-                            "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                            VELISTO_BINARY + "' --export-pdf '" + books +
-                            "/logged.qrp' '" + fromCommand + "' 2>&1";
-    EXPECT_EQ(commandOutput(run), "");
+    EXPECT_EQ(exportFromCommandLine(plan, fromCommand), "");
 
     for (const std::string& pdf : {fromMenu, fromCommand}) {
       SCOPED_TRACE(pdf);
@@ -185,38 +181,25 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
 }
 
 TEST_F(AppTest, TheCommandLinesPdfIsOnTheChosenPaper) {
-  const std::string books = harness::booksDir().utf8_string();
-  PlanFile file;
-  file.title = "Paper Sizes";
-  file.firstPage = 1;
-  file.lastPage = 300;
-  file.startSerial = serialOf(makeDate(2025, 3, 3));
-  file.finishSerial = serialOf(makeDate(2025, 4, 30));
-  file.daysOff = freshDaysOff();
-  std::string bytes, error;
-  ASSERT_TRUE(serialisePlan(file, bytes, error)) << error;
-  std::ofstream(books + "/paper.qrp", std::ios::binary) << bytes;
+  enterPlan("Paper Sizes", 300, makeDate(2025, 3, 3), makeDate(2025, 4, 30));
+  const std::string plan = writeWindowPlan("paper.qrp");
   struct Case {
-    const char* options;
+    std::vector<std::string> options;
     const char* size;
   };
   const Case cases[] = {
-      {"", "612 x 792 pts"},
-      {"--paper letter", "612 x 792 pts"},
-      {"--landscape", "792 x 612 pts"},
-      {"--paper a4", "595 x 842 pts"},
-      {"--landscape --paper A4", "842 x 595 pts"},
-      {"--paper legal", "612 x 1008 pts"},
+      {{}, "612 x 792 pts"},
+      {{"--paper", "letter"}, "612 x 792 pts"},
+      {{"--landscape"}, "792 x 612 pts"},
+      {{"--paper", "a4"}, "595 x 842 pts"},
+      {{"--landscape", "--paper", "A4"}, "842 x 595 pts"},
+      {{"--paper", "legal"}, "612 x 1008 pts"},
   };
-  const std::string out = books + "/paper.pdf";
+  const std::string out = harness::booksDir().utf8_string() + "/paper.pdf";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.options);
+    SCOPED_TRACE(testing::PrintToString(c.options));
     std::remove(out.c_str());
-    const std::string run = "cd '" + harness::workDir().utf8_string() +
-                            "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                            VELISTO_BINARY + "' --export-pdf '" + books +
-                            "/paper.qrp' '" + out + "' " + c.options + " 2>&1";
-    EXPECT_EQ(commandOutput(run), "");
+    EXPECT_EQ(exportFromCommandLine(plan, out, c.options), "");
     const std::string info = commandOutput("pdfinfo '" + out + "'");
     EXPECT_TRUE(std::regex_search(
         info, std::regex(std::string("Page size:\\s+") + c.size)))
