@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_program.h"
@@ -10,13 +11,12 @@
 
 namespace {
 
-const std::string kMobyDick = VELISTO_FIXTURES "/plans/moby_dick.qrp";
+const std::string kMobyDick = planFixturePath("moby_dick.qrp");
 
 class CommandLinePaper : public InTempFolder {
  protected:
   Outcome velisto(std::vector<std::string> args) {
-    args.insert(args.begin(), VELISTO_BINARY);
-    return runProgram(args, dir_);
+    return runVelisto(std::move(args), dir_);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_program.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // Moby Dick: pages 1 to 250, 1 to 28 February 2003, 14 February off.
-const std::string kMobyDick = VELISTO_FIXTURES "/plans/moby_dick.qrp";
+const std::string kMobyDick = planFixturePath("moby_dick.qrp");
 const std::string kLog = "Moby Dick.progress.csv";
 
 class CommandLineProgress : public InTempFolder {
@@ -22,8 +23,7 @@ class CommandLineProgress : public InTempFolder {
     writeFile(path("plan.qrp"), readFile(kMobyDick));
   }
   Outcome velisto(std::vector<std::string> args) {
-    args.insert(args.begin(), VELISTO_BINARY);
-    return runProgram(args, dir_);
+    return runVelisto(std::move(args), dir_);
   }
 };
 

@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_program.h"
@@ -23,8 +24,7 @@ class CommandLine : public WithTempFolder {
  protected:
   // Runs the program in the test's folder with no display.
   Outcome velisto(std::vector<std::string> args) {
-    args.insert(args.begin(), VELISTO_BINARY);
-    return run(args);
+    return runVelisto(std::move(args), dir_);
   }
 
   Outcome run(const std::vector<std::string>& args) {

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_program.h"
@@ -40,7 +41,7 @@ std::chrono::year_month_day localToday() {
          static_cast<unsigned>(tm.tm_mday);
 }
 
-const std::string kMobyDick = VELISTO_FIXTURES "/plans/moby_dick.qrp";
+const std::string kMobyDick = planFixturePath("moby_dick.qrp");
 // Moby Dick as its file holds it: pages 1 to 250, 1 to 28 February 2003,
 // 14 February (day index 410) off.
 const std::string kMobyHead = "Moby Dick\r\n";
@@ -49,8 +50,7 @@ class CommandLineTrack : public InTempFolder {
  protected:
   // The program in the test's folder, with no display.
   Outcome velisto(std::vector<std::string> args) {
-    args.insert(args.begin(), VELISTO_BINARY);
-    return runProgram(args, dir_);
+    return runVelisto(std::move(args), dir_);
   }
 };
 

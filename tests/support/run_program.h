@@ -51,6 +51,15 @@ inline Outcome runProgram(const std::vector<std::string>& args,
   return result;
 }
 
+#ifdef VELISTO_BINARY
+/// The built program with args, run as runProgram runs one.
+inline Outcome runVelisto(std::vector<std::string> args,
+                          const std::string& folder) {
+  args.insert(args.begin(), VELISTO_BINARY);
+  return runProgram(args, folder);
+}
+#endif
+
 /// The path names something.
 inline bool exists(const std::string& path) {
   struct stat st;
