@@ -489,27 +489,25 @@ int runCommandLine(int argc, char** argv) {
   wxApp::SetInstance(new wxAppConsole);
   // The PDF is drawn by the window library, which must be loaded before the
   // toolkit starts so that its parts start with it.
+  auto drawing = [](const char* name, const char* what) {
+    std::string error;
+    void* function = windowFunction(name, error);
+    if (function == nullptr)
+      std::fprintf(stderr, "velisto: can not load the %s: %s\n", what,
+                   error.c_str());
+    return function;
+  };
   const ExportKind* kind = exportKindOfFlag(option);
   PdfExport pdf = nullptr;
   if (kind != nullptr && kind->text == nullptr) {
-    std::string error;
-    pdf = reinterpret_cast<PdfExport>(windowFunction(kPdfExport, error));
-    if (pdf == nullptr) {
-      std::fprintf(stderr, "velisto: can not load the PDF drawing: %s\n",
-                   error.c_str());
-      return kCannotCreate;
-    }
+    pdf = reinterpret_cast<PdfExport>(drawing(kPdfExport, "PDF drawing"));
+    if (pdf == nullptr) return kCannotCreate;
   }
   ChartPng png = nullptr;
   if (option == "--export-chart" &&
       chartKind(request.operands[1]) == ChartKind::kPng) {
-    std::string error;
-    png = reinterpret_cast<ChartPng>(windowFunction(kChartPng, error));
-    if (png == nullptr) {
-      std::fprintf(stderr, "velisto: can not load the chart drawing: %s\n",
-                   error.c_str());
-      return kCannotCreate;
-    }
+    png = reinterpret_cast<ChartPng>(drawing(kChartPng, "chart drawing"));
+    if (png == nullptr) return kCannotCreate;
   }
   wxInitializer toolkit;
   if (!toolkit.IsOk()) {
