@@ -320,7 +320,7 @@ TEST_F(FileCommands, OpenReplacesEveryPieceOfThePlanAndTracesItsSteps) {
   }
 }
 
-TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageKeepsTheStartPage) {
+TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageGoesToTheBookPage) {
   hold(emma_);
   app().pNotebook->SetSelection(1);
   harness::flushUi();
@@ -329,9 +329,21 @@ TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageKeepsTheStartPage) {
   harness::clearShown();
 
   open(book("Moby Dick.qrp"));
-  // The plan is replaced, and the start page's check, run against it,
-  // refuses to leave.
+  // The plan is replaced, and the start page's check, which would refuse
+  // any other page for a start before today, lets the book page come: that
+  // is where the start page is changed.
   expectHeld(mobyDick_);
+  EXPECT_EQ(app().pNotebook->GetSelection(), 0);
+  for (const ShownDialog& d : harness::shown())
+    EXPECT_FALSE(d.kind == "log" &&
+                 d.message.StartsWith("You can not start reading"))
+        << d.message;
+  // Leaving the start page for any other page still runs the check.
+  harness::sendMenu(ID_PAGE_START);
+  harness::flushUi();
+  harness::clearShown();
+  harness::sendMenu(ID_PAGE_FINISH);
+  harness::flushUi();
   EXPECT_EQ(app().pNotebook->GetSelection(), 1);
   bool reported = false;
   for (const ShownDialog& d : harness::shown())
