@@ -112,6 +112,7 @@ bool C01App::OnInit() {
   pFrame->Maximize(true);
   pFrame->Centre(wxBOTH);
   restoreToStartSize(pFrame, wxSize(800, 600));
+  pFrame->Bind(wxEVT_CLOSE_WINDOW, &C01App::C01_OnClose, this);
 
   logMessage(kAppTag, "menu & status\n");
   pFrame->CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
@@ -180,10 +181,20 @@ int C01App::OnExit() {
 }
 
 void C01App::C01_OnExit(wxCommandEvent&) {
+  if (!C01_askToSave()) return;
   OnExit();
+  // Forced: a close that cannot be refused asks nothing again.
   pFrame->Close(true);
   checkLeaksNow();
   std::exit(0);
+}
+
+void C01App::C01_OnClose(wxCloseEvent& event) {
+  if (event.CanVeto() && !C01_askToSave()) {
+    event.Veto();
+    return;
+  }
+  event.Skip();
 }
 
 void C01App::C01_OnSelectPage(wxCommandEvent& event) {
