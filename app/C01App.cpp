@@ -1,5 +1,6 @@
 #include "C01App.h"
 
+#include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
@@ -182,6 +183,11 @@ int C01App::OnExit() {
 
 void C01App::C01_OnExit(wxCommandEvent&) {
   if (!C01_askToSave()) return;
+  // std::exit skips the toolkit's clean-up, which would write its settings:
+  // the help window keeps its place and size when it closes, and the
+  // settings reach their file on Flush.
+  if (pHelp && pHelp->GetFrame()) pHelp->GetFrame()->Close(true);
+  if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
   OnExit();
   // Forced: a close that cannot be refused asks nothing again.
   pFrame->Close(true);
