@@ -2,7 +2,8 @@
 # Under a window manager: Alt+X keeps the toolkit's settings (the help
 # window's place and size reach the settings file, whether the help window
 # is still open or was closed before), and asks about an edited plan first:
-# Escape keeps the program running, Enter saves the plan, then it ends.
+# Escape keeps the program running, Enter saves the plan, then it ends. The
+# close box asks too.
 set -u
 binary=$(readlink -f "$1")
 data=$2
@@ -116,4 +117,24 @@ expect_end "edited plan"
 [ -f "$root/Data/Books/Emma.qrp" ] || { echo "the plan was not saved"; exit 1; }
 [ "$(head -n 1 "$root/Data/Books/Emma.qrp" | tr -d '\r')" = "Emma" ] || { echo "saved the wrong plan"; exit 1; }
 expect_help_settings "help closed"
+
+# The close box on an edited plan: Escape keeps the window, Don't save ends
+# the program without writing the plan.
+start
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool type --delay 50 "Persuasion"
+sleep 0.3
+wmctrl -i -c "$window"
+sleep 1
+grep -q 'C01_askToSave$' "$root/work/DEBUG.txt" || { echo "close box: not asked"; exit 1; }
+xdotool key --clearmodifiers Escape
+sleep 1
+kill -0 "$pid" 2>/dev/null || { echo "close box: Cancel ended the program"; exit 1; }
+wmctrl -i -c "$window"
+sleep 1
+xdotool key --clearmodifiers alt+n
+expect_end "close box"
+grep -q 'C01_askToSave discard$' "$root/work/DEBUG.txt" || { echo "close box: not let go"; exit 1; }
+[ ! -e "$root/Data/Books/Persuasion.qrp" ] || { echo "close box: Don't save saved"; exit 1; }
 echo "ok"
