@@ -60,7 +60,10 @@ PlanRow PlanRowWalker::take() {
         (mintReadingDay + 1) * mNumbers.pagesPerDay + mPlan.firstPage);
     // The last reading day ends on the last page: on the finish date, and
     // before a finish that is a day off, where the formula gives one past it.
-    if (same(mdtDate, mPlan.finish) || row.toPage > mPlan.lastPage)
+    // A plan whose pages run backwards keeps the formula's rows.
+    const bool pastTheBook = mPlan.lastPage >= mPlan.firstPage &&
+                             row.toPage > mPlan.lastPage;
+    if (same(mdtDate, mPlan.finish) || pastTheBook)
       row.toPage = mPlan.lastPage;
     ++mintReadingDay;
     mintFromPage = row.toPage + 1;
