@@ -61,10 +61,9 @@ PlanRow PlanRowWalker::take() {
     // The last reading day ends on the last page: on the finish date, and
     // before a finish that is a day off, where the formula gives one past it.
     // A plan whose pages run backwards keeps the formula's rows.
-    const bool pastTheBook = mPlan.lastPage >= mPlan.firstPage &&
-                             row.toPage > mPlan.lastPage;
-    if (same(mdtDate, mPlan.finish) || pastTheBook)
-      row.toPage = mPlan.lastPage;
+    const bool pastTheBook =
+        mPlan.lastPage >= mPlan.firstPage && row.toPage > mPlan.lastPage;
+    if (same(mdtDate, mPlan.finish) || pastTheBook) row.toPage = mPlan.lastPage;
     ++mintReadingDay;
     mintFromPage = row.toPage + 1;
   }
