@@ -1,5 +1,6 @@
 #include "C01App.h"
 
+#include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
@@ -112,6 +113,7 @@ bool C01App::OnInit() {
   pFrame->Maximize(true);
   pFrame->Centre(wxBOTH);
   restoreToStartSize(pFrame, wxSize(800, 600));
+  pFrame->Bind(wxEVT_CLOSE_WINDOW, &C01App::C01_OnClose, this);
 
   logMessage(kAppTag, "menu & status\n");
   pFrame->CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
@@ -180,10 +182,25 @@ int C01App::OnExit() {
 }
 
 void C01App::C01_OnExit(wxCommandEvent&) {
+  if (!C01_askToSave()) return;
+  // std::exit skips the toolkit's clean-up, which would write its settings:
+  // the help window keeps its place and size when it closes, and the
+  // settings reach their file on Flush.
+  if (pHelp && pHelp->GetFrame()) pHelp->GetFrame()->Close(true);
+  if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
   OnExit();
+  // Forced: a close that cannot be refused asks nothing again.
   pFrame->Close(true);
   checkLeaksNow();
   std::exit(0);
+}
+
+void C01App::C01_OnClose(wxCloseEvent& event) {
+  if (event.CanVeto() && !C01_askToSave()) {
+    event.Veto();
+    return;
+  }
+  event.Skip();
 }
 
 void C01App::C01_OnSelectPage(wxCommandEvent& event) {

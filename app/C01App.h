@@ -19,6 +19,7 @@
 #include "progress.h"
 
 class wxBookCtrlEvent;
+class wxCloseEvent;
 class wxCommandEvent;
 class wxFrame;
 class wxGrid;
@@ -36,6 +37,7 @@ class wxTextCtrl;
 class wxWindow;
 class DatePanel;
 class ProgressChart;
+struct PlanFile;
 class QRNS_PRINT;
 
 /// Command and control ids.
@@ -88,6 +90,9 @@ class C01App : public wxApp {
   bool OnInit() override;
   int OnExit() override;
   void C01_OnExit(wxCommandEvent& event);
+  /// The close box: asks about unsaved changes first, and stays open on
+  /// Cancel when the close may be refused.
+  void C01_OnClose(wxCloseEvent& event);
   void C01_OnSelectPage(wxCommandEvent& event);
   void C01_OnTitleChanged(wxCommandEvent& event);
   void C01_loadTabPicture(const wxString& path, wxImageList* images);
@@ -165,7 +170,20 @@ class C01App : public wxApp {
   void C01_openFile(const wxString& path);
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
-  void C01_OnSave(const wxString& path);
+  /// Writes the plan to path and says how it went; true when written.
+  bool C01_OnSave(const wxString& path);
+  /// Save's work: true when the plan was written to its title's file.
+  bool C01_saveBook();
+  /// The plan the controls hold, as Save writes it.
+  PlanFile C01_planFile() const;
+  /// The bytes Save would write now; a plan that cannot be written (a title
+  /// that breaks the file's lines) gets bytes of its own all the same.
+  std::string C01_planBytes() const;
+  /// Before New, Open, Exit or the close box discard the plan: when it
+  /// differs from what was last opened, saved or made new, asks "Save
+  /// changes to <title>?". False when the user cancels, or asks to save and
+  /// the plan is not written; the plan is then to be kept.
+  bool C01_askToSave();
   /// Export PDF, Export Calendar and Export CSV: files/export_commands.cpp.
   void C01_OnExport(wxCommandEvent& event);
 
@@ -207,6 +225,9 @@ class C01App : public wxApp {
   DatePanel* pDateFinish = nullptr;
   DatePanel* pDateOff[4] = {nullptr, nullptr, nullptr, nullptr};
   DaysOff mvecDaysOff;
+  /// C01_planBytes() when the plan was last opened, saved or made new;
+  /// empty before the first New.
+  std::string mstrKeptBytes;
   QRNS_PRINT* pPrint = nullptr;  ///< the latest report; see C01_OnPrint
   std::unique_ptr<wxColour> pColAccent;
   wxSize mszClient;

@@ -311,7 +311,14 @@ int changePlan(const Request& request, const Changes& changes, const char* path,
                        static_cast<int>(unsigned(changes.today.month())),
                        static_cast<int>(unsigned(changes.today.day())))
             : today();
-    const wxString problem = replanProblem(plan, changes.page, now);
+    // As in the window: once today's reading is logged, the plan goes on
+    // from tomorrow. A log that cannot be read is no log here.
+    ProgressLog log;
+    std::string error;
+    const std::string logPath = progressPathBeside(path, plan.title, error);
+    if (logPath.empty() || !readProgressFile(logPath, log, error)) log.clear();
+    const wxDateTime from = replanStart(log, now);
+    const wxString problem = replanProblem(plan, changes.page, now, from);
     if (!problem.empty()) {
       // The first paragraph: the rest is advice for the window.
       std::fprintf(
@@ -319,7 +326,7 @@ int changePlan(const Request& request, const Changes& changes, const char* path,
           static_cast<const char*>(problem.BeforeFirst('\n').utf8_str()));
       return kUsage;
     }
-    plan = replanned(plan, changes.page, now);
+    plan = replanned(plan, changes.page, from);
   }
   if (changes.weeklyOff != kNoWeekdays)
     plan.daysOff = withWeeklyDaysOff(plan.daysOff, plan.start, plan.finish,

@@ -67,7 +67,10 @@ void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
       break;
     }
     case PAGE_START:
-      if (before(pDateStart->GetDate(), today())) {
+      // The book page is where the message sends the reader to change the
+      // start page: going there is never refused.
+      if (event.GetSelection() != PAGE_BOOK &&
+          before(pDateStart->GetDate(), today())) {
         reportStartBeforeToday();
         refuse = true;
       }

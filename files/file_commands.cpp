@@ -24,8 +24,47 @@ std::string fileName(const wxString& path) {
 
 }  // namespace
 
+std::string C01App::C01_planBytes() const {
+  PlanFile plan = C01_planFile();
+  std::string bytes, error;
+  if (serialisePlan(plan, bytes, error)) return bytes;
+  // The title alone breaks the lines: it goes in front of the rest, so two
+  // such plans still compare as Save would see them if it could.
+  const std::string title(plan.title.utf8_str());
+  plan.title.clear();
+  serialisePlan(plan, bytes, error);
+  return std::string(1, '\0') + title + std::string(1, '\0') + bytes;
+}
+
+bool C01App::C01_askToSave() {
+  // Before the first New there is no plan to lose.
+  if (mstrKeptBytes.empty() || C01_planBytes() == mstrKeptBytes) return true;
+  logMessage(kAppTag, "C01_askToSave\n");
+  const wxString question =
+      mstrTitle.empty() ? wxString("Save changes to this plan?")
+                        : wxString::Format("Save changes to %s?", mstrTitle);
+  wxMessageDialog ask(pFrame, question, wxString(),
+                      wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+  ask.SetYesNoCancelLabels("&Save", "Do&n't save", "Cancel");
+  const int answer = ask.ShowModal();
+  if (answer == wxID_NO) {
+    logMessage(kAppTag, "C01_askToSave discard\n");
+    return true;
+  }
+  if (answer != wxID_YES) {
+    logMessage(kAppTag, "C01_askToSave cancel\n");
+    return false;
+  }
+  logMessage(kAppTag, "C01_askToSave save\n");
+  // A Save refused or failed has said why; the plan stays to be kept.
+  const bool saved = C01_saveBook();
+  logMessage(kAppTag, "C01_askToSave 99 %s\n", saved ? "saved" : "kept");
+  return saved;
+}
+
 void C01App::C01_OnNew(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnNew\n");
+  if (!C01_askToSave()) return;
   pTextTitle->SetValue(wxString());
   pSpinFirst->SetValue(1);
   // The final-page control starts at 2 and clamps this; its check refuses 1.
@@ -34,6 +73,7 @@ void C01App::C01_OnNew(wxCommandEvent&) {
   pDateFinish->SetSerial(serialOf(today()));
   mvecDaysOff = freshDaysOff();
   mintWeeklyDaysOff = 0;
+  mstrKeptBytes = C01_planBytes();
   C01_selectPage(PAGE_BOOK);
   // Already on the book page, selecting it gave no one the keyboard.
   C01_focusPage(pNotebook->GetSelection());
@@ -66,6 +106,10 @@ void C01App::C01_openFile(const wxString& path) {
     return;
   }
   logMessage(kAppTag, "C01_OnOpen opened\n");
+  if (!C01_askToSave()) {
+    logMessage(kAppTag, "C01_OnOpen 99\n");
+    return;
+  }
 
   const PlanFile& plan = read.plan;
   pTextTitle->SetValue(plan.title);  // its change event refreshes mstrTitle
@@ -80,26 +124,31 @@ void C01App::C01_openFile(const wxString& path) {
   mvecDaysOff = plan.daysOff;
   mintWeeklyDaysOff = 0;
   logMessage(kAppTag, "C01_OnOpen 5 %s\n", read.lines[4].c_str());
+  // As the controls hold it: page numbers kept to their ranges, a file's
+  // own line ends and number spellings left behind.
+  mstrKeptBytes = C01_planBytes();
 
   C01_selectPage(PAGE_BOOK);
   C01_focusPage(pNotebook->GetSelection());
   logMessage(kAppTag, "C01_OnOpen 99\n");
 }
 
-void C01App::C01_OnSaveBook(wxCommandEvent&) {
+void C01App::C01_OnSaveBook(wxCommandEvent&) { C01_saveBook(); }
+
+bool C01App::C01_saveBook() {
   using namespace plan_messages;
   if (mstrTitle.empty()) {
     wxMessageBox(kNoTitle, wxString(), wxOK | wxICON_INFORMATION);
-    return;
+    return false;
   }
   // The title names the file: it must not lead out of the books folder.
   const wxString refused = checkPlanName(mstrTitle);
   if (!refused.empty()) {
     wxMessageBox(badName(mstrTitle, refused), wxString(),
                  wxOK | wxICON_EXCLAMATION);
-    return;
+    return false;
   }
-  C01_OnSave(kBooksFolder + mstrTitle + kExtension);
+  return C01_OnSave(kBooksFolder + mstrTitle + kExtension);
 }
 
 void C01App::C01_OnSaveAs(wxCommandEvent&) {
@@ -125,10 +174,7 @@ void C01App::C01_OnSaveAs(wxCommandEvent&) {
   C01_OnSave(path);
 }
 
-void C01App::C01_OnSave(const wxString& path) {
-  using namespace plan_messages;
-  wxSetWorkingDirectory(mstrStartFolder);
-
+PlanFile C01App::C01_planFile() const {
   PlanFile plan;
   plan.title = mstrTitle;
   plan.firstPage = pSpinFirst->GetValue();
@@ -136,17 +182,26 @@ void C01App::C01_OnSave(const wxString& path) {
   plan.startSerial = pDateStart->GetSerial();
   plan.finishSerial = pDateFinish->GetSerial();
   plan.daysOff = mvecDaysOff;
+  return plan;
+}
+
+bool C01App::C01_OnSave(const wxString& path) {
+  using namespace plan_messages;
+  wxSetWorkingDirectory(mstrStartFolder);
 
   // Written beside the old file and renamed over it, so a failure at any
   // point leaves the old plan whole.
   std::string bytes;
   std::string error;
-  const bool written = serialisePlan(plan, bytes, error) &&
+  const bool written = serialisePlan(C01_planFile(), bytes, error) &&
                        writeFileAtomically(fileName(path), bytes, error);
   logMessage(kAppTag, "C01_OnSave 99\n");
-  if (written)
+  if (written) {
+    mstrKeptBytes = bytes;
     wxMessageBox(kSaved + path, wxString(), wxOK | wxICON_INFORMATION);
-  else
+  } else {
     wxMessageBox(cannotSave(path, wxString(error.c_str())), wxString(),
                  wxOK | wxICON_EXCLAMATION);
+  }
+  return written;
 }

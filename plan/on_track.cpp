@@ -37,13 +37,29 @@ int32_t pageDueToday(const PlanInput& plan, const wxDateTime& today) {
   return plan.firstPage;
 }
 
+wxDateTime replanStart(const ProgressLog& log, const wxDateTime& today) {
+  if (!log.empty() && same(log.back().date, today)) return next(today);
+  return today;
+}
+
 wxString replanProblem(const PlanInput& plan, int32_t page,
                        const wxDateTime& today) {
+  return replanProblem(plan, page, today, today);
+}
+
+wxString replanProblem(const PlanInput& plan, int32_t page,
+                       const wxDateTime& today, const wxDateTime& from) {
   if (before(plan.finish, today))
     return wxString::Format(
         "Today, %s, is after the finish date %s.\n\nChoose a later finish "
         "date on the finish tab first.",
         formatDate(today), formatDate(plan.finish));
+  if (before(plan.finish, from))
+    return wxString::Format(
+        "Today's reading is logged, so the plan would go on from tomorrow, "
+        "%s, after the finish date %s.\n\nChoose a later finish date on the "
+        "finish tab first.",
+        formatDate(from), formatDate(plan.finish));
   if (page < plan.firstPage || page > plan.lastPage)
     return wxString::Format(
         "Page %d is not a page of the plan: it runs from page %d to page %d.",
@@ -52,11 +68,11 @@ wxString replanProblem(const PlanInput& plan, int32_t page,
 }
 
 PlanInput replanned(const PlanInput& plan, int32_t page,
-                    const wxDateTime& today) {
-  PlanInput next = plan;
-  next.start = today;
-  next.firstPage = page;
-  return next;
+                    const wxDateTime& from) {
+  PlanInput result = plan;
+  result.start = from;
+  result.firstPage = page;
+  return result;
 }
 
 WeekdaySet weeklyDaysOff(const DaysOff& list, const wxDateTime& start,

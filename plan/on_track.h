@@ -11,6 +11,7 @@
 
 #include "days_off.h"
 #include "plan_core.h"
+#include "progress.h"
 
 /// A set of weekdays: bit w for wxDateTime::WeekDay w (0 Sunday to 6
 /// Saturday).
@@ -23,15 +24,24 @@ inline constexpr WeekdaySet weekdayBit(int weekday) { return 1u << weekday; }
 /// plan starts after today (or today is past its last reading day).
 int32_t pageDueToday(const PlanInput& plan, const wxDateTime& today);
 
+/// The day a re-plan starts on: tomorrow once today's reading is logged (the
+/// log's last entry is today's), so that the page after it is tomorrow's
+/// first and the reader stands on track at once; today otherwise.
+wxDateTime replanStart(const ProgressLog& log, const wxDateTime& today);
+
 /// Why the plan cannot be spread again from page on today, or empty: today
 /// is after the finish date, or the page lies outside first to last page.
 wxString replanProblem(const PlanInput& plan, int32_t page,
                        const wxDateTime& today);
+/// The same for a re-plan starting on from (replanStart): also a finish
+/// date before from, when from is tomorrow.
+wxString replanProblem(const PlanInput& plan, int32_t page,
+                       const wxDateTime& today, const wxDateTime& from);
 
-/// The plan from today on: start today, first page page; the finish date,
-/// the last page, the title and the days off stay.
+/// The plan from a day on (today, or replanStart's): start that day, first
+/// page page; the finish date, the last page, the title and the days off stay.
 PlanInput replanned(const PlanInput& plan, int32_t page,
-                    const wxDateTime& today);
+                    const wxDateTime& from);
 
 /// The weekdays that are days off every week of the span: each has at least
 /// one date from start to finish, and every one of them is a day off.

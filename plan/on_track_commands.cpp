@@ -120,33 +120,41 @@ void C01App::C01_OnReplan(wxCommandEvent&) {
   const wxString caption = "Re-plan from today";
   const PlanInput plan = C01_planInput();
   const wxDateTime now = today();
+  // After a log, the page after the last one logged: where the reader is.
+  // Once today's reading is logged the day is done, and the new plan starts
+  // tomorrow: today's log then stands on track against it.
+  ProgressLog logged;
+  wxString unreadable;
+  C01_progressLog(plan.title, logged, unreadable);
+  const wxDateTime from = replanStart(logged, now);
   // Said before asking: no page read today can help a plan already over.
-  wxString problem = replanProblem(plan, plan.firstPage, now);
+  wxString problem = replanProblem(plan, plan.firstPage, now, from);
   if (!problem.empty()) {
     wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
     return;
   }
-  // After a log, the page after the last one logged: where the reader is.
-  ProgressLog logged;
-  wxString unreadable;
-  C01_progressLog(plan.title, logged, unreadable);
+  wxString question = wxString::Format(
+      "Which page do you read first today, %s?\nThe rest of the book is "
+      "spread again from today to %s.",
+      formatDate(now), formatDate(plan.finish));
+  if (!same(from, now))
+    question = wxString::Format(
+        "Today's reading is logged. Which page do you read first tomorrow, "
+        "%s?\nThe rest of the book is spread again from tomorrow to %s.",
+        formatDate(from), formatDate(plan.finish));
   long page = 0;
   const int answer = askNumber(
-      pFrame,
-      wxString::Format("Which page do you read first today, %s?\nThe rest "
-                       "of the book is spread again from today to %s.",
-                       formatDate(now), formatDate(plan.finish)),
-      "Page:", caption,
+      pFrame, question, "Page:", caption,
       logged.empty() ? pageDueToday(plan, now) : pageAfterLog(plan, logged),
       plan.firstPage, plan.lastPage, page);
   if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
   if (answer != wxID_OK) return;
-  problem = replanProblem(plan, static_cast<int32_t>(page), now);
+  problem = replanProblem(plan, static_cast<int32_t>(page), now, from);
   if (!problem.empty()) {
     wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
     return;
   }
-  const PlanInput next = replanned(plan, static_cast<int32_t>(page), now);
+  const PlanInput next = replanned(plan, static_cast<int32_t>(page), from);
   logMessage(kAppTag, "C01_OnReplan page %d\n", next.firstPage);
   pSpinFirst->SetValue(next.firstPage);
   pDateStart->SetSerial(serialOf(next.start));

@@ -58,7 +58,12 @@ PlanRow PlanRowWalker::take() {
     row.fromPage = mintFromPage;
     row.toPage = static_cast<int32_t>(
         (mintReadingDay + 1) * mNumbers.pagesPerDay + mPlan.firstPage);
-    if (same(mdtDate, mPlan.finish)) row.toPage = mPlan.lastPage;
+    // The last reading day ends on the last page: on the finish date, and
+    // before a finish that is a day off, where the formula gives one past it.
+    // A plan whose pages run backwards keeps the formula's rows.
+    const bool pastTheBook =
+        mPlan.lastPage >= mPlan.firstPage && row.toPage > mPlan.lastPage;
+    if (same(mdtDate, mPlan.finish) || pastTheBook) row.toPage = mPlan.lastPage;
     ++mintReadingDay;
     mintFromPage = row.toPage + 1;
   }

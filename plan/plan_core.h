@@ -48,7 +48,8 @@ PlanNumbers computePlanNumbers(const PlanInput& plan);
 wxString planSentence(const PlanInput& plan, const PlanNumbers& numbers);
 
 /// One row per calendar date from start to finish inclusive (none when the
-/// finish is earlier). The finish date, if read, takes the last page.
+/// finish is earlier). The finish date, if read, takes the last page; no
+/// row reads past it.
 std::vector<PlanRow> planRows(const PlanInput& plan,
                               const PlanNumbers& numbers);
 

@@ -349,3 +349,44 @@ TEST_F(CommandLineTrack, HelpAddsTheNewOptionsAfterTheOldLines) {
         "--weekly-off LIST", "--pace N", "--help"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
+
+// Sundays off and a finish on a Sunday: the formula's last to-page is one
+// past the book; the last reading day ends on the last page.
+TEST_F(CommandLineTrack, NoRowOfThePlanReadsPastTheLastPage) {
+  // 796 pages from Friday 7 February to Sunday 27 April 2003.
+  writeFile(path("long.qrp"),
+            "Long Book\r\n1\r\n796\r\n37648.5\r\n37727.5\r\n");
+  const Outcome r =
+      velisto({"--weekly-off", "sun", "--plan", path("long.qrp")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> rows = lines(r.out);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], "Saturday April 26, 2003\t786\t796");
+  EXPECT_EQ(rows.back(), "Sunday April 27, 2003\tmy day\t off");
+}
+
+// Page 99 logged today and a re-plan from 100: the plan goes on tomorrow,
+// and the log stands on track against it at once.
+TEST_F(CommandLineTrack, ReplanAfterTodaysLogStartsTomorrow) {
+  writeFile(path("Moby Dick.qrp"), readFile(kMobyDick));
+  const std::string plan = path("Moby Dick.qrp"), next = path("next.qrp");
+  ASSERT_EQ(velisto({"--today", "2003-02-10", "--log", plan, "99"}).status, 0);
+  const Outcome r =
+      velisto({"--today", "2003-02-10", "--replan", plan, "100", next});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Tuesday 11 February.
+  EXPECT_EQ(readFile(next),
+            kMobyHead + "100\r\n250\r\n37652.5\r\n37669.5\r\n410\r\n");
+  const Outcome standing =
+      velisto({"--today", "2003-02-10", "--progress", next});
+  ASSERT_EQ(standing.status, 0) << standing.err;
+  EXPECT_EQ(lines(standing.out).back(), "You are on track.");
+
+  // On the finish date there is no tomorrow left in the plan.
+  ASSERT_EQ(velisto({"--today", "2003-02-28", "--log", plan, "240"}).status, 0);
+  const Outcome late =
+      velisto({"--today", "2003-02-28", "--replan", plan, "241", next});
+  EXPECT_EQ(late.status, 64);
+  EXPECT_NE(late.err.find("Today's reading is logged"), std::string::npos)
+      << late.err;
+}

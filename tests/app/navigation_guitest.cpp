@@ -121,6 +121,83 @@ TEST_F(NavigationTest, StartBeforeTodayIsRefusedTodayPasses) {
   EXPECT_TRUE(boxes().empty());
 }
 
+// A plan under way: the start page's message sends the reader to the book
+// tab, and every way there goes; every other way off the page is refused.
+TEST_F(NavigationTest, APlanUnderWayLeavesTheStartPageForTheBookPageOnly) {
+  setBook("Emma", 1, 100);
+  go(ID_PAGE_START);
+  ASSERT_EQ(page(), PAGE_START);
+  setDates(addDays(today(), -5), addDays(today(), 20));
+  wxNotebook* tabs = app().pNotebook;
+  // A real click on a tab: the point of the notebook that shows it.
+  auto clickTab = [tabs](int number) {
+    const wxSize size = tabs->GetClientSize();
+    for (int x = size.x - 5; x > size.x / 2; x -= 5) {
+      for (int y = 5; y < size.y; y += 5) {
+        if (tabs->HitTest(wxPoint(x, y)) != number) continue;
+        wxUIActionSimulator sim;
+        sim.MouseMove(tabs->ClientToScreen(wxPoint(x, y)));
+        sim.MouseClick();
+        clicks::settle();
+        return;
+      }
+    }
+    FAIL() << "no tab " << number;
+  };
+  struct Route {
+    const char* name;
+    int to;
+    std::function<void()> move;
+  };
+  const Route routes[] = {
+      {"Back button", PAGE_BOOK,
+       [this, tabs] {
+         harness::clickButton(
+             tabs->GetPage(PAGE_START)->FindWindow(ID_PAGE_BOOK));
+       }},
+      {"Action menu", PAGE_BOOK, [this] { harness::sendMenu(ID_PAGE_BOOK); }},
+      {"tab", PAGE_BOOK, [&clickTab] { clickTab(PAGE_BOOK); }},
+      {"Next button", PAGE_FINISH,
+       [this, tabs] {
+         harness::clickButton(
+             tabs->GetPage(PAGE_START)->FindWindow(ID_PAGE_FINISH));
+       }},
+      {"days-off tab", PAGE_DAYS_OFF, [&clickTab] { clickTab(PAGE_DAYS_OFF); }},
+      {"plan from the menu", PAGE_PLAN,
+       [this] { harness::sendMenu(ID_PAGE_PLAN); }},
+  };
+  const wxString refusal =
+      "You can not start reading before today.\n\nIf you have already read "
+      "some of the book, change your start page on the book tab.";
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    if (page() != PAGE_START) go(ID_PAGE_START);
+    ASSERT_EQ(page(), PAGE_START);
+    harness::clearShown();
+    route.move();
+    harness::flushUi();
+    if (route.to == PAGE_BOOK) {
+      EXPECT_EQ(page(), PAGE_BOOK);
+      EXPECT_TRUE(boxes().empty());
+      EXPECT_EQ(app().mstrHelpTopic, "QRNSBook.htm");
+    } else {
+      EXPECT_EQ(page(), PAGE_START);
+      ASSERT_EQ(boxes().size(), 1u);
+      EXPECT_EQ(boxes()[0], refusal);
+    }
+  }
+  // The advice followed: a later start page on the book tab, the plan
+  // started again from today.
+  ASSERT_EQ(page(), PAGE_START);
+  go(ID_PAGE_BOOK);
+  app().pSpinFirst->SetValue(40);
+  go(ID_PAGE_START);
+  setDates(today(), addDays(today(), 20));
+  go(ID_PAGE_PLAN);
+  EXPECT_EQ(page(), PAGE_PLAN);
+  EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(NavigationTest, FinishBeforeStartIsRefusedOnLeavingTheFinishPage) {
   setBook("Emma", 1, 100);
   const wxDateTime start = addDays(today(), 10);

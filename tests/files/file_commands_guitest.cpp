@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -12,8 +13,10 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -299,7 +302,9 @@ TEST_F(FileCommands, OpenReplacesEveryPieceOfThePlanAndTracesItsSteps) {
   // An open dialog with no flags: the file need not exist.
   EXPECT_EQ(selector.style & (wxFD_SAVE | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE),
             0);
-  EXPECT_EQ(harness::shown().size(), 1u);
+  // Then the question about the edited plan, let go.
+  ASSERT_EQ(harness::shown().size(), 2u);
+  EXPECT_EQ(harness::shown()[1].message, "Save changes to Emma?");
   EXPECT_EQ(app().pNotebook->GetSelection(), 0);
   EXPECT_EQ(wxGetCwd(), app().mstrStartFolder);
 
@@ -320,7 +325,7 @@ TEST_F(FileCommands, OpenReplacesEveryPieceOfThePlanAndTracesItsSteps) {
   }
 }
 
-TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageKeepsTheStartPage) {
+TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageGoesToTheBookPage) {
   hold(emma_);
   app().pNotebook->SetSelection(1);
   harness::flushUi();
@@ -329,9 +334,21 @@ TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageKeepsTheStartPage) {
   harness::clearShown();
 
   open(book("Moby Dick.qrp"));
-  // The plan is replaced, and the start page's check, run against it,
-  // refuses to leave.
+  // The plan is replaced, and the start page's check, which would refuse
+  // any other page for a start before today, lets the book page come: that
+  // is where the start page is changed.
   expectHeld(mobyDick_);
+  EXPECT_EQ(app().pNotebook->GetSelection(), 0);
+  for (const ShownDialog& d : harness::shown())
+    EXPECT_FALSE(d.kind == "log" &&
+                 d.message.StartsWith("You can not start reading"))
+        << d.message;
+  // Leaving the start page for any other page still runs the check.
+  harness::sendMenu(ID_PAGE_START);
+  harness::flushUi();
+  harness::clearShown();
+  harness::sendMenu(ID_PAGE_FINISH);
+  harness::flushUi();
   EXPECT_EQ(app().pNotebook->GetSelection(), 1);
   bool reported = false;
   for (const ShownDialog& d : harness::shown())
@@ -438,4 +455,235 @@ TEST_F(FileCommands, NewRestoresTheEmptyPlanOnTheBookPage) {
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace[0], "QRNS0101 C01_OnNew\n");
   EXPECT_TRUE(filesIn(harness::booksDir()).empty());
+}
+
+namespace {
+
+// The save question among what was shown since the last clear, or an empty
+// record when none was asked.
+ShownDialog saveQuestion() {
+  for (const ShownDialog& d : harness::shown())
+    if (d.kind == "message" && d.message.StartsWith("Save changes to"))
+      return d;
+  return ShownDialog();
+}
+
+void answer(int id) {
+  DialogAnswer reply;
+  reply.id = id;
+  harness::answerNext(reply);
+}
+
+}  // namespace
+
+// What was opened, saved or made new is never asked about, however the
+// reader looked at it; an edit undone is no edit.
+TEST_F(FileCommands, APlanAsItWasOpenedSavedOrMadeNewAsksNothing) {
+  writeFile(book("Moby Dick.qrp"), planFixture("moby_dick.qrp"));
+  // Every page visited: arriving computes and marks, it changes nothing.
+  auto visitEveryPage = [this] {
+    for (int id = ID_PAGE_BOOK; id <= ID_PAGE_PLAN; ++id) {
+      harness::sendMenu(id);
+      harness::flushUi();
+    }
+    harness::sendMenu(ID_PAGE_BOOK);
+    harness::flushUi();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"made new", [] {}},
+      {"made new, title typed and wiped",
+       [this] {
+         app().pTextTitle->SetValue("Emma");
+         app().pTextTitle->SetValue("");
+       }},
+      {"opened", [this] { open(book("Moby Dick.qrp")); }},
+      // A plan of today's dates can be left for every page.
+      {"opened, every page visited",
+       [this, visitEveryPage] {
+         hold(emma_);
+         harness::sendMenu(ID_SAVE);
+         open(book("Emma.qrp"));
+         visitEveryPage();
+       }},
+      {"saved",
+       [this] {
+         hold(emma_);
+         harness::sendMenu(ID_SAVE);
+       }},
+      {"saved as another name",
+       [this] {
+         std::remove(book("other.qrp").fn_str());
+         hold(emma_);
+         harness::answerNext({wxID_OK, "other"});
+         harness::sendMenu(ID_SAVE_AS);
+       }},
+      // The file holds only the days marked: one marked and unmarked again
+      // leaves what Save writes as it was.
+      {"a day off marked and unmarked",
+       [this] {
+         hold(emma_);
+         harness::sendMenu(ID_SAVE);
+         toggleDayOff(app().mvecDaysOff, addDays(today(), 5));
+         toggleDayOff(app().mvecDaysOff, addDays(today(), 5));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int command : {ID_NEW, ID_OPEN}) {
+      SCOPED_TRACE(command == ID_NEW ? "New" : "Open");
+      c.make();
+      harness::flushUi();
+      harness::clearShown();
+      harness::resetDebugLog();
+      if (command == ID_OPEN)
+        open(book("Moby Dick.qrp"));
+      else
+        harness::sendMenu(ID_NEW);
+      harness::flushUi();
+      EXPECT_EQ(saveQuestion().kind, "");
+      const std::vector<std::string> trace = records();
+      EXPECT_EQ(
+          std::count(trace.begin(), trace.end(), "QRNS0101 C01_askToSave\n"),
+          0);
+      harness::sendMenu(ID_NEW);
+      harness::flushUi();
+    }
+  }
+  std::remove(book("Emma.qrp").fn_str());
+  std::remove(book("other.qrp").fn_str());
+}
+
+// New and Open on an edited plan: Cancel keeps it as it was, Don't save
+// lets it go, Save writes it first; a Save that does not happen keeps it.
+TEST_F(FileCommands, AnEditedPlanIsAskedAboutBeforeNewOrOpenReplaceIt) {
+  writeFile(book("Moby Dick.qrp"), planFixture("moby_dick.qrp"));
+  const struct {
+    const char* what;
+    int reply;
+    wxString title;
+    bool replaced;
+    bool written;
+    const char* last;  ///< the question's last trace record
+  } cases[] = {
+      {"cancel", wxID_CANCEL, "Emma", false, false, "C01_askToSave cancel"},
+      {"don't save", wxID_NO, "Emma", true, false, "C01_askToSave discard"},
+      {"save", wxID_YES, "Emma", true, true, "C01_askToSave 99 saved"},
+      // Save refuses a title that leaves the books folder: nothing is lost.
+      {"save refused", wxID_YES, "../Emma", false, false,
+       "C01_askToSave 99 kept"},
+  };
+  for (const auto& c : cases) {
+    for (int command : {ID_NEW, ID_OPEN}) {
+      SCOPED_TRACE(
+          wxString::Format("%s, %s", c.what, command == ID_NEW ? "New" : "Open")
+              .ToStdString());
+      std::remove(book("Emma.qrp").fn_str());
+      Plan edited = emma_;
+      edited.title = c.title;
+      hold(edited);
+      app().pNotebook->SetSelection(PAGE_FINISH);
+      harness::flushUi();
+      harness::clearShown();
+      harness::resetDebugLog();
+      if (command == ID_OPEN) {
+        harness::answerNext({wxID_OK, book("Moby Dick.qrp")});
+        answer(c.reply);
+        harness::sendMenu(ID_OPEN);
+      } else {
+        answer(c.reply);
+        harness::sendMenu(ID_NEW);
+      }
+      harness::flushUi();
+
+      const ShownDialog asked = saveQuestion();
+      EXPECT_EQ(asked.message, "Save changes to " + c.title + "?");
+      // With their mnemonics, as "&" or as the toolkit's "_".
+      wxString buttons = asked.buttons;
+      buttons.Replace("&", "");
+      buttons.Replace("_", "");
+      EXPECT_EQ(buttons, "Save|Don't save|Cancel");
+      EXPECT_EQ(asked.style & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+      EXPECT_EQ(wxFileExists(book("Emma.qrp")), c.written);
+      if (c.written) {
+        std::string bytes, error;
+        ASSERT_TRUE(serialisePlan(
+            fileFromPlan(PlanInput{"Emma", emma_.first, emma_.last, emma_.start,
+                                   emma_.finish, emma_.daysOff}),
+            bytes, error));
+        EXPECT_EQ(readFile(book("Emma.qrp")), bytes);
+      }
+      if (c.replaced) {
+        EXPECT_EQ(app().mstrTitle, command == ID_NEW ? "" : "Moby Dick");
+        EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_BOOK);
+      } else {
+        expectHeld(edited);
+        EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_FINISH);
+      }
+      // The command's own records first, then the question's.
+      const std::vector<std::string> trace = records();
+      const std::string first =
+          command == ID_NEW ? "QRNS0101 C01_OnNew\n" : "QRNS0101 C01_OnOpen\n";
+      ASSERT_FALSE(trace.empty());
+      EXPECT_EQ(trace[0], first);
+      const auto asking =
+          std::find(trace.begin(), trace.end(), "QRNS0101 C01_askToSave\n");
+      ASSERT_NE(asking, trace.end());
+      EXPECT_NE(std::find(asking, trace.end(),
+                          "QRNS0101 " + std::string(c.last) + "\n"),
+                trace.end());
+      if (command == ID_OPEN) {
+        EXPECT_EQ(trace.back(), "QRNS0101 C01_OnOpen 99\n");
+      }
+      harness::sendMenu(ID_NEW);
+      harness::flushUi();
+    }
+  }
+  std::remove(book("Emma.qrp").fn_str());
+}
+
+// The close box asks too; Cancel keeps the window and the plan. A close that
+// cannot be refused asks nothing.
+TEST_F(FileCommands, TheCloseBoxAsksAboutAnEditedPlan) {
+  hold(emma_);
+  harness::clearShown();
+  answer(wxID_CANCEL);
+  EXPECT_FALSE(app().pFrame->Close());
+  harness::flushUi();
+  EXPECT_EQ(saveQuestion().message, "Save changes to Emma?");
+  ASSERT_TRUE(app().pFrame->IsShown());
+  expectHeld(emma_);
+
+  // What the frame's own handler would then do with the close is left out:
+  // it would end the tests.
+  for (int reply : {wxID_NO, wxID_YES}) {
+    harness::clearShown();
+    answer(reply);
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, app().pFrame->GetId());
+    close.SetCanVeto(true);
+    app().C01_OnClose(close);
+    EXPECT_FALSE(close.GetVeto());
+    EXPECT_TRUE(close.GetSkipped()) << "the frame closes";
+    EXPECT_EQ(saveQuestion().message, "Save changes to Emma?");
+  }
+  EXPECT_TRUE(wxFileExists(book("Emma.qrp")));
+  std::remove(book("Emma.qrp").fn_str());
+
+  // Saved just now: nothing to ask.
+  harness::clearShown();
+  wxCloseEvent saved(wxEVT_CLOSE_WINDOW, app().pFrame->GetId());
+  saved.SetCanVeto(true);
+  app().C01_OnClose(saved);
+  EXPECT_TRUE(saved.GetSkipped());
+  EXPECT_TRUE(harness::shown().empty());
+
+  app().pTextTitle->SetValue("Emma II");
+  harness::clearShown();
+  wxCloseEvent forced(wxEVT_CLOSE_WINDOW, app().pFrame->GetId());
+  forced.SetCanVeto(false);
+  app().C01_OnClose(forced);
+  EXPECT_TRUE(forced.GetSkipped());
+  EXPECT_TRUE(harness::shown().empty());
 }

@@ -93,7 +93,9 @@ TEST_F(PlanLimits, OpenRefusesAPlanPastALimitWholeAndChangesNothing) {
 
     const auto& shown = harness::shown();
     if (c.limit == nullptr) {
-      ASSERT_EQ(shown.size(), 1u);
+      // The file selector, then the question about Emma, let go.
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1].message, "Save changes to Emma?");
       EXPECT_EQ(app().pTextTitle->GetValue(), "Inside");
       EXPECT_EQ(app().mvecDaysOff.size(), size_t{kMaxDaysOff} + 2);
       EXPECT_TRUE(

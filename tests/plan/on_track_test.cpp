@@ -110,6 +110,60 @@ TEST_F(OnTrack, ReplanRefusesTodayAfterTheFinishAndPagesOutsideThePlan) {
   }
 }
 
+// Logging page 330 today and re-planning from 331 leaves the reader on
+// track at once: the day with its reading logged is done, the new plan
+// starts the next day.
+TEST_F(OnTrack, ReplanAfterTodaysLogStartsTomorrowOnTrack) {
+  // 1 to 600 from Monday 1 December 2003 to Wednesday 7 January 2004.
+  const PlanInput plan = samplePlan(1, 600, day(2003, 12, 1), 38);
+  const wxDateTime now = day(2003, 12, 15);
+  struct Case {
+    const char* what;
+    ProgressLog log;
+    wxDateTime from;
+    const char* standing;
+  };
+  const Case cases[] = {
+      {"logged today",
+       {{day(2003, 12, 12), 200}, {now, 330}},
+       day(2003, 12, 16),
+       "You are on track."},
+      // Nothing read today is known yet: the plan starts today, and the last
+      // log stands against it as it was.
+      {"logged yesterday", {{previous(now), 330}}, now, "You are on track."},
+      {"nothing logged", {}, now, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const wxDateTime from = replanStart(c.log, now);
+    EXPECT_TRUE(same(from, c.from)) << from.FormatISODate();
+    const int32_t page = pageAfterLog(plan, c.log);
+    ASSERT_EQ(replanProblem(plan, page, now, from), "");
+    const PlanInput next = replanned(plan, page, from);
+    EXPECT_TRUE(same(next.start, c.from));
+    EXPECT_EQ(next.firstPage, page);
+    EXPECT_EQ(standingSentence(standingOf(next, c.log)), c.standing);
+  }
+  // What a start today said: today's reading counted twice.
+  const ProgressLog today330 = {{now, 330}};
+  EXPECT_EQ(standingSentence(standingOf(replanned(plan, 331, now), today330)),
+            "You are 12 pages behind your plan.");
+}
+
+TEST_F(OnTrack, ReplanAfterTodaysLogOnTheFinishDateIsRefused) {
+  const PlanInput plan = samplePlan(1, 600, day(2003, 12, 1), 15);
+  const wxDateTime now = plan.finish;
+  const wxDateTime from = replanStart({{now, 590}}, now);
+  EXPECT_EQ(replanProblem(plan, 591, now, now), "");
+  const std::string problem(replanProblem(plan, 591, now, from).utf8_str());
+  EXPECT_NE(problem.find("Today's reading is logged"), std::string::npos)
+      << problem;
+  EXPECT_NE(problem.find("Tuesday December 16, 2003"), std::string::npos)
+      << problem;
+  EXPECT_NE(problem.find("Monday December 15, 2003"), std::string::npos)
+      << problem;
+}
+
 TEST_F(OnTrack, PageDueTodayIsTheFromPageOfTodayOrOfTheNextReadingDay) {
   // Monday 3 to Wednesday 12 February 2003, pages 1 to 100, 5 February off:
   // nine reading days of 100 / 9 pages.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dates.h"
+#include "on_track.h"
 #include "sample_plans.h"
 #include "test_support.h"
 
@@ -140,10 +141,11 @@ TEST_F(PlanCoreTest, Rows) {
       {"day off inside",
        samplePlan(1, 100, feb1, day(2003, 2, 5), {0, 0, 0, 398}),
        {"1-26", "off", "27-51", "52-76", "77-100"}},
-      // Nobody gets the last page; the formula runs past it.
+      // The last reading day ends on the last page, though the formula runs
+      // one past it.
       {"finish is a day off",
        samplePlan(1, 10, feb1, day(2003, 2, 3), {0, 0, 399}),
-       {"1-6", "7-11", "off"}},
+       {"1-6", "7-10", "off"}},
       {"first page not 1",
        samplePlan(11, 20, feb1, day(2003, 2, 3)),
        {"11-14", "15-17", "18-20"}},
@@ -164,6 +166,53 @@ TEST_F(PlanCoreTest, Rows) {
     const std::vector<PlanRow> rows =
         planRows(c.input, computePlanNumbers(c.input));
     EXPECT_EQ(pagesOf(rows), c.rows) << c.what;
+    expectEveryDay(rows, c.input);
+  }
+}
+
+TEST_F(PlanCoreTest, NoRowReadsPastTheLastPage) {
+  struct Case {
+    const char* what;
+    PlanInput input;
+    const char* lastReading;  ///< the last reading row, "from-to"
+    int readingRows;
+  };
+  // Sundays off every week: 796 pages over 68 reading days from Friday 7
+  // February 2003 gives 11.7 pages a day, and 68 x 11.7 + 1 is 797.
+  const wxDateTime friday = day(2003, 2, 7);
+  auto sundaysOff = [](PlanInput plan) {
+    plan.daysOff = withWeeklyDaysOff(plan.daysOff, plan.start, plan.finish,
+                                     weekdayBit(wxDateTime::Sun), kNoWeekdays);
+    return plan;
+  };
+  const Case cases[] = {
+      {"finish on a Sunday off", sundaysOff(samplePlan(1, 796, friday, 80)),
+       "786-796", 68},
+      // The Saturday before as finish: the same rows, the finish is read.
+      {"finish on the Saturday", sundaysOff(samplePlan(1, 796, friday, 79)),
+       "786-796", 68},
+      // One reading day more spreads the book again; the finish is read.
+      {"finish on the Monday after", sundaysOff(samplePlan(1, 796, friday, 81)),
+       "786-796", 69},
+      {"the last two days off", samplePlan(1, 10, day(2003, 2, 1), 4, {2, 3}),
+       "7-10", 2},
+      {"first page not 1, finish off",
+       samplePlan(101, 150, day(2003, 2, 1), 8, {7}), "144-150", 7},
+  };
+  for (const Case& c : cases) {
+    const std::vector<PlanRow> rows =
+        planRows(c.input, computePlanNumbers(c.input));
+    std::string last;
+    int reading = 0;
+    for (const PlanRow& r : rows) {
+      if (r.dayOff) continue;
+      ++reading;
+      EXPECT_LE(r.toPage, c.input.lastPage)
+          << c.what << " on " << r.date.FormatISODate();
+      last = std::to_string(r.fromPage) + "-" + std::to_string(r.toPage);
+    }
+    EXPECT_EQ(last, c.lastReading) << c.what;
+    EXPECT_EQ(reading, c.readingRows) << c.what;
     expectEveryDay(rows, c.input);
   }
 }

@@ -1,5 +1,7 @@
 // The plan page: sentence, day table, instructions and the print commands,
 // computed from the real controls.
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -233,4 +235,37 @@ TEST_F(PlanPage, ArrivingFromTheMenuComputesThePlan) {
   EXPECT_EQ(rows[0], formatDate(start) + "|1|11");
   EXPECT_EQ(rows[4], formatDate(addDays(start, 4)) + "|42|50");
   expectLaidOutFor(5, 5);
+}
+
+// Sundays off through Days off every week, the finish on a Sunday: the
+// table's last reading row ends on the book's last page, not one past it.
+TEST_F(PlanPage, TheLastReadingRowEndsOnTheLastPage) {
+  // A Friday at least a week away, and a Sunday 79 days after it.
+  wxDateTime start = addDays(today(), 7);
+  while (start.GetWeekDay() != wxDateTime::Fri) start = next(start);
+  const wxDateTime finish = addDays(start, 79);
+  ASSERT_EQ(finish.GetWeekDay(), wxDateTime::Sun);
+  enter("Long Book", 1, 796, start, finish, freshDaysOff());
+  DialogAnswer sundays;
+  sundays.fill = [](wxDialog* dialog) {
+    for (wxWindow* child : dialog->GetChildren())
+      if (auto* box = dynamic_cast<wxCheckBox*>(child))
+        box->SetValue(box->GetLabel() == "Sunday");
+  };
+  harness::answerNext(sundays);
+  harness::sendMenu(ID_WEEKLY_OFF);
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+
+  const std::vector<wxString> rows = table();
+  ASSERT_GE(rows.size(), 80u);
+  EXPECT_EQ(rows[78], formatDate(previous(finish)) + "|786|796");
+  EXPECT_EQ(rows[79], formatDate(finish) + "|my day| off");
+  for (int r = 0; r < 80; ++r) {
+    long to = 0;
+    if (app().pGridPlan->GetCellValue(r, 2).ToLong(&to)) {
+      EXPECT_LE(to, 796) << rows[r];
+    }
+  }
 }

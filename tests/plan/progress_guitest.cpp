@@ -163,6 +163,35 @@ TEST_F(LogReading, ReplanProposesThePageAfterTheLastOneLogged) {
   EXPECT_EQ(harness::shown()[0].value, "78");
 }
 
+// Today's reading logged, then Re-plan from the page after it: the day is
+// done, the new plan starts tomorrow and the reader is on track at once.
+TEST_F(LogReading, ReplanAfterTodaysLogStartsTomorrowOnTrack) {
+  enter();
+  logPage("100");
+  ASSERT_NE(app().pTextStanding->GetLabelText(), "You are on track.");
+  harness::clearShown();
+  DialogAnswer replan;
+  replan.value = "101";
+  harness::answerNext(replan);
+  harness::sendMenu(ID_REPLAN);
+  harness::flushUi();
+  ASSERT_EQ(harness::shown().size(), 1u);
+  const ShownDialog& asked = harness::shown()[0];
+  EXPECT_EQ(asked.value, "101");
+  const wxDateTime tomorrow = next(today());
+  EXPECT_TRUE(asked.message.Contains("first tomorrow, " + formatDate(tomorrow)))
+      << asked.message;
+
+  EXPECT_TRUE(same(app().pDateStart->GetDate(), tomorrow));
+  EXPECT_EQ(app().pSpinFirst->GetValue(), 101);
+  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  EXPECT_EQ(app().pGridPlan->GetCellValue(0, 0), formatDate(tomorrow));
+  EXPECT_EQ(app().pGridPlan->GetCellValue(0, 1), "101");
+  EXPECT_EQ(app().pTextStanding->GetLabelText(), "You are on track.");
+  // Logging again today proposes the same page: nothing is due today.
+  EXPECT_EQ(logPage("100", wxID_CANCEL).value, "100");
+}
+
 TEST_F(LogReading, AnUnsafeTitleGetsNoLog) {
   enter();
   app().pTextTitle->SetValue("../../outside");

@@ -86,6 +86,13 @@ class RecordingDialogHook : public wxModalDialogHook {
       shown.message = box->GetMessage();
       shown.caption = box->GetTitle();
       shown.style = box->GetMessageDialogStyle();
+      // Save, Don't save, Cancel: unanswered, the plan is let go, so a test
+      // that edits the plan and starts anew is not held up by the question.
+      if ((shown.style & wxCANCEL) && (shown.style & wxYES_NO)) {
+        shown.buttons = box->GetYesLabel() + "|" + box->GetNoLabel() + "|" +
+                        box->GetCancelLabel();
+        if (!queued) answer.id = wxID_NO;
+      }
     } else if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
       shown.kind = "file";
       shown.message = files->GetMessage();

@@ -33,6 +33,9 @@ struct ShownDialog {
   wxString file;        ///< the program asked for, before the answer
   wxString wildcard;
   wxString value;  ///< number dialogs: the number proposed
+  /// Message boxes asking yes, no or cancel: the three buttons' labels, as
+  /// "yes|no|cancel".
+  wxString buttons;
 };
 
 /// How the next dialog is to be answered.
@@ -57,8 +60,8 @@ wxString booksDir();
 /// Dialogs and log boxes shown since the last clearShown().
 const std::vector<ShownDialog>& shown();
 void clearShown();
-/// Queues an answer for the next modal dialog (default: OK, or cancel for
-/// file and text dialogs).
+/// Queues an answer for the next modal dialog (default: OK, cancel for
+/// file and text dialogs, No for a Yes, No and Cancel question).
 void answerNext(const DialogAnswer& answer);
 
 /// Lets the event loop run until nothing is pending: queued events, idle

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Under a window manager: Alt+X keeps the toolkit's settings (the help
+# window's place and size reach the settings file, whether the help window
+# is still open or was closed before), and asks about an edited plan first:
+# Escape keeps the program running, Enter saves the plan, then it ends. The
+# close box asks too.
+set -u
+binary=$(readlink -f "$1")
+data=$2
+. "$(dirname "$0")/window_sandbox.sh"
+root=$(make_sandbox settings "$data")
+wm=""
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  rm -rf "$root"
+}
+trap cleanup EXIT
+export HOME="$root" XDG_CONFIG_HOME="$root/.config"
+HOME="$root" openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+# The settings file, where this toolkit keeps it for this program.
+settings_file() {
+  local f
+  for f in "$root/.velisto" "$XDG_CONFIG_HOME"/velisto/* "$XDG_CONFIG_HOME"/velisto.conf; do
+    [ -f "$f" ] && { echo "$f"; return; }
+  done
+}
+
+start() {
+  rm -f "$root/.velisto" && rm -rf "$XDG_CONFIG_HOME"
+  (cd "$root/work" && rm -f DEBUG.txt && exec "$binary" >stdout.txt 2>stderr.txt) &
+  pid=$!
+  window=$(wait_for_window)
+  [ -n "$window" ] || { echo "no window"; exit 1; }
+  sleep 1
+}
+
+# The help window, opened with F1 from the main window.
+open_help() {
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+  xdotool key --clearmodifiers F1
+  help=""
+  for _ in $(seq 1 50); do
+    help=$(xdotool search --onlyvisible --name '^Help' 2>/dev/null | head -n 1)
+    [ -n "$help" ] && break
+    sleep 0.1
+  done
+  [ -n "$help" ] || { echo "no help window"; exit 1; }
+  sleep 0.5
+}
+
+alt_x() {
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+  xdotool key --clearmodifiers alt+x
+}
+
+# expect_end: the program ends with status 0 within ten seconds.
+expect_end() {
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "$1: still running"
+    exit 1
+  fi
+  wait "$pid"
+  local status=$?
+  pid=""
+  [ $status -eq 0 ] || { echo "$1: exit status $status"; exit 1; }
+}
+
+expect_help_settings() {
+  local file
+  file=$(settings_file)
+  [ -n "$file" ] || { echo "$1: no settings file"; exit 1; }
+  grep -q '^hcW=' "$file" || { echo "$1: no help window size in $file"; cat "$file"; exit 1; }
+}
+
+# The help window still open at Alt+X.
+start
+open_help
+alt_x
+expect_end "help open"
+expect_help_settings "help open"
+
+# The help window closed first, then an edited plan: the question comes,
+# Escape cancels the exit, Enter saves and the program ends.
+start
+open_help
+wmctrl -i -c "$help"
+sleep 0.5
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool type --delay 50 "Emma"
+sleep 0.3
+alt_x
+sleep 1
+grep -q 'C01_askToSave$' "$root/work/DEBUG.txt" || { echo "not asked"; exit 1; }
+xdotool key --clearmodifiers Escape
+sleep 1
+kill -0 "$pid" 2>/dev/null || { echo "Cancel ended the program"; exit 1; }
+grep -q 'C01_askToSave cancel$' "$root/work/DEBUG.txt" || { echo "not cancelled"; exit 1; }
+alt_x
+sleep 1
+xdotool key --clearmodifiers Return
+sleep 1
+# "saved ../Data/Books/Emma.qrp"
+xdotool key --clearmodifiers Return
+expect_end "edited plan"
+[ -f "$root/Data/Books/Emma.qrp" ] || { echo "the plan was not saved"; exit 1; }
+[ "$(head -n 1 "$root/Data/Books/Emma.qrp" | tr -d '\r')" = "Emma" ] || { echo "saved the wrong plan"; exit 1; }
+expect_help_settings "help closed"
+
+# The close box on an edited plan: Escape keeps the window, Don't save ends
+# the program without writing the plan.
+start
+xdotool windowactivate --sync "$window"
+sleep 0.3
+xdotool type --delay 50 "Persuasion"
+sleep 0.3
+wmctrl -i -c "$window"
+sleep 1
+grep -q 'C01_askToSave$' "$root/work/DEBUG.txt" || { echo "close box: not asked"; exit 1; }
+xdotool key --clearmodifiers Escape
+sleep 1
+kill -0 "$pid" 2>/dev/null || { echo "close box: Cancel ended the program"; exit 1; }
+wmctrl -i -c "$window"
+sleep 1
+xdotool key --clearmodifiers alt+n
+expect_end "close box"
+grep -q 'C01_askToSave discard$' "$root/work/DEBUG.txt" || { echo "close box: not let go"; exit 1; }
+[ ! -e "$root/Data/Books/Persuasion.qrp" ] || { echo "close box: Don't save saved"; exit 1; }
+echo "ok"
