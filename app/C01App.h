@@ -35,6 +35,7 @@ class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 class DatePanel;
+typedef union _GdkEvent GdkEvent;
 class ProgressChart;
 class QRNS_PRINT;
 
@@ -115,6 +116,9 @@ class C01App : public wxApp {
 
   // Menus: app/menus.cpp. Pages and their controls: app/pages.cpp.
   void C01_buildMenus();
+  /// Alt+A and Alt+P in the main window, before GTK's menu titles take
+  /// them; true when the key was one of them.
+  bool C01_menuKey(GdkEvent* event);
   /// Print, Preview and the exports, in every menu that carries them.
   void C01_enablePrinting(bool enable);
   void C01_buildPages();
