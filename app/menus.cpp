@@ -131,13 +131,12 @@ void C01App::C01_buildMenus() {
   // toolkit's sees the key at all. The window's "event" signal comes before
   // both, whatever has the keyboard; the two menus stay reachable by mouse
   // and F10.
-  g_signal_connect(pFrame->GetHandle(), "event",
-                   G_CALLBACK(+[](GtkWidget*, GdkEvent* event, gpointer data) {
-                     return static_cast<C01App*>(data)->C01_menuKey(event)
-                                ? TRUE
-                                : FALSE;
-                   }),
-                   this);
+  g_signal_connect(
+      pFrame->GetHandle(), "event",
+      G_CALLBACK(+[](GtkWidget*, GdkEvent* event, gpointer data) {
+        return static_cast<C01App*>(data)->C01_menuKey(event) ? TRUE : FALSE;
+      }),
+      this);
 }
 
 bool C01App::C01_menuKey(GdkEvent* event) {

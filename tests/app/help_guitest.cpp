@@ -111,8 +111,8 @@ TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
   ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
   for (int command : {ID_REPLAN, ID_WEEKLY_OFF, ID_PACE, ID_LOG_READING}) {
     for (int id : {wxID_HELP, wxID_CANCEL}) {
-      SCOPED_TRACE(testing::Message() << "command " << command << " answer "
-                                      << id);
+      SCOPED_TRACE(testing::Message()
+                   << "command " << command << " answer " << id);
       if (app().pHelp->GetFrame()) app().pHelp->GetFrame()->Close(true);
       harness::flushUi();
       DialogAnswer answer;

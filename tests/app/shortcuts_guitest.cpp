@@ -179,8 +179,7 @@ TEST_F(KeyCommands, ShortcutsRunTheirCommandsWhateverHasTheKeyboard) {
        [this] {
          app().pTextTitle->SetFocus();
          wxUIActionSimulator().MouseMove(
-             app().pTextTitle->GetScreenRect().GetPosition() +
-             wxPoint(5, 5));
+             app().pTextTitle->GetScreenRect().GetPosition() + wxPoint(5, 5));
        }},
       {"nothing, after the window was disabled as a dialog does",
        [this] {

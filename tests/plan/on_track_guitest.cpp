@@ -278,11 +278,9 @@ TEST_F(OnTrack, TodaysRowIsBoldAndInViewAndF1InADialogOpensTheHelpPage) {
   harness::flushUi();
   EXPECT_TRUE(same(app().pDateFinish->GetDate(), addDays(now, 19)));
   ASSERT_NE(app().pHelp->GetFrame(), nullptr);
-  EXPECT_TRUE(app()
-                  .pHelp->GetHelpWindow()
-                  ->GetHtmlWindow()
-                  ->GetOpenedPage()
-                  .EndsWith("QRNSTrack.htm"));
+  EXPECT_TRUE(
+      app().pHelp->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
+          "QRNSTrack.htm"));
   // F1 on the window still shows the page in front.
   EXPECT_EQ(app().mstrHelpTopic, "QRNSPlan.htm");
   app().pHelp->GetFrame()->Close(true);
