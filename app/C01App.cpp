@@ -30,9 +30,10 @@ const char* const kTabPictures[] = {
 };
 
 // Shown maximised before it was ever shown at its own size, the frame is
-// restored by this toolkit to a sliver: it takes the window manager's
-// decorations for the whole start size. The first restore gets the start
-// size back; later ones are the window manager's.
+// restored by this toolkit to a sliver at the corner: it takes the window
+// manager's decorations for the whole start size. The first restore gets the
+// start size back, centred on the screen; later ones are the window
+// manager's.
 void restoreToStartSize(wxFrame* frame, const wxSize& size) {
   enum class Seen { Nothing, Maximised, Restored };
   auto seen = std::make_shared<Seen>(Seen::Nothing);
@@ -44,6 +45,7 @@ void restoreToStartSize(wxFrame* frame, const wxSize& size) {
     } else if (*seen == Seen::Maximised) {
       *seen = Seen::Restored;
       frame->SetSize(size);
+      frame->CentreOnScreen(wxBOTH);
     }
   });
 }
