@@ -232,13 +232,17 @@ TEST_F(KeyCommands, ShortcutsRunTheirCommandsWhateverHasTheKeyboard) {
       {'s', wxMOD_CONTROL | wxMOD_SHIFT, ID_SAVE_AS},
       {'p', wxMOD_CONTROL, ID_PRINT},
       {'q', wxMOD_CONTROL, ID_EXIT},
+      {'n', wxMOD_ALT, ID_NEW},
+      {'o', wxMOD_ALT, ID_OPEN},
+      {'s', wxMOD_ALT, ID_SAVE},
       {'r', wxMOD_ALT, ID_PREVIEW},
       {'x', wxMOD_ALT, ID_EXIT},
+      {WXK_F1, wxMOD_NONE, ID_HELP},
   };
   for (const FocusState& state : states) {
     for (const Key& key : keys) {
       SCOPED_TRACE(testing::Message()
-                   << "with " << state.name << ": key " << char(key.key)
+                   << "with " << state.name << ": key " << key.key
                    << " modifiers " << key.modifiers);
       state.set();
       harness::flushUi();
