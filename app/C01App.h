@@ -35,9 +35,9 @@ class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 class DatePanel;
-typedef union _GdkEvent GdkEvent;
 class ProgressChart;
 class QRNS_PRINT;
+typedef union _GdkEvent GdkEvent;
 
 /// Command and control ids.
 enum {
