@@ -1,16 +1,20 @@
 #include "C01App.h"
 
+#include <wx/bmpbndl.h>
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
+#include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -21,6 +25,7 @@
 #include <memory>
 
 #include "log.h"
+#include "program_icon_svg.h"
 
 namespace {
 
@@ -31,9 +36,10 @@ const char* const kTabPictures[] = {
 };
 
 // Shown maximised before it was ever shown at its own size, the frame is
-// restored by this toolkit to a sliver: it takes the window manager's
-// decorations for the whole start size. The first restore gets the start
-// size back; later ones are the window manager's.
+// restored by this toolkit to a sliver at the corner: it takes the window
+// manager's decorations for the whole start size. The first restore gets the
+// start size back, centred on the screen; later ones are the window
+// manager's.
 void restoreToStartSize(wxFrame* frame, const wxSize& size) {
   enum class Seen { Nothing, Maximised, Restored };
   auto seen = std::make_shared<Seen>(Seen::Nothing);
@@ -45,8 +51,45 @@ void restoreToStartSize(wxFrame* frame, const wxSize& size) {
     } else if (*seen == Seen::Maximised) {
       *seen = Seen::Restored;
       frame->SetSize(size);
+      frame->CentreOnScreen(wxBOTH);
     }
   });
+}
+
+// The book of the program's icon, in the sizes window managers and task
+// bars ask for.
+wxIconBundle programIcons() {
+  const wxBitmapBundle drawn =
+      wxBitmapBundle::FromSVG(kProgramIconSvg, wxSize(128, 128));
+  wxIconBundle icons;
+  for (int size : {16, 24, 32, 48, 64, 128}) {
+    wxIcon icon;
+    icon.CopyFromBitmap(drawn.GetBitmap(wxSize(size, size)));
+    icons.AddIcon(icon);
+  }
+  return icons;
+}
+
+// The toolkit's settings (page setup, the help window) in the desktop's
+// settings folder, $XDG_CONFIG_HOME/velisto/. Earlier versions kept them in
+// ~/.velisto: that file is moved there once.
+void useSettingsFolder() {
+  wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  wxString base;
+  // A relative XDG_CONFIG_HOME is to be ignored.
+  if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base))
+    base = wxGetHomeDir() + "/.config";
+  const wxString folder = base + "/velisto";
+  const wxString file = folder + "/velisto.conf";
+  const wxString old = wxGetHomeDir() + "/.velisto";
+  {
+    // Without the folder the settings are not kept; the program goes on.
+    wxLogNull quiet;
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    if (!wxFileExists(file) && wxFileExists(old)) wxRenameFile(old, file);
+  }
+  wxConfigBase::Set(new wxFileConfig("velisto", "Quorrin", file, wxEmptyString,
+                                     wxCONFIG_USE_LOCAL_FILE));
 }
 
 // In a build with the leak checker: the toolkit, loaded with the window
@@ -98,6 +141,7 @@ C01App::~C01App() = default;
 
 bool C01App::OnInit() {
   SetVendorName("Quorrin");
+  useSettingsFolder();
   logReset();
   logMessage(kAppTag, "--------------------------------------------\n");
 
@@ -110,6 +154,7 @@ bool C01App::OnInit() {
 
   pFrame = new wxFrame(nullptr, wxID_ANY, "QRNS01", wxPoint(1, 1),
                        wxSize(800, 600), wxDEFAULT_FRAME_STYLE, "frame");
+  pFrame->SetIcons(programIcons());
   pFrame->Maximize(true);
   pFrame->Centre(wxBOTH);
   restoreToStartSize(pFrame, wxSize(800, 600));

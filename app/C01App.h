@@ -39,6 +39,7 @@ class DatePanel;
 class ProgressChart;
 struct PlanFile;
 class QRNS_PRINT;
+typedef union _GdkEvent GdkEvent;
 
 /// Command and control ids.
 enum {
@@ -120,6 +121,9 @@ class C01App : public wxApp {
 
   // Menus: app/menus.cpp. Pages and their controls: app/pages.cpp.
   void C01_buildMenus();
+  /// Alt+A and Alt+P in the main window, before GTK's menu titles take
+  /// them; true when the key was one of them.
+  bool C01_menuKey(GdkEvent* event);
   /// Print, Preview and the exports, in every menu that carries them.
   void C01_enablePrinting(bool enable);
   void C01_buildPages();

@@ -1,3 +1,4 @@
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 
@@ -43,7 +44,7 @@ const MenuItem kActionItems[] = {
      ID_REPLAN},
     {"Days off every &week...", "Take the same weekdays off in every week",
      ID_WEEKLY_OFF},
-    {"Finish from a &pace...",
+    {"Finish from a pa&ce...",
      "Set the finish date from the pages you read a day", ID_PACE},
     {"&Log my reading...", "Note the page you have read up to today",
      ID_LOG_READING},
@@ -61,6 +62,22 @@ const MenuItem kPrintItems[] = {
 };
 const MenuItem kClearItems[] = {
     {"&New\tAlt-N", "Clear all fields", ID_NEW},
+};
+
+// The keys a desktop program is expected to have, beside the Alt keys the
+// labels show.
+struct DesktopKey {
+  int flags;
+  int key;
+  int id;
+};
+const DesktopKey kDesktopKeys[] = {
+    {wxACCEL_CTRL, 'N', ID_NEW},
+    {wxACCEL_CTRL, 'O', ID_OPEN},
+    {wxACCEL_CTRL, 'S', ID_SAVE},
+    {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', ID_SAVE_AS},
+    {wxACCEL_CTRL, 'P', ID_PRINT},
+    {wxACCEL_CTRL, 'Q', ID_EXIT},
 };
 
 wxMenu* addItems(wxMenu* menu, std::span<const MenuItem> items) {
@@ -102,23 +119,45 @@ void C01App::C01_buildMenus() {
   pFrame->SetMenuBar(pMenuBar);
   C01_enablePrinting(false);
 
+  // Kept by GTK with the item's own key: they work whatever has the
+  // keyboard, and not while the item is disabled.
+  for (const DesktopKey& key : kDesktopKeys)
+    pMenuFile->FindItem(key.id)->AddExtraAccel(
+        wxAcceleratorEntry(key.flags, key.key, key.id));
+
   // GTK lets the menu titles' mnemonics (Alt+A opens "&Action", Alt+P opens
-  // "&Print") win over the items' own Alt+A and Alt+P. The key reaches the
-  // frame before the menu bar sees it, so run the items from here; the two
-  // menus stay reachable by mouse and F10.
-  pFrame->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-    int id = 0;
-    if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == 'A')
+  // "&Print") win over the items' own Alt+A and Alt+P, and with nothing
+  // focused in the window (after a dialog or the preview) no handler of the
+  // toolkit's sees the key at all. The window's "event" signal comes before
+  // both, whatever has the keyboard; the two menus stay reachable by mouse
+  // and F10.
+  g_signal_connect(
+      pFrame->GetHandle(), "event",
+      G_CALLBACK(+[](GtkWidget*, GdkEvent* event, gpointer data) {
+        return static_cast<C01App*>(data)->C01_menuKey(event) ? TRUE : FALSE;
+      }),
+      this);
+}
+
+bool C01App::C01_menuKey(GdkEvent* event) {
+  if (event->type != GDK_KEY_PRESS || !pFrame->IsEnabled()) return false;
+  const auto* key = reinterpret_cast<const GdkEventKey*>(event);
+  if ((key->state & gtk_accelerator_get_default_mod_mask()) != GDK_MOD1_MASK)
+    return false;
+  int id = 0;
+  switch (gdk_keyval_to_lower(key->keyval)) {
+    case GDK_KEY_a:
       id = ID_SAVE_AS;
-    else if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == 'P')
+      break;
+    case GDK_KEY_p:
       id = ID_PRINT;
-    if (id == 0) {
-      event.Skip();
-      return;
-    }
-    // A disabled item does nothing, as its menu would.
-    if (pMenuFile->IsEnabled(id)) pFrame->ProcessCommand(id);
-  });
+      break;
+    default:
+      return false;
+  }
+  // A disabled item does nothing, as its menu would.
+  if (pMenuFile->IsEnabled(id)) pFrame->ProcessCommand(id);
+  return true;
 }
 
 void C01App::C01_enablePrinting(bool enable) {

@@ -1,6 +1,7 @@
 // The five notebook pages and their controls, built once at start-up from the
 // tables below. Only the plan page scrolls; everything else sits at fixed
 // pixel positions.
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/font.h>
@@ -26,6 +27,32 @@
 #include "text_fit.h"
 
 namespace {
+
+// Called by GTK before text goes into a field: a text past the room left is
+// cut to the room (wxGTK's own limit drops a long paste whole).
+void keepToRoom(GtkEditable* editable, const gchar* text, gint bytes,
+                gint* position, gpointer most) {
+  const glong room =
+      GPOINTER_TO_INT(most) -
+      static_cast<glong>(gtk_entry_get_text_length(GTK_ENTRY(editable)));
+  if (g_utf8_strlen(text, bytes) <= room) return;
+  if (room > 0) {
+    const gchar* end = g_utf8_offset_to_pointer(text, room);
+    g_signal_handlers_block_by_func(editable, gpointer(keepToRoom), most);
+    gtk_editable_insert_text(editable, text, static_cast<gint>(end - text),
+                             position);
+    g_signal_handlers_unblock_by_func(editable, gpointer(keepToRoom), most);
+  } else {
+    gtk_widget_error_bell(GTK_WIDGET(editable));
+  }
+  g_signal_stop_emission_by_name(editable, "insert-text");
+}
+
+/// A one-line field takes at most `most` letters, typed or pasted.
+void limitLength(wxTextCtrl* field, int most) {
+  g_signal_connect(field->GetHandle(), "insert-text", G_CALLBACK(keepToRoom),
+                   GINT_TO_POINTER(most));
+}
 
 enum class Kind { Log, Title, Label, FirstPage, LastPage, Button, Dates };
 enum class Colour { None, Red, Blue, White, Black, Accent };
@@ -191,7 +218,7 @@ class PageBuilder {
                            0, wxDefaultValidator, "text");
         style(mApp.pTextTitle, item);
         // A longer title could be saved but never opened again.
-        mApp.pTextTitle->SetMaxLength(kMaxTitleLength);
+        limitLength(mApp.pTextTitle, kMaxTitleLength);
         place(mApp.pTextTitle, item, item.size);
         break;
       case Kind::Label: {

@@ -25,7 +25,7 @@ const ExportKind kExportKinds[3] = {
      "Save the reading days for a calendar program", "--export-ics",
      "write the reading days as iCalendar", "calendar", "ics",
      "iCalendar files (*.ics)|*.ics", iCalendarBytes},
-    {kExportCsvId, "Export C&SV...", "Save the day table for a spreadsheet",
+    {kExportCsvId, "Export CS&V...", "Save the day table for a spreadsheet",
      "--export-csv", "write the day table as CSV", "table", "csv",
      "CSV files (*.csv)|*.csv", csvBytes},
 };

@@ -25,6 +25,8 @@
 
 namespace {
 
+// Opened when asked for in a dialog; F1 on the window keeps showing the
+// page in front.
 constexpr const char* kHelpTopic = "QRNSTrack.htm";
 
 // F1 in one of the commands' dialogs closes it and asks for the help page:
@@ -116,7 +118,6 @@ void C01App::C01_refreshPage() {
 
 void C01App::C01_OnReplan(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnReplan\n");
-  mstrHelpTopic = kHelpTopic;
   const wxString caption = "Re-plan from today";
   const PlanInput plan = C01_planInput();
   const wxDateTime now = today();
@@ -166,7 +167,6 @@ void C01App::C01_OnReplan(wxCommandEvent&) {
 
 void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnWeeklyDaysOff\n");
-  mstrHelpTopic = kHelpTopic;
   const wxDateTime start = pDateStart->GetDate();
   const wxDateTime finish = pDateFinish->GetDate();
   const WeekdaySet wasOff =
@@ -195,7 +195,6 @@ void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
 
 void C01App::C01_OnPace(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnPace\n");
-  mstrHelpTopic = kHelpTopic;
   const wxString caption = "Finish from a pace";
   const PlanInput plan = C01_planInput();
   const int32_t proposed =

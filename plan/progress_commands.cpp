@@ -45,7 +45,6 @@ bool C01App::C01_progressLog(const wxString& title, ProgressLog& log,
 
 void C01App::C01_OnLogReading(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnLogReading\n");
-  mstrHelpTopic = kHelpTopic;
   const PlanInput plan = C01_planInput();
   std::string error;
   const std::string path = C01_progressPath(plan.title, error);

@@ -102,3 +102,41 @@ TEST_F(HelpTest, AboutBoxIsCentredOnTheScreenNotOnTheWindow) {
   EXPECT_NEAR(centre.x, screen.x + screen.width / 2, 2);
   EXPECT_NEAR(centre.y, screen.y + screen.height / 2, 2);
 }
+
+TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
+  app().pTextTitle->SetValue("Emma");
+  app().pSpinLast->SetValue(100);
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  for (int command : {ID_REPLAN, ID_WEEKLY_OFF, ID_PACE, ID_LOG_READING}) {
+    for (int id : {wxID_HELP, wxID_CANCEL}) {
+      SCOPED_TRACE(testing::Message()
+                   << "command " << command << " answer " << id);
+      if (app().pHelp->GetFrame()) app().pHelp->GetFrame()->Close(true);
+      harness::flushUi();
+      DialogAnswer answer;
+      answer.id = id;
+      harness::answerNext(answer);
+      harness::clearShown();
+      harness::sendMenu(command);
+      harness::flushUi();
+      ASSERT_EQ(harness::shown().size(), 1u);
+      EXPECT_NE(harness::shown()[0].kind, "message") << "the dialog was asked";
+      if (id == wxID_HELP) {
+        EXPECT_TRUE(openedPage().EndsWith("QRNSTrack.htm")) << openedPage();
+      }
+      // F1 on the window, with the plan page in front.
+      wxUIActionSimulator sim;
+      app().C01_focusPage(PAGE_PLAN);
+      sim.MouseMove(app().pPanPlan->GetScreenRect().GetPosition() +
+                    wxPoint(20, 20));
+      harness::flushUi();
+      sim.Char(WXK_F1);
+      harness::flushUi();
+      EXPECT_TRUE(openedPage().EndsWith("QRNSPlan.htm")) << openedPage();
+    }
+  }
+  if (app().pHelp->GetFrame()) app().pHelp->GetFrame()->Close(true);
+  harness::flushUi();
+}

@@ -1,6 +1,7 @@
 // The five notebook pages as start-up builds them, read back from the real
 // controls, and the trace records of their building.
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -8,6 +9,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <regex>
 #include <string>
@@ -16,6 +18,7 @@
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "gui_harness.h"
+#include "plan_limits.h"
 
 namespace {
 
@@ -309,3 +312,42 @@ TEST_F(AppTest, DebugLogHoldsThePageBuildingRecordsInOrder) {
 }
 
 }  // namespace
+
+TEST_F(AppTest, ATitlePastedPastTheLimitKeepsWhatFits) {
+  struct Case {
+    const char* name;
+    wxString before;  // in the field, the caret at its end
+    wxString pasted;
+    wxString after;
+  };
+  const Case cases[] = {
+      {"into an empty field", "", wxString('T', kMaxTitleLength + 100),
+       wxString('T', kMaxTitleLength)},
+      {"after a title", "Emma: ", wxString('x', kMaxTitleLength),
+       "Emma: " + wxString('x', kMaxTitleLength - 6)},
+      // Two bytes each in UTF-8, one letter each for the limit.
+      {"letters of two bytes", "", wxString(wxUniChar(0x00E9), 600),
+       wxString(wxUniChar(0x00E9), kMaxTitleLength)},
+      {"into a full field", wxString('T', kMaxTitleLength), "more",
+       wxString('T', kMaxTitleLength)},
+      {"one that fits", "Moby", " Dick", "Moby Dick"},
+  };
+  wxTextCtrl* title = app().pTextTitle;
+  wxUIActionSimulator sim;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(c.pasted));
+    wxTheClipboard->Close();
+    title->SetValue(c.before);
+    title->SetFocus();
+    title->SetInsertionPointEnd();
+    sim.MouseMove(title->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    harness::flushUi();
+    sim.Char('v', wxMOD_CONTROL);
+    harness::flushUi();
+    EXPECT_EQ(title->GetValue(), c.after);
+    EXPECT_EQ(app().mstrTitle, c.after);
+  }
+  wxTheClipboard->Clear();
+}

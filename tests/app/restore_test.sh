@@ -39,4 +39,16 @@ if [ "$width" -lt 700 ] || [ "$width" -gt 800 ] || [ "$height" -lt 500 ] || [ "$
   echo "restored to $width x $height"
   exit 1
 fi
-echo "ok: restored to $width x $height"
+# Centred on the screen: the frame with its decorations, within a few pixels.
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
+read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+centre_x=$(( x - left + (width + left + right) / 2 ))
+centre_y=$(( y - top + (height + top + bottom) / 2 ))
+off_x=$(( centre_x - screen_width / 2 ))
+off_y=$(( centre_y - screen_height / 2 ))
+if [ "${off_x#-}" -gt 4 ] || [ "${off_y#-}" -gt 4 ]; then
+  echo "restored at $x,$y: centre $centre_x,$centre_y on a $screen_width x $screen_height screen"
+  exit 1
+fi
+echo "ok: restored to $width x $height at $x,$y"

@@ -4,6 +4,8 @@
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
@@ -275,8 +277,12 @@ TEST_F(OnTrack, TodaysRowIsBoldAndInViewAndF1InADialogOpensTheHelpPage) {
   harness::sendMenu(ID_PACE);
   harness::flushUi();
   EXPECT_TRUE(same(app().pDateFinish->GetDate(), addDays(now, 19)));
-  EXPECT_EQ(app().mstrHelpTopic, "QRNSTrack.htm");
   ASSERT_NE(app().pHelp->GetFrame(), nullptr);
+  EXPECT_TRUE(
+      app().pHelp->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
+          "QRNSTrack.htm"));
+  // F1 on the window still shows the page in front.
+  EXPECT_EQ(app().mstrHelpTopic, "QRNSPlan.htm");
   app().pHelp->GetFrame()->Close(true);
   harness::flushUi();
 }

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
   const Sandbox box("test", !std::getenv("VELISTO_TEST_NODATA"));
   if (chdir(box.work().c_str()) != 0) return 1;
   harness::gWorkDir = box.work();
+  // The toolkit's settings go with the sandbox, never to the user's.
+  setenv("HOME", box.root().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (box.root() + "/config").c_str(), 1);
 
   wxSetAssertHandler(failOnAssert);
   wxApp::SetInstance(new C01App);
