@@ -5,10 +5,14 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "assert_report.h"
 #include "command_line.h"
 #include "window_module.h"
 
 int main(int argc, char** argv) {
+  // Before anything can reach the toolkit's checks, in every build: the
+  // window library shares the toolkit and so this handler.
+  installAssertReport();
   const int status = runCommandLine(argc, argv);
   if (status >= 0) return status;
   std::string error;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -43,11 +44,16 @@ bool readDate(std::string_view text, wxDateTime& date) {
   int32_t y = 0, m = 0, d = 0;
   if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
       !number(text.substr(0, 4), y) || !number(text.substr(5, 2), m) ||
-      !number(text.substr(8, 2), d) || y < 1 || m < 1 || m > 12 || d < 1)
+      !number(text.substr(8, 2), d) || y < 1)
     return false;
+  // Checked before the toolkit sees it: a day past the month's end (30
+  // February) is an assertion there, not a refusal.
+  const std::chrono::year_month_day fields{
+      std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
+      std::chrono::day{static_cast<unsigned>(d)}};
+  if (!fields.ok()) return false;
   date = makeDate(y, m, d);
-  // A day past the month's end would roll over into the next month.
-  return date.IsValid() && dayOfMonth(date) == d && month(date) == m;
+  return date.IsValid();
 }
 
 }  // namespace

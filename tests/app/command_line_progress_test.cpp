@@ -115,18 +115,27 @@ TEST_F(CommandLineProgress, BadValuesAreRefusedAndNothingIsWritten) {
 }
 
 TEST_F(CommandLineProgress, ADamagedLogIsNamedAndLeftAsItIs) {
-  const std::string damaged = "date,page\r\n2003-02-04,forty\r\n";
-  writeFile(path(kLog), damaged);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--log", "plan.qrp", "40"},
-        std::vector<std::string>{"--progress", "plan.qrp"},
-        std::vector<std::string>{"--export-chart", "plan.qrp", "c.svg"}}) {
-    SCOPED_TRACE(args[0]);
-    const Outcome run = velisto(args);
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.err.find(kLog), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
-    EXPECT_EQ(readFile(path(kLog)), damaged);
-    EXPECT_EQ(folderEntries(dir_).count("c.svg"), 0u);
+  // Dates that do not exist are refused like any other damage, never
+  // handed to the toolkit's checks.
+  for (const std::string damaged :
+       {"date,page\r\n2003-02-04,forty\r\n", "date,page\r\n2003-02-30,40\r\n",
+        "date,page\r\n2003-02-29,40\r\n", "date,page\r\n2003-04-31,40\r\n",
+        "date,page\r\n0000-01-01,40\r\n", "date,page\r\n2003-00-10,40\r\n",
+        "date,page\r\n2003-01-00,40\r\n"}) {
+    writeFile(path(kLog), damaged);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--log", "plan.qrp", "40"},
+          std::vector<std::string>{"--progress", "plan.qrp"},
+          std::vector<std::string>{"--export-chart", "plan.qrp", "c.svg"}}) {
+      SCOPED_TRACE(args[0] + " " + damaged);
+      const Outcome run = velisto(args);
+      EXPECT_NE(run.status, 0);
+      EXPECT_NE(run.err.find(kLog), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("assert"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("internal check"), std::string::npos) << run.err;
+      EXPECT_EQ(readFile(path(kLog)), damaged);
+      EXPECT_EQ(folderEntries(dir_).count("c.svg"), 0u);
+    }
   }
 }
