@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Ten times the largest page is far more than any log a reader keeps.
 constexpr size_t kMaxProgressBytes = 1024 * 1024;
 
@@ -70,13 +72,18 @@ bool parseProgress(const std::string& bytes, ProgressLog& log,
   log.clear();
   std::vector<std::string_view> lines;
   std::string_view rest(bytes);
+  // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
+  if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(3);
+  // Lines end at CR LF, LF or a lone CR (old Mac files), as in plan files.
   while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    rest = end == std::string_view::npos ? std::string_view()
-                                         : rest.substr(end + 1);
+    const size_t end = rest.find_first_of("\r\n");
+    lines.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    const size_t next =
+        rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n'
+            ? end + 2
+            : end + 1;
+    rest.remove_prefix(next);
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (lines.empty() || lines[0] != kProgressHeader) {

@@ -21,9 +21,10 @@ inline constexpr const char* kProgressHeader = "date,page";
 std::string serialiseProgress(const ProgressLog& log);
 
 /// Reads the bytes: the header, then dates as YYYY-MM-DD and pages from 0 to
-/// kPageMax; lines may end with CR LF or LF, blank lines at the end are
-/// let be. Fails, with the line and what is wrong with it, for anything else,
-/// a date given twice included.
+/// kPageMax; a UTF-8 byte-order mark before the header is let be, lines may
+/// end with CR LF, LF or CR, blank lines at the end are let be. Fails, with the
+/// line and what is wrong with it, for anything else, a date given twice
+/// included.
 bool parseProgress(const std::string& bytes, ProgressLog& log,
                    std::string& error);
 

@@ -54,6 +54,24 @@ TEST_F(CommandLineProgress, LogKeepsOneLinePerDateAndProgressComparesThePlan) {
   EXPECT_NE(plan.out.find("38"), std::string::npos);
 }
 
+TEST_F(CommandLineProgress, ASpreadsheetsLogWithAMarkOrCrEndsIsRead) {
+  for (const std::string bytes : {"\xEF\xBB\xBF"
+                                  "date,page\r\n2003-02-04,40\r\n",
+                                  "date,page\r2003-02-04,40\r"}) {
+    SCOPED_TRACE(bytes);
+    writeFile(path(kLog), bytes);
+    const Outcome progress = velisto({"--progress", "plan.qrp"});
+    EXPECT_EQ(progress.status, 0) << progress.err;
+    EXPECT_EQ(progress.out,
+              "2003-02-04\t38\t40\nYou are 2 pages ahead of your plan.\n");
+    const Outcome log =
+        velisto({"--log", "plan.qrp", "50", "--today", "2003-02-05"});
+    EXPECT_EQ(log.status, 0) << log.err;
+    EXPECT_EQ(readFile(path(kLog)),
+              "date,page\r\n2003-02-04,40\r\n2003-02-05,50\r\n");
+  }
+}
+
 TEST_F(CommandLineProgress, ProgressWithNothingLoggedSaysSo) {
   const Outcome run = velisto({"--progress", "plan.qrp"});
   EXPECT_EQ(run.status, 0);

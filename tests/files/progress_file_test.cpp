@@ -64,6 +64,32 @@ TEST_F(ProgressFile, AFileNotThereIsAnEmptyLogAndSpreadsheetEditsStillRead) {
             "date,page\r\n2003-03-01,10\r\n2003-03-02,20\r\n2003-03-03,0\r\n");
 }
 
+TEST_F(ProgressFile, AByteOrderMarkAndEveryLineEndAreRead) {
+  // A spreadsheet's "CSV UTF-8" (a byte-order mark), old Mac CR-only ends,
+  // and the two mixed with the other ends.
+  for (const std::string bytes :
+       {"\xEF\xBB\xBF"
+        "date,page\r\n2003-03-01,10\r\n2003-03-02,20\r\n",
+        "date,page\r2003-03-01,10\r2003-03-02,20\r",
+        "\xEF\xBB\xBF"
+        "date,page\r2003-03-01,10\r2003-03-02,20",
+        "\xEF\xBB\xBF"
+        "date,page\n2003-03-01,10\r\n2003-03-02,20\r\r"}) {
+    SCOPED_TRACE(bytes);
+    writeFile(log_, bytes);
+    ProgressLog read;
+    ASSERT_TRUE(readProgressFile(log_, read, error_)) << error_;
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_TRUE(same(read[0].date, date(2003, 3, 1)));
+    EXPECT_EQ(read[1].page, 20);
+    // Written back in the program's own form.
+    ASSERT_TRUE(logProgress(log_, date(2003, 3, 3), 30, error_)) << error_;
+    EXPECT_EQ(readFile(log_),
+              "date,page\r\n2003-03-01,10\r\n2003-03-02,20\r\n"
+              "2003-03-03,30\r\n");
+  }
+}
+
 TEST_F(ProgressFile, ADamagedFileIsRefusedAndLeftAsItIs) {
   struct Case {
     const char* bytes;
@@ -84,6 +110,15 @@ TEST_F(ProgressFile, ADamagedFileIsRefusedAndLeftAsItIs) {
       {"date,page\r\n2003-02-01,9\r\n\r\n2003-02-02,10\r\n", "line 3"},
       {"date,page\r\n2003-02-01,9\r\n2003-02-01,10\r\n", "second time"},
       {"date,page\r\n2003-02-01,9\r\n\x01\x02\xff", "line 3"},
+      // A blank line between entries, with CR-only ends too.
+      {"date,page\r2003-02-01,9\r\r2003-02-02,10\r", "line 3"},
+      // The mark only before the header, and only once.
+      {"date,page\r\n\xEF\xBB\xBF"
+       "2003-02-01,9\r\n",
+       "line 2"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "date,page\r\n",
+       "line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
