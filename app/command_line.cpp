@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -402,6 +403,52 @@ wxDateTime todayOf(const Changes& changes) {
                   static_cast<int>(unsigned(changes.today.day())));
 }
 
+// The file a command writes, or nullptr: --log's own writing of the log is
+// its purpose, not an output.
+const char* outputOf(const Request& request) {
+  if (request.command == "--replan")
+    return request.operands.size() == 3 ? request.operands[2] : nullptr;
+  if (request.command == "--export-chart" ||
+      exportKindOfFlag(request.command) != nullptr)
+    return request.operands[1];
+  return nullptr;
+}
+
+// Whether a and b name one file: by device and inode, so that links, "./"
+// and other spellings of the same file count.
+bool sameFile(const char* a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return stat(a, &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// An output that is the plan file or its reading log would replace what the
+// command reads: refused with nothing written. --replan saving over the plan
+// it re-plans is Save's own kind of write, and is let be.
+int checkOutput(const Request& request, const char* planPath,
+                const PlanInput& plan) {
+  const char* out = outputOf(request);
+  if (out == nullptr) return kOk;
+  if (request.command != "--replan" && sameFile(out, planPath)) {
+    std::fprintf(stderr,
+                 "velisto: %s: is the plan file %s itself; nothing was "
+                 "written\n",
+                 out, planPath);
+    return kUsage;
+  }
+  std::string error;
+  const std::string logPath = progressPathBeside(planPath, plan.title, error);
+  if (!logPath.empty() && sameFile(out, logPath)) {
+    std::fprintf(stderr,
+                 "velisto: %s: is the reading log %s of the plan; nothing "
+                 "was written\n",
+                 out, logPath.c_str());
+    return kUsage;
+  }
+  return kOk;
+}
+
 // --log, --progress and --export-chart: the reading log beside the plan
 // file, named after its title.
 int runLogCommand(const Request& request, const Changes& changes,
@@ -517,6 +564,8 @@ int runCommandLine(int argc, char** argv) {
   const char* path = request.operands[0];
   PlanInput plan;
   if (!readPlan(path, plan)) return kBadPlan;
+  if (const int status = checkOutput(request, path, plan); status != kOk)
+    return status;
   if (isLogCommand(option))
     return runLogCommand(request, changes, path, plan, png);
   if (const int status = changePlan(request, changes, path, plan);

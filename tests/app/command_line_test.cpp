@@ -218,6 +218,54 @@ TEST_F(CommandLine, UnwritableOutputFailsWithoutAPartialFile) {
   EXPECT_FALSE(exists(path("no-such-folder")));
 }
 
+TEST_F(CommandLine, AnOutputThatIsThePlanOrItsLogIsRefusedUntouched) {
+  const std::string plan = readFile(kMobyDick);
+  const std::string log = "date,page\r\n2003-02-04,40\r\n";
+  writePlan("m.qrp", plan);
+  writePlan("Moby Dick.progress.csv", log);
+  ASSERT_EQ(link(path("m.qrp").c_str(), path("hard.qrp").c_str()), 0);
+  ASSERT_EQ(symlink("m.qrp", path("soft.csv").c_str()), 0);
+  ASSERT_EQ(symlink("Moby Dick.progress.csv", path("log.svg").c_str()), 0);
+  ASSERT_EQ(symlink("m.qrp", path("plan.svg").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--export-csv", "m.qrp", "m.qrp"}, "plan file"},
+      {{"--export-ics", "m.qrp", "./m.qrp"}, "plan file"},
+      {{"--export-pdf", "m.qrp", path("m.qrp")}, "plan file"},
+      {{"--export-csv", "m.qrp", "hard.qrp"}, "plan file"},
+      {{"--export-csv", "hard.qrp", "soft.csv"}, "plan file"},
+      {{"--export-csv", "m.qrp", "Moby Dick.progress.csv"}, "reading log"},
+      {{"--export-pdf", "m.qrp", "./Moby Dick.progress.csv"}, "reading log"},
+      {{"--export-chart", "m.qrp", "log.svg"}, "reading log"},
+      {{"--export-chart", "m.qrp", "plan.svg"}, "plan file"},
+      {{"--replan", "m.qrp", "50", "Moby Dick.progress.csv", "--today",
+        "2003-02-05"},
+       "reading log"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const Outcome r = velisto(c.args);
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(path("m.qrp")), plan);
+    EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), log);
+  }
+  // Re-planning a plan in place is a save of it, as the window's Re-plan then
+  // Save is (of a file with one name: the safe writer keeps hard links).
+  ASSERT_EQ(unlink(path("hard.qrp").c_str()), 0);
+  const Outcome replan =
+      velisto({"--replan", "m.qrp", "50", "./m.qrp", "--today", "2003-02-05"});
+  EXPECT_EQ(replan.status, 0) << replan.err;
+  EXPECT_NE(readFile(path("m.qrp")), plan);
+  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), log);
+}
+
 TEST_F(CommandLine, PlansPastTheLimitsExitWithTwoNamingFileAndLimit) {
   // 1 January 2030 is serial 47473; its 732nd day is 2 January 2032.
   std::string allowed, oneTooMany;
