@@ -104,16 +104,6 @@ bool isModifier(const char* arg) {
   return false;
 }
 
-// The PDF's paper: --paper takes a value, --landscape none.
-bool isPaperOption(const char* arg) {
-  return std::strcmp(arg, "--paper") == 0 ||
-         std::strcmp(arg, "--landscape") == 0;
-}
-
-bool isCommandLineOption(const char* arg) {
-  return isCommand(arg) || isModifier(arg) || isPaperOption(arg);
-}
-
 bool isLogCommand(const std::string& command) {
   return command == "--log" || command == "--progress" ||
          command == "--export-chart";
@@ -508,16 +498,10 @@ int runLogCommand(const Request& request, const Changes& changes,
 
 int runCommandLine(int argc, char** argv) {
   if (argc < 2) return -1;
-  // Anything else (a toolkit option such as --display) is the window's.
-  if (!isCommandLineOption(argv[1])) {
-    if (std::strncmp(argv[1], "--", 2) == 0 &&
-        std::strchr(argv[1], '=') == nullptr &&
-        std::strcmp(argv[1], "--sync") != 0 &&
-        std::strncmp(argv[1], "--gtk", 5) != 0 &&
-        std::strncmp(argv[1], "--g-", 4) != 0)
-      return usageError();
-    return -1;
-  }
+  // A lone file is the window's to open. Anything else is ours, so that a
+  // mistyped option (--plan=FILE, -plan) is a usage error rather than a
+  // window started with the mistake ignored.
+  if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') return -1;
   Request request;
   if (!parseRequest(argc, argv, request)) return usageError();
   const std::string& option = request.command;

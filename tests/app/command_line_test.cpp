@@ -192,10 +192,23 @@ TEST_F(CommandLine, WrongUsageShowsTheUsageAndExitsWith64) {
       {"--export-csv"},
       {"--frobnicate"},
       {"--help", "me"},
+      // Mistyped options: never a window started with the mistake ignored.
+      {"--plan=" + kMobyDick},
+      {"-plan", kMobyDick},
+      {"-x"},
+      {"-"},
+      {""},
+      {"--display=:0"},
+      {"--sync"},
+      {"--gtk-debug", "all"},
+      {kMobyDick, "--plan"},
+      {kMobyDick, kMobyDick},
+      {"--plan", kMobyDick, "--bogus"},
   };
   for (const auto& args : wrong) {
     Outcome r = velisto(args);
     EXPECT_EQ(r.status, 64) << args[0];
+    EXPECT_EQ(r.err.find("can not load the window"), std::string::npos);
     EXPECT_NE(r.err.find("usage: velisto"), std::string::npos);
     EXPECT_EQ(r.out, "");
   }
