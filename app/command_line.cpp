@@ -1,11 +1,13 @@
 #include "command_line.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +37,27 @@ constexpr int kOk = 0;
 constexpr int kUsage = 64;
 constexpr int kBadPlan = 2;
 constexpr int kCannotCreate = 73;
+constexpr int kOutputError = 74;
+
+// What a command prints, written whole or said on standard error: a full
+// disk or a closed standard output must not pass for success.
+int writeStandardOutput(const std::string& text) {
+  const char* at = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, at, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int error = written < 0 ? errno : EIO;
+      std::fprintf(stderr, "velisto: can not write to standard output: %s\n",
+                   std::strerror(error));
+      return kOutputError;
+    }
+    at += written;
+    left -= static_cast<size_t>(written);
+  }
+  return kOk;
+}
 
 // The usage text; one line per export kind, from the table the File menu
 // reads too. Descriptions start in column 47; a longer command has its
@@ -341,8 +364,7 @@ int changePlan(const Request& request, const Changes& changes, const char* path,
 int printPlan(const PlanInput& plan) {
   const PlanNumbers numbers = computePlanNumbers(plan);
   const std::string out = planToText(plan, numbers, planRows(plan, numbers));
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
+  return writeStandardOutput(out);
 }
 
 wxDateTime todayOf(const Changes& changes);
@@ -479,8 +501,7 @@ int runLogCommand(const Request& request, const Changes& changes,
     out += sentence.empty() ? std::string("Nothing is logged yet.")
                             : sentence.utf8_string();
     out += "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
+    return writeStandardOutput(out);
   }
   const char* out = request.operands[1];
   const ChartBox area{0, 0, kChartWidth, kChartHeight};
@@ -506,8 +527,7 @@ int runCommandLine(int argc, char** argv) {
   if (!parseRequest(argc, argv, request)) return usageError();
   const std::string& option = request.command;
   if (option == "--help" || option == "-h") {
-    std::fputs(usageText().c_str(), stdout);
-    return kOk;
+    return writeStandardOutput(usageText());
   }
   Changes changes;
   if (const int status = checkChanges(request, changes); status != kOk)

@@ -39,6 +39,36 @@ class CommandLine : public WithTempFolder {
 
 const std::string kMobyDick = planFixturePath("moby_dick.qrp");
 
+// The built program with standard output closed (">&-") or on a full
+// device; its status and standard error.
+Outcome runWithBrokenStdout(const std::vector<std::string>& args, bool closed,
+                            const std::string& folder) {
+  const std::string err = folder + "/.stderr";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    unsetenv("DISPLAY");
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(e, 2);
+    close(e);
+    close(1);
+    if (!closed && open("/dev/full", O_WRONLY) != 1) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(VELISTO_BINARY)};
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Outcome result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = readFile(err);
+  unlink(err.c_str());
+  return result;
+}
+
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::stringstream in(text);
@@ -277,6 +307,41 @@ TEST_F(CommandLine, AnOutputThatIsThePlanOrItsLogIsRefusedUntouched) {
   EXPECT_EQ(replan.status, 0) << replan.err;
   EXPECT_NE(readFile(path("m.qrp")), plan);
   EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), log);
+}
+
+TEST_F(CommandLine, StandardOutputThatCannotBeWrittenExitsWith74AndSaysSo) {
+  const std::string plan = writePlan("m.qrp", readFile(kMobyDick));
+  writePlan("Moby Dick.progress.csv", "date,page\r\n2003-02-04,40\r\n");
+  const std::vector<std::vector<std::string>> printing = {
+      {"--help"},
+      {"--plan", "m.qrp"},
+      {"--replan", "m.qrp", "50", "--today", "2003-02-05"},
+      {"--progress", "m.qrp"},
+  };
+  for (const bool closed : {true, false}) {
+    for (const auto& args : printing) {
+      SCOPED_TRACE(args[0] + (closed ? " >&-" : " >/dev/full"));
+      const Outcome r = runWithBrokenStdout(args, closed, dir_);
+      EXPECT_EQ(r.status, 74);
+      EXPECT_NE(r.err.find("velisto: can not write to standard output: "),
+                std::string::npos)
+          << r.err;
+      EXPECT_EQ(readFile(path("m.qrp")), readFile(kMobyDick));
+    }
+  }
+  // With standard output closed, what is written to files is only theirs:
+  // nothing printed lands in a file opened in its place.
+  const Outcome csv =
+      runWithBrokenStdout({"--export-csv", "m.qrp", "t.csv"}, true, dir_);
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  ASSERT_EQ(velisto({"--export-csv", kMobyDick, "ref.csv"}).status, 0);
+  EXPECT_EQ(readFile(path("t.csv")), readFile(path("ref.csv")));
+  EXPECT_NE(readFile(path("t.csv")).find("2003-02-28"), std::string::npos);
+  const Outcome log = runWithBrokenStdout(
+      {"--log", "m.qrp", "50", "--today", "2003-02-05"}, true, dir_);
+  EXPECT_EQ(log.status, 0) << log.err;
+  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")),
+            "date,page\r\n2003-02-04,40\r\n2003-02-05,50\r\n");
 }
 
 TEST_F(CommandLine, PlansPastTheLimitsExitWithTwoNamingFileAndLimit) {
