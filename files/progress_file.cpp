@@ -1,6 +1,7 @@
 #include "progress_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "dates.h"
@@ -181,8 +183,67 @@ bool readProgressFile(const std::string& path, ProgressLog& log,
   return ok && parseProgress(bytes, log, error);
 }
 
+std::string progressLockPath(const std::string& logPath) {
+  const size_t slash = logPath.rfind('/');
+  const size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return logPath.substr(0, name) + "." + logPath.substr(name) + ".lock";
+}
+
+namespace {
+
+// The lock file beside the log, locked, for as long as it lives. The log
+// itself cannot be locked: it is replaced by a rename on every write. The
+// lock file stays: removing it would let a third writer lock a new file
+// while a second still waits on the old one.
+class ProgressLock {
+ public:
+  ProgressLock(const std::string& logPath, std::string& error) {
+    const std::string path = progressLockPath(logPath);
+    mFd =
+        ::open(path.c_str(),
+               O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (mFd < 0) {
+      error = "can not make its lock file " + path + ": " +
+              std::strerror(errno) + "; it was left as it is";
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kProgressLockWait;
+    for (;;) {
+      if (::flock(mFd, LOCK_EX | LOCK_NB) == 0) return;
+      const int failure = errno;
+      const bool busy = failure == EWOULDBLOCK || failure == EINTR;
+      if (!busy || std::chrono::steady_clock::now() >= deadline) {
+        error = busy ? "another program is writing it and holds " + path +
+                           "; it was left as it is: log again in a moment"
+                     : "can not lock " + path + ": " + std::strerror(failure) +
+                           "; it was left as it is";
+        ::close(mFd);
+        mFd = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~ProgressLock() {
+    if (mFd >= 0) ::close(mFd);
+  }
+  ProgressLock(const ProgressLock&) = delete;
+  ProgressLock& operator=(const ProgressLock&) = delete;
+
+  bool held() const { return mFd >= 0; }
+
+ private:
+  int mFd = -1;
+};
+
+}  // namespace
+
 bool logProgress(const std::string& path, const wxDateTime& date, int32_t page,
                  std::string& error) {
+  // Read, changed and written back under the lock: two writers at once
+  // (the window and a script) each keep their entry.
+  const ProgressLock lock(path, error);
+  if (!lock.held()) return false;
   ProgressLog log;
   if (!readProgressFile(path, log, error)) {
     error += "; it was left as it is: fix it or move it away, then log again";

@@ -7,6 +7,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -41,7 +42,16 @@ std::string progressPathBeside(const std::string& planPath,
 bool readProgressFile(const std::string& path, ProgressLog& log,
                       std::string& error);
 
+/// How long a writer waits for another to finish with the log.
+inline constexpr std::chrono::seconds kProgressLockWait{5};
+
+/// The lock file that writers of the log at logPath hold: ".NAME.lock"
+/// beside it.
+std::string progressLockPath(const std::string& logPath);
+
 /// Sets date's page in the log at path and writes it back as
-/// writeFileAtomically does. A damaged file is refused and left untouched.
+/// writeFileAtomically does, holding the lock file all the while; gives up
+/// with nothing written when another writer holds it past kProgressLockWait.
+/// A damaged file is refused and left untouched.
 bool logProgress(const std::string& path, const wxDateTime& date, int32_t page,
                  std::string& error);

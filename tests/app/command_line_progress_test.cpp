@@ -1,8 +1,12 @@
 // The command line's reading log: --log, --progress and --export-chart run
 // on a copy of the example plan with no display, and bad values refused with
 // nothing written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +73,39 @@ TEST_F(CommandLineProgress, ASpreadsheetsLogWithAMarkOrCrEndsIsRead) {
     EXPECT_EQ(log.status, 0) << log.err;
     EXPECT_EQ(readFile(path(kLog)),
               "date,page\r\n2003-02-04,40\r\n2003-02-05,50\r\n");
+  }
+}
+
+TEST_F(CommandLineProgress, TwentyWritersAtOnceKeepEveryEntry) {
+  // Each writes its own date; started together, none may lose another's.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::remove(path(kLog).c_str());
+    std::vector<pid_t> writers;
+    for (int day = 1; day <= 20; ++day) {
+      char today[16];
+      std::snprintf(today, sizeof today, "2003-02-%02d", day);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        if (chdir(dir_.c_str()) != 0) _exit(127);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        execl(VELISTO_BINARY, VELISTO_BINARY, "--log", "plan.qrp",
+              std::to_string(day * 10).c_str(), "--today", today, nullptr);
+        _exit(127);
+      }
+      writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string want = "date,page\r\n";
+    for (int day = 1; day <= 20; ++day)
+      want += "2003-02-" + std::string(day < 10 ? "0" : "") +
+              std::to_string(day) + "," + std::to_string(day * 10) + "\r\n";
+    EXPECT_EQ(readFile(path(kLog)), want);
   }
 }
 

@@ -3,10 +3,13 @@
 // title with the plan names' checks, and the safe write.
 #include "progress_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "dates.h"
@@ -43,9 +46,10 @@ TEST_F(ProgressFile, EntriesRoundTripByteForByteInDateOrder) {
   EXPECT_TRUE(same(read[1].date, date(2003, 2, 3)));
   EXPECT_EQ(read[1].page, 40);
   EXPECT_EQ(serialiseProgress(read), readFile(log_));
-  // No temporary file is left beside it.
+  // No temporary file is left beside it; the writers' lock file stays.
   EXPECT_EQ(folderEntries(dir_),
-            std::set<std::string>{"Moby Dick.progress.csv"});
+            (std::set<std::string>{"Moby Dick.progress.csv",
+                                   ".Moby Dick.progress.csv.lock"}));
 }
 
 TEST_F(ProgressFile, AFileNotThereIsAnEmptyLogAndSpreadsheetEditsStillRead) {
@@ -150,7 +154,31 @@ TEST_F(ProgressFile, WhatIsNotAFileOfOursToReplaceIsRefusedUntouched) {
   EXPECT_FALSE(error_.empty());
   EXPECT_EQ(readFile(log_), kept);
   EXPECT_EQ(folderEntries(dir_),
-            std::set<std::string>{"Moby Dick.progress.csv"});
+            (std::set<std::string>{"Moby Dick.progress.csv",
+                                   ".Moby Dick.progress.csv.lock"}));
+}
+
+TEST_F(ProgressFile, AWriterThatCannotGetTheLockSaysSoAndWritesNothing) {
+  EXPECT_EQ(progressLockPath(log_), dir_ + "/.Moby Dick.progress.csv.lock");
+  EXPECT_EQ(progressLockPath("a.csv"), ".a.csv.lock");
+  const std::string kept = "date,page\r\n2003-02-01,9\r\n";
+  writeFile(log_, kept);
+  // Another writer holding the lock past the wait.
+  const int other =
+      open(progressLockPath(log_).c_str(), O_RDONLY | O_CREAT, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(logProgress(log_, date(2003, 2, 5), 50, error_));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, kProgressLockWait);
+  EXPECT_NE(error_.find("another program is writing it"), std::string::npos)
+      << error_;
+  EXPECT_EQ(readFile(log_), kept);
+  // Once it lets go, the next writer goes ahead.
+  close(other);
+  error_.clear();
+  EXPECT_TRUE(logProgress(log_, date(2003, 2, 5), 50, error_)) << error_;
+  EXPECT_EQ(readFile(log_), kept + "2003-02-05,50\r\n");
 }
 
 TEST(ProgressName, TheLogIsNamedAfterTheTitleWithThePlanNamesChecks) {
