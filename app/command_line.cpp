@@ -491,12 +491,24 @@ int runLogCommand(const Request& request, const Changes& changes,
     return kBadPlan;
   }
   if (request.command == "--progress") {
+    // One look-up of each date's fields serves both its text and its day
+    // in the plan: a log of years is printed in time linear in its lines.
+    namespace ch = std::chrono;
+    auto dayNumber = [](const wxDateTime::Tm& tm) {
+      return ch::sys_days{ch::year{tm.year} /
+                          ch::month{static_cast<unsigned>(tm.mon) + 1} /
+                          ch::day{tm.mday}};
+    };
+    const ch::sys_days start = dayNumber(plan.start.GetTm());
     const PlannedPages planned(plan);
     std::string out;
-    for (const ProgressEntry& entry : log)
-      out += formatDate(entry.date, "%Y-%m-%d").utf8_string() + "\t" +
-             std::to_string(planned.by(entry.date)) + "\t" +
-             std::to_string(entry.page) + "\n";
+    for (const ProgressEntry& entry : log) {
+      const wxDateTime::Tm tm = entry.date.GetTm();
+      out += progressDate(tm) + "\t" +
+             std::to_string(planned.at(
+                 static_cast<int>((dayNumber(tm) - start).count()))) +
+             "\t" + std::to_string(entry.page) + "\n";
+    }
     const wxString sentence = standingSentence(standingOf(plan, log));
     out += sentence.empty() ? std::string("Nothing is logged yet.")
                             : sentence.utf8_string();

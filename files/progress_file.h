@@ -18,6 +18,11 @@ inline constexpr const char* kProgressSuffix = ".progress.csv";
 /// The file's first line.
 inline constexpr const char* kProgressHeader = "date,page";
 
+/// A date as the file writes it: YYYY-MM-DD.
+std::string progressDate(const wxDateTime& date);
+/// The same from the date's fields.
+std::string progressDate(const wxDateTime::Tm& fields);
+
 /// The file's bytes.
 std::string serialiseProgress(const ProgressLog& log);
 

@@ -94,6 +94,46 @@ TEST_F(ProgressFile, AByteOrderMarkAndEveryLineEndAreRead) {
   }
 }
 
+TEST_F(ProgressFile, ALongLogIsReadInDateOrderWhateverOrderItsLinesAreIn) {
+  // Every day of ten years, written last day first, across clock changes.
+  const int days = 3652;
+  std::string reversed = "date,page\r\n";
+  for (int d = days - 1; d >= 0; --d)
+    reversed += progressDate(addDays(date(1998, 1, 1), d)) + "," +
+                std::to_string(d % 5001) + "\r\n";
+  ProgressLog read;
+  ASSERT_TRUE(parseProgress(reversed, read, error_)) << error_;
+  ASSERT_EQ(read.size(), static_cast<size_t>(days));
+  for (int d = 0; d < days; ++d) {
+    ASSERT_TRUE(same(read[d].date, addDays(date(1998, 1, 1), d))) << d;
+    ASSERT_EQ(read[d].page, d % 5001) << d;
+  }
+  EXPECT_TRUE(same(read.back().date, date(2007, 12, 31)));
+  // Each date at the start of its day, as the date panels make them.
+  for (int d : {0, 88, 89, 90, 300, 301, 3651})
+    EXPECT_EQ(read[d].date, addDays(date(1998, 1, 1), d)) << d;
+  // Written back in date order.
+  const std::string bytes = serialiseProgress(read);
+  EXPECT_EQ(bytes.substr(0, 25), "date,page\r\n1998-01-01,0\r\n");
+
+  // A date given twice far apart: the later line is named, as reading from
+  // the top meets it; before a damaged line further down.
+  std::string twice = reversed;
+  twice.insert(twice.find("\r\n") + 2, "1998-01-01,5\r\n");
+  twice += "nonsense\r\n";
+  EXPECT_FALSE(parseProgress(twice, read, error_));
+  EXPECT_NE(error_.find("line " + std::to_string(days + 2) +
+                        " gives the date 1998-01-01 a second time"),
+            std::string::npos)
+      << error_;
+  // A damaged line before any repeat is the one named.
+  std::string damaged =
+      "date,page\r\n2003-01-01,1\r\nnonsense\r\n"
+      "2003-01-01,2\r\n";
+  EXPECT_FALSE(parseProgress(damaged, read, error_));
+  EXPECT_NE(error_.find("line 3 is not a date"), std::string::npos) << error_;
+}
+
 TEST_F(ProgressFile, ADamagedFileIsRefusedAndLeftAsItIs) {
   struct Case {
     const char* bytes;

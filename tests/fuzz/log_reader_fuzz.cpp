@@ -66,7 +66,11 @@ void checkAgainstPlan(const ProgressLog& log) {
   check(standing.known == !log.empty(), "the standing is not known");
   const ChartGeometry chart =
       chartGeometry(plan, log, makeDate(2003, 2, 10), ChartBox{0, 0, 800, 500});
-  check(chart.days >= 1, "the chart has no days");
+  // The plan's 28 days and a month either side, whatever the log's span.
+  check(chart.days >= 28 && chart.days <= 28 + 2 * 31,
+        "the chart does not cover the plan's span and dates near it",
+        std::to_string(chart.days));
+  check(chart.logged.size() <= log.size(), "more points than entries");
   check(chart.plan.size() <= 2 * static_cast<size_t>(chart.days) + 2,
         "the plan's steps outnumber the days");
 }
