@@ -1,10 +1,13 @@
 #include "command_line.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/init.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +37,27 @@ constexpr int kOk = 0;
 constexpr int kUsage = 64;
 constexpr int kBadPlan = 2;
 constexpr int kCannotCreate = 73;
+constexpr int kOutputError = 74;
+
+// What a command prints, written whole or said on standard error: a full
+// disk or a closed standard output must not pass for success.
+int writeStandardOutput(const std::string& text) {
+  const char* at = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(STDOUT_FILENO, at, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int error = written < 0 ? errno : EIO;
+      std::fprintf(stderr, "velisto: can not write to standard output: %s\n",
+                   std::strerror(error));
+      return kOutputError;
+    }
+    at += written;
+    left -= static_cast<size_t>(written);
+  }
+  return kOk;
+}
 
 // The usage text; one line per export kind, from the table the File menu
 // reads too. Descriptions start in column 47; a longer command has its
@@ -101,16 +125,6 @@ bool isModifier(const char* arg) {
   for (const char* option : {"--today", "--weekly-off", "--pace"})
     if (std::strcmp(arg, option) == 0) return true;
   return false;
-}
-
-// The PDF's paper: --paper takes a value, --landscape none.
-bool isPaperOption(const char* arg) {
-  return std::strcmp(arg, "--paper") == 0 ||
-         std::strcmp(arg, "--landscape") == 0;
-}
-
-bool isCommandLineOption(const char* arg) {
-  return isCommand(arg) || isModifier(arg) || isPaperOption(arg);
 }
 
 bool isLogCommand(const std::string& command) {
@@ -357,8 +371,7 @@ int changePlan(const Request& request, const Changes& changes, const char* path,
 int printPlan(const PlanInput& plan) {
   const PlanNumbers numbers = computePlanNumbers(plan);
   const std::string out = planToText(plan, numbers, planRows(plan, numbers));
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
+  return writeStandardOutput(out);
 }
 
 wxDateTime todayOf(const Changes& changes);
@@ -409,6 +422,52 @@ wxDateTime todayOf(const Changes& changes) {
                   static_cast<int>(unsigned(changes.today.day())));
 }
 
+// The file a command writes, or nullptr: --log's own writing of the log is
+// its purpose, not an output.
+const char* outputOf(const Request& request) {
+  if (request.command == "--replan")
+    return request.operands.size() == 3 ? request.operands[2] : nullptr;
+  if (request.command == "--export-chart" ||
+      exportKindOfFlag(request.command) != nullptr)
+    return request.operands[1];
+  return nullptr;
+}
+
+// Whether a and b name one file: by device and inode, so that links, "./"
+// and other spellings of the same file count.
+bool sameFile(const char* a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return stat(a, &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// An output that is the plan file or its reading log would replace what the
+// command reads: refused with nothing written. --replan saving over the plan
+// it re-plans is Save's own kind of write, and is let be.
+int checkOutput(const Request& request, const char* planPath,
+                const PlanInput& plan) {
+  const char* out = outputOf(request);
+  if (out == nullptr) return kOk;
+  if (request.command != "--replan" && sameFile(out, planPath)) {
+    std::fprintf(stderr,
+                 "velisto: %s: is the plan file %s itself; nothing was "
+                 "written\n",
+                 out, planPath);
+    return kUsage;
+  }
+  std::string error;
+  const std::string logPath = progressPathBeside(planPath, plan.title, error);
+  if (!logPath.empty() && sameFile(out, logPath)) {
+    std::fprintf(stderr,
+                 "velisto: %s: is the reading log %s of the plan; nothing "
+                 "was written\n",
+                 out, logPath.c_str());
+    return kUsage;
+  }
+  return kOk;
+}
+
 // --log, --progress and --export-chart: the reading log beside the plan
 // file, named after its title.
 int runLogCommand(const Request& request, const Changes& changes,
@@ -439,18 +498,29 @@ int runLogCommand(const Request& request, const Changes& changes,
     return kBadPlan;
   }
   if (request.command == "--progress") {
+    // One look-up of each date's fields serves both its text and its day
+    // in the plan: a log of years is printed in time linear in its lines.
+    namespace ch = std::chrono;
+    auto dayNumber = [](const wxDateTime::Tm& tm) {
+      return ch::sys_days{ch::year{tm.year} /
+                          ch::month{static_cast<unsigned>(tm.mon) + 1} /
+                          ch::day{tm.mday}};
+    };
+    const ch::sys_days start = dayNumber(plan.start.GetTm());
     const PlannedPages planned(plan);
     std::string out;
-    for (const ProgressEntry& entry : log)
-      out += formatDate(entry.date, "%Y-%m-%d").utf8_string() + "\t" +
-             std::to_string(planned.by(entry.date)) + "\t" +
-             std::to_string(entry.page) + "\n";
+    for (const ProgressEntry& entry : log) {
+      const wxDateTime::Tm tm = entry.date.GetTm();
+      out += progressDate(tm) + "\t" +
+             std::to_string(planned.at(
+                 static_cast<int>((dayNumber(tm) - start).count()))) +
+             "\t" + std::to_string(entry.page) + "\n";
+    }
     const wxString sentence = standingSentence(standingOf(plan, log));
     out += sentence.empty() ? std::string("Nothing is logged yet.")
                             : sentence.utf8_string();
     out += "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? kOk : kCannotCreate;
+    return writeStandardOutput(out);
   }
   const char* out = request.operands[1];
   const ChartBox area{0, 0, kChartWidth, kChartHeight};
@@ -468,22 +538,15 @@ int runLogCommand(const Request& request, const Changes& changes,
 
 int runCommandLine(int argc, char** argv) {
   if (argc < 2) return -1;
-  // Anything else (a toolkit option such as --display) is the window's.
-  if (!isCommandLineOption(argv[1])) {
-    if (std::strncmp(argv[1], "--", 2) == 0 &&
-        std::strchr(argv[1], '=') == nullptr &&
-        std::strcmp(argv[1], "--sync") != 0 &&
-        std::strncmp(argv[1], "--gtk", 5) != 0 &&
-        std::strncmp(argv[1], "--g-", 4) != 0)
-      return usageError();
-    return -1;
-  }
+  // A lone file is the window's to open. Anything else is ours, so that a
+  // mistyped option (--plan=FILE, -plan) is a usage error rather than a
+  // window started with the mistake ignored.
+  if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') return -1;
   Request request;
   if (!parseRequest(argc, argv, request)) return usageError();
   const std::string& option = request.command;
   if (option == "--help" || option == "-h") {
-    std::fputs(usageText().c_str(), stdout);
-    return kOk;
+    return writeStandardOutput(usageText());
   }
   Changes changes;
   if (const int status = checkChanges(request, changes); status != kOk)
@@ -524,6 +587,8 @@ int runCommandLine(int argc, char** argv) {
   const char* path = request.operands[0];
   PlanInput plan;
   if (!readPlan(path, plan)) return kBadPlan;
+  if (const int status = checkOutput(request, path, plan); status != kOk)
+    return status;
   if (isLogCommand(option))
     return runLogCommand(request, changes, path, plan, png);
   if (const int status = changePlan(request, changes, path, plan);

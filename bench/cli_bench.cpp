@@ -1,6 +1,9 @@
 // The command line against its floor: each command run as a whole process,
 // alternating with a wxBase program that prints the same plan file, for wall
-// time and peak resident memory. Usage: cli_bench VELISTO FLOOR PLAN [RUNS]
+// time and peak resident memory. Then --progress over a ten-year daily log
+// against --plan of the same plan: reading the log, the standing and the
+// chart cost no more than their lines. Usage: cli_bench VELISTO FLOOR PLAN
+// [RUNS] (PLAN's title must be Moby Dick: its log is named after it)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,52 @@ int main(int argc, char** argv) {
       ratios.push_back(line);
     }
   }
+
+  // A reading log of every day of ten years beside a copy of the plan.
+  const std::string copy = box.work() + "/logged.qrp";
+  int days = 0;
+  {
+    std::ifstream in(plan, std::ios::binary);
+    std::ofstream(copy, std::ios::binary) << in.rdbuf();
+    namespace ch = std::chrono;
+    std::ofstream log(box.work() + "/Moby Dick.progress.csv", std::ios::binary);
+    log << "date,page\r\n";
+    const ch::sys_days from{ch::year{1998} / 1 / 1};
+    const ch::sys_days to{ch::year{2007} / 12 / 31};
+    days = (to - from).count() + 1;
+    for (int i = 0; i < days; ++i) {
+      const ch::year_month_day d{from + ch::days{i}};
+      char line[32];
+      std::snprintf(line, sizeof line, "%04d-%02u-%02u,%d\r\n",
+                    static_cast<int>(d.year()), unsigned(d.month()),
+                    unsigned(d.day()), i * 250 / days);
+      log << line;
+    }
+  }
+  const std::vector<std::string> progress = {velisto, "--progress", copy};
+  const std::vector<std::string> planOnly = {velisto, "--plan", copy};
+  runOnce(progress, box.work());
+  runOnce(planOnly, box.work());
+  std::vector<double> time[2];
+  for (int i = 0; i < runs; ++i) {
+    const Run pair[2] = {runOnce(progress, box.work()),
+                         runOnce(planOnly, box.work())};
+    for (int p = 0; p < 2; ++p) {
+      if (!pair[p].ok) {
+        std::fprintf(stderr, "%s failed\n", p == 0 ? "--progress" : "--plan");
+        return 1;
+      }
+      time[p].push_back(pair[p].seconds);
+    }
+  }
+  const double tp = bench::median(time[0]), tl = bench::median(time[1]);
+  std::printf("  %-12s %9.1f ms, --plan %.1f ms (%d daily entries)\n",
+              "progress", tp * 1000, tl * 1000, days);
+  char ratio[128];
+  std::snprintf(ratio, sizeof ratio,
+                "ratio cli-progress-10y-vs-plan %.3f target 1.50", tp / tl);
+  ratios.push_back(ratio);
+
   for (const std::string& line : ratios) std::printf("%s\n", line.c_str());
   return 0;
 }

@@ -1,14 +1,18 @@
 #include "progress_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "dates.h"
@@ -16,15 +20,10 @@
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Ten times the largest page is far more than any log a reader keeps.
 constexpr size_t kMaxProgressBytes = 1024 * 1024;
-
-std::string isoDate(const wxDateTime& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year(date) % 10000,
-                month(date), dayOfMonth(date));
-  return text;
-}
 
 bool digits(std::string_view text) {
   if (text.empty()) return false;
@@ -39,23 +38,75 @@ bool number(std::string_view text, int32_t& value) {
   return true;
 }
 
-bool readDate(std::string_view text, wxDateTime& date) {
-  int32_t y = 0, m = 0, d = 0;
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-      !number(text.substr(0, 4), y) || !number(text.substr(5, 2), m) ||
-      !number(text.substr(8, 2), d) || y < 1 || m < 1 || m > 12 || d < 1)
-    return false;
-  date = makeDate(y, m, d);
-  // A day past the month's end would roll over into the next month.
-  return date.IsValid() && dayOfMonth(date) == d && month(date) == m;
-}
+// A log's dates, made one after another. Making a local date through the C
+// library looks at the zone file every time (mktime), a cost per line that
+// a log of years of daily entries multiplies: a date is stepped from the
+// last one made by whole days instead, and made afresh only when the step
+// does not land on the start of the wanted day (a clock change between).
+class DateMaker {
+ public:
+  // The date and its day number (days since 1970) for YYYY-MM-DD, or false
+  // for anything that is not a date.
+  bool read(std::string_view text, wxDateTime& date, int32_t& dayNumber) {
+    int32_t y = 0, m = 0, d = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+        !number(text.substr(0, 4), y) || !number(text.substr(5, 2), m) ||
+        !number(text.substr(8, 2), d) || y < 1)
+      return false;
+    // Checked before the toolkit sees it: a day past the month's end (30
+    // February) is an assertion there, not a refusal.
+    const std::chrono::year_month_day fields{
+        std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
+        std::chrono::day{static_cast<unsigned>(d)}};
+    if (!fields.ok()) return false;
+    dayNumber = std::chrono::sys_days{fields}.time_since_epoch().count();
+    if (mBase.IsValid()) {
+      const wxDateTime stepped(
+          mBase.GetValue() +
+          wxLongLong(static_cast<int64_t>(dayNumber - mBaseDay) * kDayMs));
+      const wxDateTime::Tm tm = stepped.GetTm();
+      if (tm.year == y && tm.mon + 1 == m && tm.mday == d && tm.hour == 0 &&
+          tm.min == 0 && tm.sec == 0 && tm.msec == 0) {
+        date = stepped;
+        return true;
+      }
+    }
+    date = makeDate(y, m, d);
+    if (!date.IsValid()) return false;
+    // Only a midnight is a base: a day whose midnight was skipped starts
+    // later, and steps from it would all miss.
+    if (date.GetTm().hour == 0) {
+      mBase = date;
+      mBaseDay = dayNumber;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+  wxDateTime mBase;
+  int32_t mBaseDay = 0;
+};
 
 }  // namespace
+
+std::string progressDate(const wxDateTime& date) {
+  // One look-up of the calendar fields, not one per field.
+  return progressDate(date.GetTm());
+}
+
+std::string progressDate(const wxDateTime::Tm& tm) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.year % 10000,
+                tm.mon + 1, static_cast<int>(tm.mday));
+  return text;
+}
 
 std::string serialiseProgress(const ProgressLog& log) {
   std::string bytes = std::string(kProgressHeader) + "\r\n";
   for (const ProgressEntry& entry : log)
-    bytes += isoDate(entry.date) + "," + std::to_string(entry.page) + "\r\n";
+    bytes +=
+        progressDate(entry.date) + "," + std::to_string(entry.page) + "\r\n";
   return bytes;
 }
 
@@ -64,42 +115,77 @@ bool parseProgress(const std::string& bytes, ProgressLog& log,
   log.clear();
   std::vector<std::string_view> lines;
   std::string_view rest(bytes);
+  // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
+  if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(3);
+  // Lines end at CR LF, LF or a lone CR (old Mac files), as in plan files.
   while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    rest = end == std::string_view::npos ? std::string_view()
-                                         : rest.substr(end + 1);
+    const size_t end = rest.find_first_of("\r\n");
+    lines.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    const size_t next =
+        rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n'
+            ? end + 2
+            : end + 1;
+    rest.remove_prefix(next);
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (lines.empty() || lines[0] != kProgressHeader) {
     error = std::string("line 1 is not \"") + kProgressHeader + "\"";
     return false;
   }
-  ProgressLog read;
+  // Each line read once, then put in date order by one sort: a log of
+  // years of daily entries costs no more than its lines.
+  struct Read {
+    int32_t day;
+    size_t line;
+    ProgressEntry entry;
+  };
+  std::vector<Read> read;
+  read.reserve(lines.size() - 1);
+  std::string damaged;
+  DateMaker dates;
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const size_t comma = line.find(',');
-    ProgressEntry entry;
+    Read r{0, i + 1, {}};
     const bool dated = comma != std::string_view::npos &&
-                       readDate(line.substr(0, comma), entry.date);
-    if (!dated || !number(line.substr(comma + 1), entry.page) ||
-        entry.page > kPageMax) {
-      error = "line " + std::to_string(i + 1) + " is not a date (YYYY-MM-DD)" +
-              " and a page from 0 to " + std::to_string(kPageMax) + ": \"" +
-              std::string(line.substr(0, 40)) + "\"";
-      return false;
+                       dates.read(line.substr(0, comma), r.entry.date, r.day);
+    if (!dated || !number(line.substr(comma + 1), r.entry.page) ||
+        r.entry.page > kPageMax) {
+      damaged = "line " + std::to_string(i + 1) +
+                " is not a date (YYYY-MM-DD)" + " and a page from 0 to " +
+                std::to_string(kPageMax) + ": \"" +
+                std::string(line.substr(0, 40)) + "\"";
+      break;
     }
-    for (const ProgressEntry& earlier : read)
-      if (same(earlier.date, entry.date)) {
-        error = "line " + std::to_string(i + 1) + " gives the date " +
-                isoDate(entry.date) + " a second time";
-        return false;
-      }
-    read = withEntry(read, entry.date, entry.page);
+    read.push_back(std::move(r));
   }
-  log = std::move(read);
+  if (!std::is_sorted(
+          read.begin(), read.end(),
+          [](const Read& a, const Read& b) { return a.day < b.day; }))
+    std::stable_sort(
+        read.begin(), read.end(),
+        [](const Read& a, const Read& b) { return a.day < b.day; });
+  // The first line, in file order, that repeats an earlier date; before any
+  // damaged line, as a reading from the top meets them.
+  const Read* again = nullptr;
+  for (size_t i = 1; i < read.size(); ++i)
+    if (read[i].day == read[i - 1].day &&
+        (again == nullptr || read[i].line < again->line))
+      again = &read[i];
+  if (again != nullptr) {
+    error = "line " + std::to_string(again->line) + " gives the date " +
+            progressDate(again->entry.date) + " a second time";
+    return false;
+  }
+  if (!damaged.empty()) {
+    error = damaged;
+    return false;
+  }
+  ProgressLog out;
+  out.reserve(read.size());
+  for (Read& r : read) out.push_back(std::move(r.entry));
+  log = std::move(out);
   return true;
 }
 
@@ -168,8 +254,67 @@ bool readProgressFile(const std::string& path, ProgressLog& log,
   return ok && parseProgress(bytes, log, error);
 }
 
+std::string progressLockPath(const std::string& logPath) {
+  const size_t slash = logPath.rfind('/');
+  const size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return logPath.substr(0, name) + "." + logPath.substr(name) + ".lock";
+}
+
+namespace {
+
+// The lock file beside the log, locked, for as long as it lives. The log
+// itself cannot be locked: it is replaced by a rename on every write. The
+// lock file stays: removing it would let a third writer lock a new file
+// while a second still waits on the old one.
+class ProgressLock {
+ public:
+  ProgressLock(const std::string& logPath, std::string& error) {
+    const std::string path = progressLockPath(logPath);
+    mFd =
+        ::open(path.c_str(),
+               O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (mFd < 0) {
+      error = "can not make its lock file " + path + ": " +
+              std::strerror(errno) + "; it was left as it is";
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kProgressLockWait;
+    for (;;) {
+      if (::flock(mFd, LOCK_EX | LOCK_NB) == 0) return;
+      const int failure = errno;
+      const bool busy = failure == EWOULDBLOCK || failure == EINTR;
+      if (!busy || std::chrono::steady_clock::now() >= deadline) {
+        error = busy ? "another program is writing it and holds " + path +
+                           "; it was left as it is: log again in a moment"
+                     : "can not lock " + path + ": " + std::strerror(failure) +
+                           "; it was left as it is";
+        ::close(mFd);
+        mFd = -1;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~ProgressLock() {
+    if (mFd >= 0) ::close(mFd);
+  }
+  ProgressLock(const ProgressLock&) = delete;
+  ProgressLock& operator=(const ProgressLock&) = delete;
+
+  bool held() const { return mFd >= 0; }
+
+ private:
+  int mFd = -1;
+};
+
+}  // namespace
+
 bool logProgress(const std::string& path, const wxDateTime& date, int32_t page,
                  std::string& error) {
+  // Read, changed and written back under the lock: two writers at once
+  // (the window and a script) each keep their entry.
+  const ProgressLock lock(path, error);
+  if (!lock.held()) return false;
   ProgressLog log;
   if (!readProgressFile(path, log, error)) {
     error += "; it was left as it is: fix it or move it away, then log again";

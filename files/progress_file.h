@@ -7,6 +7,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -17,13 +18,19 @@ inline constexpr const char* kProgressSuffix = ".progress.csv";
 /// The file's first line.
 inline constexpr const char* kProgressHeader = "date,page";
 
+/// A date as the file writes it: YYYY-MM-DD.
+std::string progressDate(const wxDateTime& date);
+/// The same from the date's fields.
+std::string progressDate(const wxDateTime::Tm& fields);
+
 /// The file's bytes.
 std::string serialiseProgress(const ProgressLog& log);
 
 /// Reads the bytes: the header, then dates as YYYY-MM-DD and pages from 0 to
-/// kPageMax; lines may end with CR LF or LF, blank lines at the end are
-/// let be. Fails, with the line and what is wrong with it, for anything else,
-/// a date given twice included.
+/// kPageMax; a UTF-8 byte-order mark before the header is let be, lines may
+/// end with CR LF, LF or CR, blank lines at the end are let be. Fails, with the
+/// line and what is wrong with it, for anything else, a date given twice
+/// included.
 bool parseProgress(const std::string& bytes, ProgressLog& log,
                    std::string& error);
 
@@ -40,7 +47,16 @@ std::string progressPathBeside(const std::string& planPath,
 bool readProgressFile(const std::string& path, ProgressLog& log,
                       std::string& error);
 
+/// How long a writer waits for another to finish with the log.
+inline constexpr std::chrono::seconds kProgressLockWait{5};
+
+/// The lock file that writers of the log at logPath hold: ".NAME.lock"
+/// beside it.
+std::string progressLockPath(const std::string& logPath);
+
 /// Sets date's page in the log at path and writes it back as
-/// writeFileAtomically does. A damaged file is refused and left untouched.
+/// writeFileAtomically does, holding the lock file all the while; gives up
+/// with nothing written when another writer holds it past kProgressLockWait.
+/// A damaged file is refused and left untouched.
 bool logProgress(const std::string& path, const wxDateTime& date, int32_t page,
                  std::string& error);

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "dates.h"
 #include "log.h"
 
 namespace {
+
+// Logged dates this many days from the plan's span, or the plan's own
+// length if longer, are on the chart.
+constexpr int kNearDays = 31;
 
 // A step of 1, 2 or 5 times a power of ten giving at most intervals steps.
 int32_t niceStep(int32_t span, int intervals) {
@@ -62,28 +68,39 @@ ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
   LogSilence quiet;
   ChartGeometry chart;
   chart.area = area;
-  const PlannedPages planned(plan);
+  const std::vector<PlanRow> rows = planRows(plan, computePlanNumbers(plan));
+  const PlannedPages planned(plan, rows);
 
-  // The dates: the plan's span, widened to any logged date outside it.
-  wxDateTime first = plan.start, last = plan.finish;
-  if (before(last, first)) last = first;
-  if (!log.empty()) {
-    if (before(log.front().date, first)) first = log.front().date;
-    if (before(last, log.back().date)) last = log.back().date;
+  // The dates: the plan's span, widened to logged dates near it (within
+  // the plan's own length, and a month, of its start or finish). Dates
+  // farther off are left off the chart: a stray year would shrink the
+  // plan to a sliver and cost a column per day.
+  const int planDays = std::max(0, daysBetween(plan.start, plan.finish)) + 1;
+  const int near = std::max(planDays, kNearDays);
+  int firstDay = 0, lastDay = planDays - 1;      // from the plan's start
+  std::vector<std::pair<int, int32_t>> onChart;  // day from the start, page
+  onChart.reserve(log.size());
+  for (const ProgressEntry& entry : log) {
+    const int day = daysBetween(plan.start, entry.date);
+    if (day < -near || day > planDays - 1 + near) continue;
+    onChart.push_back({day, entry.page});
+    firstDay = std::min(firstDay, day);
+    lastDay = std::max(lastDay, day);
   }
+  const wxDateTime first = addDays(plan.start, firstDay);
   chart.first = first;
-  chart.days = daysBetween(first, last) + 1;
+  chart.days = lastDay - firstDay + 1;
 
-  // The pages: first page - 1 to the last, widened to any page logged.
+  // The pages: first page - 1 to the last, widened to any page shown.
   chart.low = plan.firstPage - 1;
   chart.high = std::max(plan.lastPage, chart.low + 1);
-  for (const ProgressEntry& entry : log) {
-    chart.low = std::min(chart.low, entry.page);
-    chart.high = std::max(chart.high, entry.page);
+  for (const auto& [day, page] : onChart) {
+    chart.low = std::min(chart.low, page);
+    chart.high = std::max(chart.high, page);
   }
   // The plan's arithmetic can take a day past the last page (its first day
   // has a page more): the steps stay on the chart.
-  for (const PlanRow& row : planRows(plan, computePlanNumbers(plan)))
+  for (const PlanRow& row : rows)
     if (!row.dayOff) chart.high = std::max(chart.high, row.toPage);
 
   // Text and strokes follow the chart's size, within readable bounds.
@@ -105,10 +122,8 @@ ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
   chart.dayWidth = chart.plot.width / chart.days;
 
   // Days off, shaded within the plan's own span.
-  const PlanNumbers numbers = computePlanNumbers(plan);
-  const int startDay = daysBetween(first, plan.start);
-  int day = startDay;
-  for (const PlanRow& row : planRows(plan, numbers)) {
+  int day = -firstDay;
+  for (const PlanRow& row : rows) {
     if (row.dayOff)
       chart.daysOff.push_back({chart.plot.x + day * chart.dayWidth,
                                chart.plot.y, chart.dayWidth,
@@ -117,11 +132,10 @@ ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
   }
 
   // The staircase, rising at the start of each date's column.
-  int32_t level = planned.by(previous(first));
+  int32_t level = planned.at(firstDay - 1);
   chart.plan.push_back({chart.plot.x, chart.yOfPage(level)});
-  wxDateTime date = first;
-  for (int d = 0; d < chart.days; ++d, date = next(date)) {
-    const int32_t reached = planned.by(date);
+  for (int d = 0; d < chart.days; ++d) {
+    const int32_t reached = planned.at(firstDay + d);
     if (reached != level) {
       const double x = chart.plot.x + d * chart.dayWidth;
       chart.plan.push_back({x, chart.yOfPage(level)});
@@ -131,9 +145,10 @@ ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
   }
   chart.plan.push_back({chart.plot.right(), chart.yOfPage(level)});
 
-  for (const ProgressEntry& entry : log)
-    chart.logged.push_back({chart.xOfDay(daysBetween(first, entry.date)),
-                            chart.yOfPage(entry.page)});
+  chart.logged.reserve(onChart.size());
+  for (const auto& [logged, page] : onChart)
+    chart.logged.push_back(
+        {chart.xOfDay(logged - firstDay), chart.yOfPage(page)});
 
   const int todayDay = daysBetween(first, today);
   if (todayDay >= 0 && todayDay < chart.days) {
@@ -218,8 +233,10 @@ std::string chartSvg(const ChartGeometry& chart) {
     svg += "<polyline fill=\"none\" stroke=\"" + colour(rgb) +
            "\" stroke-width=\"" + number(width) +
            "\" stroke-linejoin=\"round\" points=\"";
-    for (size_t i = 0; i < points.size(); ++i)
-      svg += (i ? " " : "") + number(points[i].x) + "," + number(points[i].y);
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (i > 0) svg += ' ';
+      svg += number(points[i].x) + "," + number(points[i].y);
+    }
     svg += "\"/>\n";
   };
   auto dot = [&svg, &chart](ChartPoint at, unsigned rgb) {

@@ -7,36 +7,45 @@
 
 ProgressLog withEntry(const ProgressLog& log, const wxDateTime& date,
                       int32_t page) {
-  ProgressLog out;
-  out.reserve(log.size() + 1);
-  bool placed = false;
-  for (const ProgressEntry& entry : log) {
-    if (!placed && notAfter(date, entry.date)) {
-      out.push_back({date, page});
-      placed = true;
-      if (same(date, entry.date)) continue;
-    }
-    out.push_back(entry);
-  }
-  if (!placed) out.push_back({date, page});
+  // The place found by halving, not by a walk: a log of years of daily
+  // entries is written back on every entry logged.
+  ProgressLog out = log;
+  const auto at =
+      std::lower_bound(out.begin(), out.end(), date,
+                       [](const ProgressEntry& entry, const wxDateTime& d) {
+                         return before(entry.date, d);
+                       });
+  if (at != out.end() && same(at->date, date))
+    at->page = page;
+  else
+    out.insert(at, {date, page});
   return out;
 }
 
 PlannedPages::PlannedPages(const PlanInput& plan)
+    : PlannedPages(plan, [&plan] {
+        // Asked for on every arrival at the plan page: the page's own trace
+        // must not grow by a record per date.
+        LogSilence quiet;
+        return planRows(plan, computePlanNumbers(plan));
+      }()) {}
+
+PlannedPages::PlannedPages(const PlanInput& plan,
+                           const std::vector<PlanRow>& rows)
     : mStart(plan.start), mBefore(plan.firstPage - 1) {
-  // Asked for on every arrival at the plan page: the page's own trace must
-  // not grow by a record per date.
-  LogSilence quiet;
-  const PlanNumbers numbers = computePlanNumbers(plan);
+  mByDay.reserve(rows.size());
   int32_t reached = mBefore;
-  for (const PlanRow& row : planRows(plan, numbers)) {
+  for (const PlanRow& row : rows) {
     if (!row.dayOff) reached = row.toPage;
     mByDay.push_back(reached);
   }
 }
 
 int32_t PlannedPages::by(const wxDateTime& date) const {
-  const int day = daysBetween(mStart, date);
+  return at(daysBetween(mStart, date));
+}
+
+int32_t PlannedPages::at(int day) const {
   if (day < 0 || mByDay.empty()) return mBefore;
   return mByDay[std::min<size_t>(static_cast<size_t>(day), mByDay.size() - 1)];
 }

@@ -30,7 +30,12 @@ ProgressLog withEntry(const ProgressLog& log, const wxDateTime& date,
 class PlannedPages {
  public:
   explicit PlannedPages(const PlanInput& plan);
+  /// From the plan's rows, when the caller has them already.
+  PlannedPages(const PlanInput& plan, const std::vector<PlanRow>& rows);
   int32_t by(const wxDateTime& date) const;
+  /// The same for the date day days after the plan's start (negative
+  /// before it), with no date arithmetic: for walking many days.
+  int32_t at(int day) const;
 
  private:
   wxDateTime mStart;

@@ -139,6 +139,20 @@ void QRNS_PRINT::QRNSP_loadPageSetup(wxPrintData& data) {
     config->Read(kPaperKey, &paper, static_cast<long>(wxPAPER_LETTER));
     config->Read(kLandscapeKey, &landscape, false);
   }
+  // A paper the toolkit does not know (a damaged or foreign configuration
+  // file) is Letter for the dialog as for the page.
+  const bool known =
+      paper == wxPAPER_LETTER || paper == wxPAPER_A4 ||
+      paper == wxPAPER_LEGAL ||
+      (paper > wxPAPER_NONE && paper <= wxPAPER_PENV_10_ROTATED &&
+       wxThePrintPaperDatabase != nullptr &&
+       wxThePrintPaperDatabase->FindPaperType(
+           static_cast<wxPaperSize>(paper)) != nullptr);
+  if (!known) {
+    logMessage(kPrintTag, "QRNSP_loadPageSetup paper %ld unknown, Letter\n",
+               paper);
+    paper = wxPAPER_LETTER;
+  }
   data.SetPaperId(static_cast<wxPaperSize>(paper));
   data.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
 }

@@ -1,8 +1,12 @@
 // The command line's reading log: --log, --progress and --export-chart run
 // on a copy of the example plan with no display, and bad values refused with
 // nothing written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +56,57 @@ TEST_F(CommandLineProgress, LogKeepsOneLinePerDateAndProgressComparesThePlan) {
             "You are 5 pages ahead of your plan.\n");
   const Outcome plan = velisto({"--plan", "plan.qrp"});
   EXPECT_NE(plan.out.find("38"), std::string::npos);
+}
+
+TEST_F(CommandLineProgress, ASpreadsheetsLogWithAMarkOrCrEndsIsRead) {
+  for (const std::string bytes : {"\xEF\xBB\xBF"
+                                  "date,page\r\n2003-02-04,40\r\n",
+                                  "date,page\r2003-02-04,40\r"}) {
+    SCOPED_TRACE(bytes);
+    writeFile(path(kLog), bytes);
+    const Outcome progress = velisto({"--progress", "plan.qrp"});
+    EXPECT_EQ(progress.status, 0) << progress.err;
+    EXPECT_EQ(progress.out,
+              "2003-02-04\t38\t40\nYou are 2 pages ahead of your plan.\n");
+    const Outcome log =
+        velisto({"--log", "plan.qrp", "50", "--today", "2003-02-05"});
+    EXPECT_EQ(log.status, 0) << log.err;
+    EXPECT_EQ(readFile(path(kLog)),
+              "date,page\r\n2003-02-04,40\r\n2003-02-05,50\r\n");
+  }
+}
+
+TEST_F(CommandLineProgress, TwentyWritersAtOnceKeepEveryEntry) {
+  // Each writes its own date; started together, none may lose another's.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::remove(path(kLog).c_str());
+    std::vector<pid_t> writers;
+    for (int day = 1; day <= 20; ++day) {
+      char today[16];
+      std::snprintf(today, sizeof today, "2003-02-%02d", day);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        if (chdir(dir_.c_str()) != 0) _exit(127);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        execl(VELISTO_BINARY, VELISTO_BINARY, "--log", "plan.qrp",
+              std::to_string(day * 10).c_str(), "--today", today, nullptr);
+        _exit(127);
+      }
+      writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string want = "date,page\r\n";
+    for (int day = 1; day <= 20; ++day)
+      want += "2003-02-" + std::string(day < 10 ? "0" : "") +
+              std::to_string(day) + "," + std::to_string(day * 10) + "\r\n";
+    EXPECT_EQ(readFile(path(kLog)), want);
+  }
 }
 
 TEST_F(CommandLineProgress, ProgressWithNothingLoggedSaysSo) {
@@ -115,18 +170,27 @@ TEST_F(CommandLineProgress, BadValuesAreRefusedAndNothingIsWritten) {
 }
 
 TEST_F(CommandLineProgress, ADamagedLogIsNamedAndLeftAsItIs) {
-  const std::string damaged = "date,page\r\n2003-02-04,forty\r\n";
-  writeFile(path(kLog), damaged);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--log", "plan.qrp", "40"},
-        std::vector<std::string>{"--progress", "plan.qrp"},
-        std::vector<std::string>{"--export-chart", "plan.qrp", "c.svg"}}) {
-    SCOPED_TRACE(args[0]);
-    const Outcome run = velisto(args);
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.err.find(kLog), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
-    EXPECT_EQ(readFile(path(kLog)), damaged);
-    EXPECT_EQ(folderEntries(dir_).count("c.svg"), 0u);
+  // Dates that do not exist are refused like any other damage, never
+  // handed to the toolkit's checks.
+  for (const std::string damaged :
+       {"date,page\r\n2003-02-04,forty\r\n", "date,page\r\n2003-02-30,40\r\n",
+        "date,page\r\n2003-02-29,40\r\n", "date,page\r\n2003-04-31,40\r\n",
+        "date,page\r\n0000-01-01,40\r\n", "date,page\r\n2003-00-10,40\r\n",
+        "date,page\r\n2003-01-00,40\r\n"}) {
+    writeFile(path(kLog), damaged);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--log", "plan.qrp", "40"},
+          std::vector<std::string>{"--progress", "plan.qrp"},
+          std::vector<std::string>{"--export-chart", "plan.qrp", "c.svg"}}) {
+      SCOPED_TRACE(args[0] + " " + damaged);
+      const Outcome run = velisto(args);
+      EXPECT_NE(run.status, 0);
+      EXPECT_NE(run.err.find(kLog), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("assert"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("internal check"), std::string::npos) << run.err;
+      EXPECT_EQ(readFile(path(kLog)), damaged);
+      EXPECT_EQ(folderEntries(dir_).count("c.svg"), 0u);
+    }
   }
 }

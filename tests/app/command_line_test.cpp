@@ -39,6 +39,36 @@ class CommandLine : public WithTempFolder {
 
 const std::string kMobyDick = planFixturePath("moby_dick.qrp");
 
+// The built program with standard output closed (">&-") or on a full
+// device; its status and standard error.
+Outcome runWithBrokenStdout(const std::vector<std::string>& args, bool closed,
+                            const std::string& folder) {
+  const std::string err = folder + "/.stderr";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    unsetenv("DISPLAY");
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(e, 2);
+    close(e);
+    close(1);
+    if (!closed && open("/dev/full", O_WRONLY) != 1) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(VELISTO_BINARY)};
+    for (const std::string& a : args)
+      argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Outcome result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = readFile(err);
+  unlink(err.c_str());
+  return result;
+}
+
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> parts;
   std::stringstream in(text);
@@ -192,10 +222,23 @@ TEST_F(CommandLine, WrongUsageShowsTheUsageAndExitsWith64) {
       {"--export-csv"},
       {"--frobnicate"},
       {"--help", "me"},
+      // Mistyped options: never a window started with the mistake ignored.
+      {"--plan=" + kMobyDick},
+      {"-plan", kMobyDick},
+      {"-x"},
+      {"-"},
+      {""},
+      {"--display=:0"},
+      {"--sync"},
+      {"--gtk-debug", "all"},
+      {kMobyDick, "--plan"},
+      {kMobyDick, kMobyDick},
+      {"--plan", kMobyDick, "--bogus"},
   };
   for (const auto& args : wrong) {
     Outcome r = velisto(args);
     EXPECT_EQ(r.status, 64) << args[0];
+    EXPECT_EQ(r.err.find("can not load the window"), std::string::npos);
     EXPECT_NE(r.err.find("usage: velisto"), std::string::npos);
     EXPECT_EQ(r.out, "");
   }
@@ -216,6 +259,89 @@ TEST_F(CommandLine, UnwritableOutputFailsWithoutAPartialFile) {
     EXPECT_EQ(again.status, 73);
   }
   EXPECT_FALSE(exists(path("no-such-folder")));
+}
+
+TEST_F(CommandLine, AnOutputThatIsThePlanOrItsLogIsRefusedUntouched) {
+  const std::string plan = readFile(kMobyDick);
+  const std::string log = "date,page\r\n2003-02-04,40\r\n";
+  writePlan("m.qrp", plan);
+  writePlan("Moby Dick.progress.csv", log);
+  ASSERT_EQ(link(path("m.qrp").c_str(), path("hard.qrp").c_str()), 0);
+  ASSERT_EQ(symlink("m.qrp", path("soft.csv").c_str()), 0);
+  ASSERT_EQ(symlink("Moby Dick.progress.csv", path("log.svg").c_str()), 0);
+  ASSERT_EQ(symlink("m.qrp", path("plan.svg").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--export-csv", "m.qrp", "m.qrp"}, "plan file"},
+      {{"--export-ics", "m.qrp", "./m.qrp"}, "plan file"},
+      {{"--export-pdf", "m.qrp", path("m.qrp")}, "plan file"},
+      {{"--export-csv", "m.qrp", "hard.qrp"}, "plan file"},
+      {{"--export-csv", "hard.qrp", "soft.csv"}, "plan file"},
+      {{"--export-csv", "m.qrp", "Moby Dick.progress.csv"}, "reading log"},
+      {{"--export-pdf", "m.qrp", "./Moby Dick.progress.csv"}, "reading log"},
+      {{"--export-chart", "m.qrp", "log.svg"}, "reading log"},
+      {{"--export-chart", "m.qrp", "plan.svg"}, "plan file"},
+      {{"--replan", "m.qrp", "50", "Moby Dick.progress.csv", "--today",
+        "2003-02-05"},
+       "reading log"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const Outcome r = velisto(c.args);
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(path("m.qrp")), plan);
+    EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), log);
+  }
+  // Re-planning a plan in place is a save of it, as the window's Re-plan then
+  // Save is (of a file with one name: the safe writer keeps hard links).
+  ASSERT_EQ(unlink(path("hard.qrp").c_str()), 0);
+  const Outcome replan =
+      velisto({"--replan", "m.qrp", "50", "./m.qrp", "--today", "2003-02-05"});
+  EXPECT_EQ(replan.status, 0) << replan.err;
+  EXPECT_NE(readFile(path("m.qrp")), plan);
+  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), log);
+}
+
+TEST_F(CommandLine, StandardOutputThatCannotBeWrittenExitsWith74AndSaysSo) {
+  const std::string plan = writePlan("m.qrp", readFile(kMobyDick));
+  writePlan("Moby Dick.progress.csv", "date,page\r\n2003-02-04,40\r\n");
+  const std::vector<std::vector<std::string>> printing = {
+      {"--help"},
+      {"--plan", "m.qrp"},
+      {"--replan", "m.qrp", "50", "--today", "2003-02-05"},
+      {"--progress", "m.qrp"},
+  };
+  for (const bool closed : {true, false}) {
+    for (const auto& args : printing) {
+      SCOPED_TRACE(args[0] + (closed ? " >&-" : " >/dev/full"));
+      const Outcome r = runWithBrokenStdout(args, closed, dir_);
+      EXPECT_EQ(r.status, 74);
+      EXPECT_NE(r.err.find("velisto: can not write to standard output: "),
+                std::string::npos)
+          << r.err;
+      EXPECT_EQ(readFile(path("m.qrp")), readFile(kMobyDick));
+    }
+  }
+  // With standard output closed, what is written to files is only theirs:
+  // nothing printed lands in a file opened in its place.
+  const Outcome csv =
+      runWithBrokenStdout({"--export-csv", "m.qrp", "t.csv"}, true, dir_);
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  ASSERT_EQ(velisto({"--export-csv", kMobyDick, "ref.csv"}).status, 0);
+  EXPECT_EQ(readFile(path("t.csv")), readFile(path("ref.csv")));
+  EXPECT_NE(readFile(path("t.csv")).find("2003-02-28"), std::string::npos);
+  const Outcome log = runWithBrokenStdout(
+      {"--log", "m.qrp", "50", "--today", "2003-02-05"}, true, dir_);
+  EXPECT_EQ(log.status, 0) << log.err;
+  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")),
+            "date,page\r\n2003-02-04,40\r\n2003-02-05,50\r\n");
 }
 
 TEST_F(CommandLine, PlansPastTheLimitsExitWithTwoNamingFileAndLimit) {

@@ -3,10 +3,13 @@
 // title with the plan names' checks, and the safe write.
 #include "progress_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "dates.h"
@@ -43,9 +46,10 @@ TEST_F(ProgressFile, EntriesRoundTripByteForByteInDateOrder) {
   EXPECT_TRUE(same(read[1].date, date(2003, 2, 3)));
   EXPECT_EQ(read[1].page, 40);
   EXPECT_EQ(serialiseProgress(read), readFile(log_));
-  // No temporary file is left beside it.
+  // No temporary file is left beside it; the writers' lock file stays.
   EXPECT_EQ(folderEntries(dir_),
-            std::set<std::string>{"Moby Dick.progress.csv"});
+            (std::set<std::string>{"Moby Dick.progress.csv",
+                                   ".Moby Dick.progress.csv.lock"}));
 }
 
 TEST_F(ProgressFile, AFileNotThereIsAnEmptyLogAndSpreadsheetEditsStillRead) {
@@ -62,6 +66,72 @@ TEST_F(ProgressFile, AFileNotThereIsAnEmptyLogAndSpreadsheetEditsStillRead) {
   ASSERT_TRUE(logProgress(log_, date(2003, 3, 3), 0, error_));
   EXPECT_EQ(readFile(log_),
             "date,page\r\n2003-03-01,10\r\n2003-03-02,20\r\n2003-03-03,0\r\n");
+}
+
+TEST_F(ProgressFile, AByteOrderMarkAndEveryLineEndAreRead) {
+  // A spreadsheet's "CSV UTF-8" (a byte-order mark), old Mac CR-only ends,
+  // and the two mixed with the other ends.
+  for (const std::string bytes :
+       {"\xEF\xBB\xBF"
+        "date,page\r\n2003-03-01,10\r\n2003-03-02,20\r\n",
+        "date,page\r2003-03-01,10\r2003-03-02,20\r",
+        "\xEF\xBB\xBF"
+        "date,page\r2003-03-01,10\r2003-03-02,20",
+        "\xEF\xBB\xBF"
+        "date,page\n2003-03-01,10\r\n2003-03-02,20\r\r"}) {
+    SCOPED_TRACE(bytes);
+    writeFile(log_, bytes);
+    ProgressLog read;
+    ASSERT_TRUE(readProgressFile(log_, read, error_)) << error_;
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_TRUE(same(read[0].date, date(2003, 3, 1)));
+    EXPECT_EQ(read[1].page, 20);
+    // Written back in the program's own form.
+    ASSERT_TRUE(logProgress(log_, date(2003, 3, 3), 30, error_)) << error_;
+    EXPECT_EQ(readFile(log_),
+              "date,page\r\n2003-03-01,10\r\n2003-03-02,20\r\n"
+              "2003-03-03,30\r\n");
+  }
+}
+
+TEST_F(ProgressFile, ALongLogIsReadInDateOrderWhateverOrderItsLinesAreIn) {
+  // Every day of ten years, written last day first, across clock changes.
+  const int days = 3652;
+  std::string reversed = "date,page\r\n";
+  for (int d = days - 1; d >= 0; --d)
+    reversed += progressDate(addDays(date(1998, 1, 1), d)) + "," +
+                std::to_string(d % 5001) + "\r\n";
+  ProgressLog read;
+  ASSERT_TRUE(parseProgress(reversed, read, error_)) << error_;
+  ASSERT_EQ(read.size(), static_cast<size_t>(days));
+  for (int d = 0; d < days; ++d) {
+    ASSERT_TRUE(same(read[d].date, addDays(date(1998, 1, 1), d))) << d;
+    ASSERT_EQ(read[d].page, d % 5001) << d;
+  }
+  EXPECT_TRUE(same(read.back().date, date(2007, 12, 31)));
+  // Each date at the start of its day, as the date panels make them.
+  for (int d : {0, 88, 89, 90, 300, 301, 3651})
+    EXPECT_EQ(read[d].date, addDays(date(1998, 1, 1), d)) << d;
+  // Written back in date order.
+  const std::string bytes = serialiseProgress(read);
+  EXPECT_EQ(bytes.substr(0, 25), "date,page\r\n1998-01-01,0\r\n");
+
+  // A date given twice far apart: the later line is named, as reading from
+  // the top meets it; before a damaged line further down.
+  std::string twice = reversed;
+  twice.insert(twice.find("\r\n") + 2, "1998-01-01,5\r\n");
+  twice += "nonsense\r\n";
+  EXPECT_FALSE(parseProgress(twice, read, error_));
+  EXPECT_NE(error_.find("line " + std::to_string(days + 2) +
+                        " gives the date 1998-01-01 a second time"),
+            std::string::npos)
+      << error_;
+  // A damaged line before any repeat is the one named.
+  std::string damaged =
+      "date,page\r\n2003-01-01,1\r\nnonsense\r\n"
+      "2003-01-01,2\r\n";
+  EXPECT_FALSE(parseProgress(damaged, read, error_));
+  EXPECT_NE(error_.find("line 3 is not a date"), std::string::npos) << error_;
 }
 
 TEST_F(ProgressFile, ADamagedFileIsRefusedAndLeftAsItIs) {
@@ -84,6 +154,15 @@ TEST_F(ProgressFile, ADamagedFileIsRefusedAndLeftAsItIs) {
       {"date,page\r\n2003-02-01,9\r\n\r\n2003-02-02,10\r\n", "line 3"},
       {"date,page\r\n2003-02-01,9\r\n2003-02-01,10\r\n", "second time"},
       {"date,page\r\n2003-02-01,9\r\n\x01\x02\xff", "line 3"},
+      // A blank line between entries, with CR-only ends too.
+      {"date,page\r2003-02-01,9\r\r2003-02-02,10\r", "line 3"},
+      // The mark only before the header, and only once.
+      {"date,page\r\n\xEF\xBB\xBF"
+       "2003-02-01,9\r\n",
+       "line 2"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "date,page\r\n",
+       "line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -115,7 +194,31 @@ TEST_F(ProgressFile, WhatIsNotAFileOfOursToReplaceIsRefusedUntouched) {
   EXPECT_FALSE(error_.empty());
   EXPECT_EQ(readFile(log_), kept);
   EXPECT_EQ(folderEntries(dir_),
-            std::set<std::string>{"Moby Dick.progress.csv"});
+            (std::set<std::string>{"Moby Dick.progress.csv",
+                                   ".Moby Dick.progress.csv.lock"}));
+}
+
+TEST_F(ProgressFile, AWriterThatCannotGetTheLockSaysSoAndWritesNothing) {
+  EXPECT_EQ(progressLockPath(log_), dir_ + "/.Moby Dick.progress.csv.lock");
+  EXPECT_EQ(progressLockPath("a.csv"), ".a.csv.lock");
+  const std::string kept = "date,page\r\n2003-02-01,9\r\n";
+  writeFile(log_, kept);
+  // Another writer holding the lock past the wait.
+  const int other =
+      open(progressLockPath(log_).c_str(), O_RDONLY | O_CREAT, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(logProgress(log_, date(2003, 2, 5), 50, error_));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, kProgressLockWait);
+  EXPECT_NE(error_.find("another program is writing it"), std::string::npos)
+      << error_;
+  EXPECT_EQ(readFile(log_), kept);
+  // Once it lets go, the next writer goes ahead.
+  close(other);
+  error_.clear();
+  EXPECT_TRUE(logProgress(log_, date(2003, 2, 5), 50, error_)) << error_;
+  EXPECT_EQ(readFile(log_), kept + "2003-02-05,50\r\n");
 }
 
 TEST(ProgressName, TheLogIsNamedAfterTheTitleWithThePlanNamesChecks) {

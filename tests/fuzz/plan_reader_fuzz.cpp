@@ -19,6 +19,7 @@
 
 #include "dates.h"
 #include "export.h"
+#include "fail_on_assert.h"
 #include "log.h"
 #include "plan_file.h"
 #include "plan_limits.h"
@@ -153,6 +154,7 @@ void checkExports(const std::string& bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Every record would append to DEBUG.txt in the working folder.
   logEnable(false);
+  failOnToolkitAssertions();
   return 0;
 }
 

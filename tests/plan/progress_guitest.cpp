@@ -130,23 +130,30 @@ TEST_F(LogReading, TheMenuAsksThePageAndThePlanPageSaysWhereTheReaderStands) {
 
 TEST_F(LogReading, ADamagedLogIsNamedAndNeverOverwritten) {
   enter();
-  const std::string damaged = "date,page\r\nyesterday,40\r\n";
-  writeFile(logPath(), damaged);
-  harness::sendMenu(ID_PAGE_BOOK);
-  harness::sendMenu(ID_PAGE_PLAN);
-  harness::flushUi();
-  // The plan page says so in the line of its own.
-  EXPECT_TRUE(app().pTextStanding->GetLabelText().Contains(logPath()));
+  // A date that does not exist is damage like any other: the harness fails
+  // the test on any toolkit check it would reach.
+  for (const std::string damaged :
+       {"date,page\r\nyesterday,40\r\n", "date,page\r\n2003-02-30,40\r\n"}) {
+    SCOPED_TRACE(damaged);
+    writeFile(logPath(), damaged);
+    harness::sendMenu(ID_PAGE_BOOK);
+    harness::sendMenu(ID_PAGE_PLAN);
+    harness::flushUi();
+    // The plan page says so in the line of its own.
+    EXPECT_TRUE(app().pTextStanding->GetLabelText().Contains(logPath()));
+    EXPECT_TRUE(app().pTextStanding->GetLabelText().Contains("line 2"));
 
-  harness::clearShown();
-  harness::sendMenu(ID_LOG_READING);
-  harness::flushUi();
-  ASSERT_EQ(harness::shown().size(), 1u);
-  EXPECT_EQ(harness::shown()[0].kind, "message");
-  EXPECT_TRUE(harness::shown()[0].message.Contains(logPath()))
-      << harness::shown()[0].message;
-  EXPECT_TRUE(harness::shown()[0].message.Contains("Nothing was written"));
-  EXPECT_EQ(readFile(logPath()), damaged);
+    harness::clearShown();
+    harness::sendMenu(ID_LOG_READING);
+    harness::flushUi();
+    ASSERT_EQ(harness::shown().size(), 1u);
+    EXPECT_EQ(harness::shown()[0].kind, "message");
+    EXPECT_TRUE(harness::shown()[0].message.Contains(logPath()))
+        << harness::shown()[0].message;
+    EXPECT_TRUE(harness::shown()[0].message.Contains("line 2"));
+    EXPECT_TRUE(harness::shown()[0].message.Contains("Nothing was written"));
+    EXPECT_EQ(readFile(logPath()), damaged);
+  }
 }
 
 TEST_F(LogReading, ReplanProposesThePageAfterTheLastOneLogged) {

@@ -37,6 +37,25 @@ TEST(Progress, AnEntryReplacesItsDateAndOthersStayInDateOrder) {
   }
 }
 
+TEST(Progress, AnEntryGoesInDateOrderInALongLog) {
+  // Every other day of ten years; then a day between, one before all, one
+  // after all, and one replaced.
+  ProgressLog log;
+  for (int d = 0; d < 3650; d += 2) log.push_back({day(d), d % 5000});
+  log = withEntry(log, day(1001), 7);
+  log = withEntry(log, day(-1), 8);
+  log = withEntry(log, day(4000), 9);
+  log = withEntry(log, day(2000), 10);
+  ASSERT_EQ(log.size(), 1825u + 3);
+  for (size_t i = 1; i < log.size(); ++i)
+    ASSERT_TRUE(before(log[i - 1].date, log[i].date)) << i;
+  EXPECT_TRUE(same(log.front().date, day(-1)));
+  EXPECT_TRUE(same(log.back().date, day(4000)));
+  EXPECT_EQ(log[1 + 501].page, 7);
+  EXPECT_TRUE(same(log[1 + 501].date, day(1001)));
+  EXPECT_EQ(log[1 + 1000 + 1].page, 10);
+}
+
 TEST(Progress, PlannedPageOnADateCountsTheLastReadingDayBeforeIt) {
   // Pages 11 to 110 over 10 days, days 2, 3 and 9 off: seven reading days of
   // 100/7 pages.
@@ -199,6 +218,51 @@ TEST(Chart, ALogOutsideThePlanWidensTheDatesAndPages) {
   EXPECT_DOUBLE_EQ(chart.plan.front().y, chart.yOfPage(59));
   EXPECT_DOUBLE_EQ(chart.plan[1].x, chart.plot.x + 4 * chart.dayWidth);
   EXPECT_DOUBLE_EQ(chart.plan.back().y, chart.yOfPage(100));
+}
+
+TEST(Chart, ALogFromYearOneToYear9999ShowsThePlansSpanAndDatesNearIt) {
+  // 28 days: logged dates up to 31 days (a month, or the plan's length if
+  // longer) before its start or after its finish are shown, farther ones
+  // are left off.
+  const PlanInput plan = samplePlan(1, 250, kStart, 28, {13});
+  const ProgressLog log = {{makeDate(1, 1, 1), 0},
+                           {day(-32), 1},
+                           {day(-31), 2},
+                           {day(3), 30},
+                           {day(27 + 31), 240},
+                           {day(27 + 32), 250},
+                           {makeDate(9999, 12, 31), 250}};
+  const ChartGeometry chart =
+      chartGeometry(plan, log, day(3), ChartBox{0, 0, 800, 500});
+  EXPECT_TRUE(same(chart.first, day(-31)));
+  EXPECT_EQ(chart.days, 31 + 28 + 31);
+  ASSERT_EQ(chart.logged.size(), 3u);
+  EXPECT_DOUBLE_EQ(chart.logged[0].x, chart.xOfDay(0));
+  EXPECT_DOUBLE_EQ(chart.logged[1].x, chart.xOfDay(31 + 3));
+  EXPECT_DOUBLE_EQ(chart.logged[2].x, chart.xOfDay(chart.days - 1));
+  // The pages of dates left off do not stretch the scale either.
+  EXPECT_EQ(chart.low, 0);
+  EXPECT_EQ(chart.high, 250);
+  // The steps: one rise per reading day, over the shown dates only.
+  EXPECT_EQ(chart.plan.size(), 2u + 2 * 27);
+  EXPECT_DOUBLE_EQ(chart.plan[1].x, chart.plot.x + 31 * chart.dayWidth);
+
+  // Only far-off dates: the chart is the plan's span alone.
+  const ChartGeometry far = chartGeometry(
+      plan, {{makeDate(1, 1, 1), 0}, {makeDate(9999, 12, 31), 250}}, day(3),
+      ChartBox{0, 0, 800, 500});
+  EXPECT_TRUE(same(far.first, kStart));
+  EXPECT_EQ(far.days, 28);
+  EXPECT_TRUE(far.logged.empty());
+
+  // A plan of a year takes a year either side.
+  const PlanInput year = samplePlan(1, 300, kStart, 365);
+  const ChartGeometry wide = chartGeometry(
+      year, {{day(-365), 1}, {day(-366), 1}, {day(364 + 365), 300}}, day(3),
+      ChartBox{0, 0, 800, 500});
+  EXPECT_TRUE(same(wide.first, day(-365)));
+  EXPECT_EQ(wide.days, 3 * 365);
+  EXPECT_EQ(wide.logged.size(), 2u);
 }
 
 TEST(Chart, EverySpanFromOneDayToAYearFitsItsBox) {

@@ -130,3 +130,25 @@ TEST_F(PageSetupTest, TheChosenPaperIsKeptForPrintPreviewAndExport) {
   EXPECT_TRUE(std::regex_search(info, std::regex(R"(Page size:\s+842 x 595)")))
       << info;
 }
+
+TEST_F(PageSetupTest, AnUnknownPaperInTheStoreIsLetterInTheDialogToo) {
+  for (const long stored : {9999L, -3L, 0L}) {
+    SCOPED_TRACE(stored);
+    mMemory->Write("/PageSetup/Paper", stored);
+    wxPaperSize shownPaper = wxPAPER_NONE;
+    DialogAnswer look;
+    look.id = wxID_CANCEL;
+    look.fill = [&shownPaper](wxDialog* dialog) {
+      auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
+      ASSERT_NE(setup, nullptr);
+      shownPaper = setup->GetPageSetupDialogData().GetPaperId();
+    };
+    harness::clearShown();
+    harness::answerNext(look);
+    harness::sendMenu(ID_PAGE_SETUP);
+    harness::flushUi();
+    ASSERT_EQ(harness::shown().size(), 1u);
+    EXPECT_EQ(shownPaper, wxPAPER_LETTER);
+    EXPECT_EQ(kept().paper, wxPAPER_LETTER);
+  }
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A damaged configuration file (an entry with no name, a group given twice,
+# bytes that are not text, a help-bookmark count of billions, an unknown
+# paper) neither raises a toolkit assertion nor stalls the start or the help
+# window: the program comes up, traces what it left out, F1 shows the help,
+# and Alt+X ends it with status 0.
+set -u
+binary=$1
+data=$2
+. "$(dirname "$0")/window_sandbox.sh"
+root=$(make_sandbox config "$data")
+trap 'rm -rf "$root"' EXIT
+cd "$root/work"
+printf '=nameless\nhcBookmarksCnt=2000000000\n[PageSetup]\nPaper=9999\n[Other]\nk=1\n[PageSetup]\nLandscape=0\n\001\002\377\376=\200\n' \
+  >"$root/.velisto"
+HOME="$root" XDG_CONFIG_HOME="$root/.config" "$binary" >stdout.txt 2>stderr.txt &
+pid=$!
+for _ in $(seq 1 100); do
+  grep -q 'OnInit 99' DEBUG.txt 2>/dev/null && break
+  sleep 0.1
+done
+grep -q 'OnInit 99' DEBUG.txt 2>/dev/null || { echo "no start"; cat stderr.txt; kill $pid; exit 1; }
+window=$(wait_for_window)
+[ -n "$window" ] || { echo "no window"; kill $pid; exit 1; }
+sleep 0.5
+# The help window reads the bookmarks as the count says: it comes up.
+xdotool mousemove --window "$window" 200 200
+sleep 0.2
+xdotool key --clearmodifiers F1
+help=""
+for _ in $(seq 1 50); do
+  help=$(xdotool search --onlyvisible --name '^Help' 2>/dev/null | head -n 1)
+  [ -n "$help" ] && break
+  sleep 0.1
+done
+[ -n "$help" ] || { echo "no help window"; kill $pid; exit 1; }
+# Out from under the pointer, which the keyboard follows with no window
+# manager.
+xdotool windowmove "$help" 900 700
+sleep 0.3
+end_with_alt_x $pid "$window" || { cat stderr.txt; exit 1; }
+if grep -q 'internal check failed' stderr.txt DEBUG.txt; then
+  echo "a toolkit check failed"; cat stderr.txt; exit 1
+fi
+for said in 'line 1: not an entry with a name' 'group \[PageSetup\] given again' \
+            'line 9: not text' 'hcBookmarksCnt "2000000000"'; do
+  grep -q "config .*$said" DEBUG.txt || { echo "not traced: $said"; cat DEBUG.txt; exit 1; }
+done
+echo "ok"
