@@ -31,6 +31,7 @@ usr="$root/usr"
 for f in bin/velisto libexec/velisto/velisto libexec/velisto/libvelisto_window.so \
          share/velisto/icons/Book.bmp share/velisto/icons/Reading.jpg \
          share/velisto/Help/QRNS0101.hhp share/velisto/Help/QRNS01_about.htm \
+         share/velisto/examples/moby.qrp \
          share/applications/velisto.desktop share/mime/packages/velisto.xml \
          share/metainfo/net.quorrin.velisto.metainfo.xml \
          share/icons/hicolor/scalable/apps/velisto.svg share/man/man1/velisto.1.gz; do
@@ -45,9 +46,11 @@ done
 [ ! -e "$usr/share/velisto/Books" ] || fail "Books installed"
 if find "$usr/share/velisto" -name '*.cached' | grep -q .; then fail "help cache installed"; fi
 zcat "$usr/share/man/man1/velisto.1.gz" | grep -q '^\.TH VELISTO 1' || fail "man page"
-for option in --plan --replan --export-pdf --export-ics --export-csv --help \
-              --today --weekly-off --pace; do
-  zcat "$usr/share/man/man1/velisto.1.gz" | sed 's/\\-/-/g' | grep -q -- "$option" \
+# Every option the program's usage names is in the manual.
+options=$("$usr/libexec/velisto/velisto" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+[ -n "$options" ] || fail "no options in the usage"
+for option in $options; do
+  zcat "$usr/share/man/man1/velisto.1.gz" | sed 's/\\-/-/g' | grep -q -- "$option\\b" \
     || fail "man page lacks $option"
 done
 
@@ -70,6 +73,28 @@ snapshot >"$tmp/before.txt"
 # A user with a fresh home, in a folder unrelated to the installation.
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data-home"
 mkdir -p "$HOME" "$tmp/elsewhere"
+
+# The manual's examples, as written (the package's /usr being $usr here),
+# one after the other in an empty folder.
+mkdir "$tmp/manual"
+zcat "$usr/share/man/man1/velisto.1.gz" | awk '/^\.EE$/ { on = 0 } on; /^\.EX$/ { on = 1 }' |
+  sed -e 's/\\-/-/g' -e "s#/usr/share/#$usr/share/#g" >"$tmp/examples.sh"
+grep -q -- '--export-pdf' "$tmp/examples.sh" || fail "no examples: $(cat "$tmp/examples.sh")"
+(cd "$tmp/manual" && PATH="$usr/bin:$PATH" sh -ex "$tmp/examples.sh") >"$tmp/examples.log" 2>&1 \
+  || { cat "$tmp/examples.log"; fail "an example of the manual"; }
+for f in moby.qrp moby_from_100.qrp moby.ics moby.pdf moby.svg; do
+  [ -s "$tmp/manual/$f" ] || { cat "$tmp/examples.log"; fail "the manual's examples wrote no $f"; }
+done
+grep -q 'I plan to start reading Moby Dick' "$tmp/examples.log" || fail "no plan printed"
+grep -q "$(printf '^2003-02-04\t')" "$tmp/examples.log" || fail "no progress printed"
+# And the README's, after its install.
+mkdir "$tmp/readme"
+sed -n '/^## Install/,/^## /s/^    \$ //p' "$here/../../README.md" |
+  sed "s#/usr/share/#$usr/share/#g" >"$tmp/readme.sh"
+grep -q -- '--plan' "$tmp/readme.sh" || fail "no examples in the README's Install"
+(cd "$tmp/readme" && PATH="$usr/bin:$PATH" sh -ex "$tmp/readme.sh") >"$tmp/readme.log" 2>&1 \
+  || { cat "$tmp/readme.log"; fail "an example of the README's Install"; }
+grep -q 'I plan to start reading Moby Dick' "$tmp/readme.log" || fail "README: no plan printed"
 cd "$tmp/elsewhere"
 velisto="$usr/bin/velisto"
 cp "$fixture" moby.qrp
