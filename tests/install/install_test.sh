@@ -163,6 +163,84 @@ XDG_DATA_HOME="$tmp/other" "$velisto" --help >/dev/null 2>&1 || fail "--help as 
 [ -d "$tmp/other/velisto/Data/Books" ] || fail "no Books for another user"
 [ -z "$(ls -A "$tmp/other/velisto/Data/Books")" ] || fail "another user sees plans"
 
+# Without a usable home folder: the window is refused with the reason, a
+# command needs no folder of the user's and works (in the folder it was
+# started in), and nothing is made in the current folder.
+: >"$tmp/not-a-folder"
+while IFS='|' read -r case_name home_setting; do
+  mkdir "$tmp/case" && cd "$tmp/case" || fail "no $tmp/case"
+  cp "$fixture" moby.qrp
+  run() {
+    if [ "$home_setting" = unset ]; then
+      env -u HOME -u XDG_DATA_HOME timeout 20 "$velisto" "$@"
+    else
+      env -u XDG_DATA_HOME HOME="$home_setting" timeout 20 "$velisto" "$@"
+    fi
+  }
+  run --help >help.txt 2>&1 || fail "$case_name: --help: $(cat help.txt)"
+  grep -q 'usage: velisto' help.txt || fail "$case_name: --help printed $(cat help.txt)"
+  run --plan moby.qrp >plan.txt 2>&1 || fail "$case_name: --plan: $(cat plan.txt)"
+  grep -q 'I plan to start reading Moby Dick' plan.txt || fail "$case_name: --plan printed $(cat plan.txt)"
+  run --export-csv moby.qrp table.csv && [ -s table.csv ] || fail "$case_name: --export-csv"
+  run --export-pdf moby.qrp report.pdf && [ -s report.pdf ] || fail "$case_name: --export-pdf"
+  status=0
+  run >window.txt 2>&1 || status=$?
+  [ $status -eq 78 ] && grep -q 'HOME\|can not make' window.txt \
+    || fail "$case_name: the window without a home: status $status, $(cat window.txt)"
+  [ "$(ls -A | LC_ALL=C sort | tr '\n' ' ')" = "help.txt moby.qrp plan.txt report.pdf table.csv window.txt " ] \
+    || fail "$case_name: made in the current folder: $(ls -A)"
+  cd "$tmp/elsewhere" && rm -rf "$tmp/case"
+done <<CASES
+HOME unset|unset
+a relative HOME|relative-home
+HOME a file|$tmp/not-a-folder
+CASES
+# A relative XDG_DATA_HOME is ignored for HOME.
+(cd "$tmp/elsewhere" && HOME="$tmp/home" XDG_DATA_HOME=relative "$velisto" --help >/dev/null) \
+  || fail "--help with a relative XDG_DATA_HOME"
+[ ! -e "$tmp/elsewhere/relative" ] || fail "a relative XDG_DATA_HOME was used"
+
+# A layout an older version left: links into the installation where the
+# user's own folders belong, real folders where links belong. Repaired, and
+# never written through.
+stale="$tmp/stale/velisto"
+mkdir -p "$stale/Data/icons" "$stale/data"
+: >"$stale/Data/icons/Book.bmp"
+ln -s "$usr/share/velisto" "$stale/run"
+ln -s "$usr/share/velisto/Help" "$stale/Data/Help"
+ln -s "$usr/share/velisto/icons" "$stale/Data/Books"
+(cd "$tmp/elsewhere" && XDG_DATA_HOME="$tmp/stale" "$velisto" --help >/dev/null) \
+  || fail "--help with a stale layout"
+for d in run Data/Books Data/Help; do
+  [ -d "$stale/$d" ] && [ ! -L "$stale/$d" ] || fail "stale $d not repaired"
+done
+[ -L "$stale/Data/icons" ] && [ -f "$stale/Data/icons.old/Book.bmp" ] || fail "stale icons not repaired"
+[ -L "$stale/data" ] || fail "stale data not repaired"
+[ -L "$stale/Data/Help/QRNS0101.hhp" ] || fail "no help pages in the repaired layout"
+
 snapshot >"$tmp/after.txt"
 diff "$tmp/before.txt" "$tmp/after.txt" || fail "the installation changed"
+
+# Installed in the user's own ~/.local: the user's folder is beside the
+# installation's, and plans an older version kept inside it move out.
+local_home="$tmp/local-home"
+local_data="$local_home/.local/share/velisto"
+cmake --install "$build" --prefix "$local_home/.local" ${config:+--config "$config"} \
+  >"$tmp/install-local.log" 2>&1 || { cat "$tmp/install-local.log"; fail "cmake --install --prefix ~/.local"; }
+mkdir -p "$local_data/Data/Books" "$local_data/run"
+cp "$fixture" "$local_data/Data/Books/Mine.qrp"
+(cd "$tmp/elsewhere" && env -u XDG_DATA_HOME HOME="$local_home" "$local_home/.local/bin/velisto" --help >/dev/null) \
+  || fail "--help installed in ~/.local"
+user_folder="$local_home/.local/share/velisto-user"
+[ -f "$user_folder/Data/Books/Mine.qrp" ] || fail "the older plans did not move out of the installation"
+[ -d "$user_folder/run" ] && [ -L "$user_folder/Data/icons" ] || fail "no user folder beside a ~/.local installation"
+for name in run Data data; do
+  [ ! -e "$local_data/$name" ] || fail "$name left in the ~/.local installation"
+done
+local_snapshot() { (cd "$local_home/.local" && find . -path ./share/velisto-user -prune -o -printf '%p %y %s\n' | LC_ALL=C sort); }
+local_snapshot >"$tmp/local-before.txt"
+(cd "$tmp/elsewhere" && env -u XDG_DATA_HOME HOME="$local_home" "$local_home/.local/bin/velisto" --plan moby.qrp >/dev/null) \
+  || fail "--plan installed in ~/.local"
+local_snapshot >"$tmp/local-after.txt"
+diff "$tmp/local-before.txt" "$tmp/local-after.txt" || fail "the ~/.local installation changed"
 echo "ok"
