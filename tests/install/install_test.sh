@@ -107,6 +107,17 @@ grep -q 'I plan to start reading Moby Dick' plan.txt || fail "--plan printed: $(
 [ -s table.csv ] || fail "the CSV is not in the folder the command was given in"
 "$velisto" --today 2003-02-10 --replan moby.qrp 100 later.qrp || fail "--replan with relative names"
 [ "$(head -n 2 later.qrp | tail -n 1 | tr -d '\r')" = 100 ] || fail "re-planned plan: $(cat -v later.qrp)"
+# The arguments reach the program as they are, whatever files share their
+# names; file operands are taken from this folder, a leading "-" too.
+: >a4
+: >60
+"$velisto" --export-pdf moby.qrp paper.pdf --paper a4 || fail "--paper a4 with a file named a4"
+[ -s paper.pdf ] || fail "no paper.pdf here"
+"$velisto" --today 2003-02-04 --log moby.qrp 60 || fail "--log PAGE with a file named like the page"
+"$velisto" --progress moby.qrp >progress.txt || fail "--progress after --log"
+grep -q "$(printf '^2003-02-04\t[0-9]*\t60$')" progress.txt || fail "--progress printed: $(cat progress.txt)"
+cp moby.qrp ./-odd.qrp
+"$velisto" --plan -odd.qrp >odd.txt 2>&1 || fail "--plan of a plan named -odd.qrp: $(cat odd.txt)"
 
 home="$XDG_DATA_HOME/velisto"
 [ -d "$home/run" ] && [ ! -L "$home/run" ] || fail "no working folder"
@@ -157,6 +168,21 @@ ended=0
 end_with_alt_x "$pid" "$window" || ended=1
 pid=""
 [ $ended -eq 0 ] || { cat "$tmp/stderr.txt"; fail "not ended by Alt+X"; }
+
+# The window's lone file argument, a relative name, is opened from this
+# folder, not from the working folder the launcher moved to.
+"$velisto" moby.qrp >"$tmp/stdout.txt" 2>"$tmp/stderr.txt" &
+pid=$!
+opened=""
+for _ in $(seq 1 100); do
+  opened=$(grep -o 'C01_OnOpen opened\|C01_OnOpen not read.*' "$home/run/DEBUG.txt" 2>/dev/null | tail -n 1)
+  [ -n "$opened" ] && break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=""
+[ "$opened" = "C01_OnOpen opened" ] || { cat "$tmp/stderr.txt"; fail "the window did not open moby.qrp: $opened"; }
 
 # Another user gets plans of their own.
 XDG_DATA_HOME="$tmp/other" "$velisto" --help >/dev/null 2>&1 || fail "--help as another user"
