@@ -3,9 +3,12 @@
 # would for a package, checks what is installed and validates the desktop
 # entry, the MIME type and the AppStream metadata; then, as a user with a
 # fresh home, starts the installed `velisto` command from an unrelated
-# folder: relative file names on the command line, a plan typed and saved
-# through the window's File > Save (Alt+S), found in the user's own plans
-# folder. The installation must be the same, byte for byte, afterwards.
+# folder: the manual's and the README's examples as written, relative file
+# names on the command line (arguments passed as they are), a plan typed and
+# saved through the window's File > Save (Alt+S), found in the user's own
+# plans folder, a relative plan opened in the window; then without a usable
+# HOME, over a layout an older version left, and installed in ~/.local. The
+# installation must be the same, byte for byte, afterwards.
 # Usage: install_test.sh BUILD_DIR [CONFIG]   (needs an X display)
 set -u
 build=$1
