@@ -16,6 +16,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -194,7 +195,12 @@ bool C01App::OnInit() {
   // "velisto PLAN.qrp", as a file manager starts it: opened as File > Open
   // would, once the window is up to carry a message about a bad file.
   if (argc == 2 && !argv[1].StartsWith("-")) {
-    const wxString path = wxFileName(argv[1]).GetAbsolutePath();
+    // Started by the installed launcher, a relative name is meant from the
+    // folder the user started it in, not the working folder it moved to.
+    wxString caller;
+    if (!wxGetEnv("VELISTO_CALLER_DIR", &caller) || !caller.StartsWith("/"))
+      caller.clear();
+    const wxString path = wxFileName(argv[1]).GetAbsolutePath(caller);
     CallAfter([this, path] {
       logMessage(kAppTag, "OnInit open\n");
       C01_openFile(path);

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -303,6 +304,26 @@ int usageError() {
   return kUsage;
 }
 
+// The installed launcher starts the program in a working folder of its own
+// and says in VELISTO_CALLER_DIR where the user started it: a relative file
+// operand is meant from there. The command's other operands (pages) and the
+// options' values stay as given.
+void resolveFileOperands(Request& request) {
+  const char* caller = std::getenv("VELISTO_CALLER_DIR");
+  if (caller == nullptr || caller[0] != '/') return;
+  static std::string resolved[3];
+  for (size_t i = 0; i < request.operands.size() && i < 3; ++i) {
+    const bool isFile = i == 0 ||
+                        (i == 1 && request.command != "--log" &&
+                         request.command != "--replan") ||
+                        i == 2;
+    const char* operand = request.operands[i];
+    if (!isFile || operand[0] == '\0' || operand[0] == '/') continue;
+    resolved[i] = std::string(caller) + "/" + operand;
+    request.operands[i] = resolved[i].c_str();
+  }
+}
+
 bool readPlan(const char* path, PlanInput& plan) {
   ParsedPlan read;
   std::string error;
@@ -544,6 +565,7 @@ int runCommandLine(int argc, char** argv) {
   if (argc == 2 && argv[1][0] != '-' && argv[1][0] != '\0') return -1;
   Request request;
   if (!parseRequest(argc, argv, request)) return usageError();
+  resolveFileOperands(request);
   const std::string& option = request.command;
   if (option == "--help" || option == "-h") {
     return writeStandardOutput(usageText());

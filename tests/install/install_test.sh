@@ -3,9 +3,12 @@
 # would for a package, checks what is installed and validates the desktop
 # entry, the MIME type and the AppStream metadata; then, as a user with a
 # fresh home, starts the installed `velisto` command from an unrelated
-# folder: relative file names on the command line, a plan typed and saved
-# through the window's File > Save (Alt+S), found in the user's own plans
-# folder. The installation must be the same, byte for byte, afterwards.
+# folder: the manual's and the README's examples as written, relative file
+# names on the command line (arguments passed as they are), a plan typed and
+# saved through the window's File > Save (Alt+S), found in the user's own
+# plans folder, a relative plan opened in the window; then without a usable
+# HOME, over a layout an older version left, and installed in ~/.local. The
+# installation must be the same, byte for byte, afterwards.
 # Usage: install_test.sh BUILD_DIR [CONFIG]   (needs an X display)
 set -u
 build=$1
@@ -31,6 +34,7 @@ usr="$root/usr"
 for f in bin/velisto libexec/velisto/velisto libexec/velisto/libvelisto_window.so \
          share/velisto/icons/Book.bmp share/velisto/icons/Reading.jpg \
          share/velisto/Help/QRNS0101.hhp share/velisto/Help/QRNS01_about.htm \
+         share/velisto/examples/moby.qrp \
          share/applications/velisto.desktop share/mime/packages/velisto.xml \
          share/metainfo/net.quorrin.velisto.metainfo.xml \
          share/icons/hicolor/scalable/apps/velisto.svg share/man/man1/velisto.1.gz; do
@@ -45,9 +49,11 @@ done
 [ ! -e "$usr/share/velisto/Books" ] || fail "Books installed"
 if find "$usr/share/velisto" -name '*.cached' | grep -q .; then fail "help cache installed"; fi
 zcat "$usr/share/man/man1/velisto.1.gz" | grep -q '^\.TH VELISTO 1' || fail "man page"
-for option in --plan --replan --export-pdf --export-ics --export-csv --help \
-              --today --weekly-off --pace; do
-  zcat "$usr/share/man/man1/velisto.1.gz" | sed 's/\\-/-/g' | grep -q -- "$option" \
+# Every option the program's usage names is in the manual.
+options=$("$usr/libexec/velisto/velisto" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+[ -n "$options" ] || fail "no options in the usage"
+for option in $options; do
+  zcat "$usr/share/man/man1/velisto.1.gz" | sed 's/\\-/-/g' | grep -q -- "$option\\b" \
     || fail "man page lacks $option"
 done
 
@@ -70,6 +76,28 @@ snapshot >"$tmp/before.txt"
 # A user with a fresh home, in a folder unrelated to the installation.
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data-home"
 mkdir -p "$HOME" "$tmp/elsewhere"
+
+# The manual's examples, as written (the package's /usr being $usr here),
+# one after the other in an empty folder.
+mkdir "$tmp/manual"
+zcat "$usr/share/man/man1/velisto.1.gz" | awk '/^\.EE$/ { on = 0 } on; /^\.EX$/ { on = 1 }' |
+  sed -e 's/\\-/-/g' -e "s#/usr/share/#$usr/share/#g" >"$tmp/examples.sh"
+grep -q -- '--export-pdf' "$tmp/examples.sh" || fail "no examples: $(cat "$tmp/examples.sh")"
+(cd "$tmp/manual" && PATH="$usr/bin:$PATH" sh -ex "$tmp/examples.sh") >"$tmp/examples.log" 2>&1 \
+  || { cat "$tmp/examples.log"; fail "an example of the manual"; }
+for f in moby.qrp moby_from_100.qrp moby.ics moby.pdf moby.svg; do
+  [ -s "$tmp/manual/$f" ] || { cat "$tmp/examples.log"; fail "the manual's examples wrote no $f"; }
+done
+grep -q 'I plan to start reading Moby Dick' "$tmp/examples.log" || fail "no plan printed"
+grep -q "$(printf '^2003-02-04\t')" "$tmp/examples.log" || fail "no progress printed"
+# And the README's, after its install.
+mkdir "$tmp/readme"
+sed -n '/^## Install/,/^## /s/^    \$ //p' "$here/../../README.md" |
+  sed "s#/usr/share/#$usr/share/#g" >"$tmp/readme.sh"
+grep -q -- '--plan' "$tmp/readme.sh" || fail "no examples in the README's Install"
+(cd "$tmp/readme" && PATH="$usr/bin:$PATH" sh -ex "$tmp/readme.sh") >"$tmp/readme.log" 2>&1 \
+  || { cat "$tmp/readme.log"; fail "an example of the README's Install"; }
+grep -q 'I plan to start reading Moby Dick' "$tmp/readme.log" || fail "README: no plan printed"
 cd "$tmp/elsewhere"
 velisto="$usr/bin/velisto"
 cp "$fixture" moby.qrp
@@ -82,6 +110,17 @@ grep -q 'I plan to start reading Moby Dick' plan.txt || fail "--plan printed: $(
 [ -s table.csv ] || fail "the CSV is not in the folder the command was given in"
 "$velisto" --today 2003-02-10 --replan moby.qrp 100 later.qrp || fail "--replan with relative names"
 [ "$(head -n 2 later.qrp | tail -n 1 | tr -d '\r')" = 100 ] || fail "re-planned plan: $(cat -v later.qrp)"
+# The arguments reach the program as they are, whatever files share their
+# names; file operands are taken from this folder, a leading "-" too.
+: >a4
+: >60
+"$velisto" --export-pdf moby.qrp paper.pdf --paper a4 || fail "--paper a4 with a file named a4"
+[ -s paper.pdf ] || fail "no paper.pdf here"
+"$velisto" --today 2003-02-04 --log moby.qrp 60 || fail "--log PAGE with a file named like the page"
+"$velisto" --progress moby.qrp >progress.txt || fail "--progress after --log"
+grep -q "$(printf '^2003-02-04\t[0-9]*\t60$')" progress.txt || fail "--progress printed: $(cat progress.txt)"
+cp moby.qrp ./-odd.qrp
+"$velisto" --plan -odd.qrp >odd.txt 2>&1 || fail "--plan of a plan named -odd.qrp: $(cat odd.txt)"
 
 home="$XDG_DATA_HOME/velisto"
 [ -d "$home/run" ] && [ ! -L "$home/run" ] || fail "no working folder"
@@ -133,11 +172,104 @@ end_with_alt_x "$pid" "$window" || ended=1
 pid=""
 [ $ended -eq 0 ] || { cat "$tmp/stderr.txt"; fail "not ended by Alt+X"; }
 
+# The window's lone file argument, a relative name, is opened from this
+# folder, not from the working folder the launcher moved to.
+"$velisto" moby.qrp >"$tmp/stdout.txt" 2>"$tmp/stderr.txt" &
+pid=$!
+opened=""
+for _ in $(seq 1 100); do
+  opened=$(grep -o 'C01_OnOpen opened\|C01_OnOpen not read.*' "$home/run/DEBUG.txt" 2>/dev/null | tail -n 1)
+  [ -n "$opened" ] && break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=""
+[ "$opened" = "C01_OnOpen opened" ] || { cat "$tmp/stderr.txt"; fail "the window did not open moby.qrp: $opened"; }
+
 # Another user gets plans of their own.
 XDG_DATA_HOME="$tmp/other" "$velisto" --help >/dev/null 2>&1 || fail "--help as another user"
 [ -d "$tmp/other/velisto/Data/Books" ] || fail "no Books for another user"
 [ -z "$(ls -A "$tmp/other/velisto/Data/Books")" ] || fail "another user sees plans"
 
+# Without a usable home folder: the window is refused with the reason, a
+# command needs no folder of the user's and works (in the folder it was
+# started in), and nothing is made in the current folder.
+: >"$tmp/not-a-folder"
+while IFS='|' read -r case_name home_setting; do
+  mkdir "$tmp/case" && cd "$tmp/case" || fail "no $tmp/case"
+  cp "$fixture" moby.qrp
+  run() {
+    if [ "$home_setting" = unset ]; then
+      env -u HOME -u XDG_DATA_HOME timeout 20 "$velisto" "$@"
+    else
+      env -u XDG_DATA_HOME HOME="$home_setting" timeout 20 "$velisto" "$@"
+    fi
+  }
+  run --help >help.txt 2>&1 || fail "$case_name: --help: $(cat help.txt)"
+  grep -q 'usage: velisto' help.txt || fail "$case_name: --help printed $(cat help.txt)"
+  run --plan moby.qrp >plan.txt 2>&1 || fail "$case_name: --plan: $(cat plan.txt)"
+  grep -q 'I plan to start reading Moby Dick' plan.txt || fail "$case_name: --plan printed $(cat plan.txt)"
+  run --export-csv moby.qrp table.csv && [ -s table.csv ] || fail "$case_name: --export-csv"
+  run --export-pdf moby.qrp report.pdf && [ -s report.pdf ] || fail "$case_name: --export-pdf"
+  status=0
+  run >window.txt 2>&1 || status=$?
+  [ $status -eq 78 ] && grep -q 'HOME\|can not make' window.txt \
+    || fail "$case_name: the window without a home: status $status, $(cat window.txt)"
+  [ "$(ls -A | LC_ALL=C sort | tr '\n' ' ')" = "help.txt moby.qrp plan.txt report.pdf table.csv window.txt " ] \
+    || fail "$case_name: made in the current folder: $(ls -A)"
+  cd "$tmp/elsewhere" && rm -rf "$tmp/case"
+done <<CASES
+HOME unset|unset
+a relative HOME|relative-home
+HOME a file|$tmp/not-a-folder
+CASES
+# A relative XDG_DATA_HOME is ignored for HOME.
+(cd "$tmp/elsewhere" && HOME="$tmp/home" XDG_DATA_HOME=relative "$velisto" --help >/dev/null) \
+  || fail "--help with a relative XDG_DATA_HOME"
+[ ! -e "$tmp/elsewhere/relative" ] || fail "a relative XDG_DATA_HOME was used"
+
+# A layout an older version left: links into the installation where the
+# user's own folders belong, real folders where links belong. Repaired, and
+# never written through.
+stale="$tmp/stale/velisto"
+mkdir -p "$stale/Data/icons" "$stale/data"
+: >"$stale/Data/icons/Book.bmp"
+ln -s "$usr/share/velisto" "$stale/run"
+ln -s "$usr/share/velisto/Help" "$stale/Data/Help"
+ln -s "$usr/share/velisto/icons" "$stale/Data/Books"
+(cd "$tmp/elsewhere" && XDG_DATA_HOME="$tmp/stale" "$velisto" --help >/dev/null) \
+  || fail "--help with a stale layout"
+for d in run Data/Books Data/Help; do
+  [ -d "$stale/$d" ] && [ ! -L "$stale/$d" ] || fail "stale $d not repaired"
+done
+[ -L "$stale/Data/icons" ] && [ -f "$stale/Data/icons.old/Book.bmp" ] || fail "stale icons not repaired"
+[ -L "$stale/data" ] || fail "stale data not repaired"
+[ -L "$stale/Data/Help/QRNS0101.hhp" ] || fail "no help pages in the repaired layout"
+
 snapshot >"$tmp/after.txt"
 diff "$tmp/before.txt" "$tmp/after.txt" || fail "the installation changed"
+
+# Installed in the user's own ~/.local: the user's folder is beside the
+# installation's, and plans an older version kept inside it move out.
+local_home="$tmp/local-home"
+local_data="$local_home/.local/share/velisto"
+cmake --install "$build" --prefix "$local_home/.local" ${config:+--config "$config"} \
+  >"$tmp/install-local.log" 2>&1 || { cat "$tmp/install-local.log"; fail "cmake --install --prefix ~/.local"; }
+mkdir -p "$local_data/Data/Books" "$local_data/run"
+cp "$fixture" "$local_data/Data/Books/Mine.qrp"
+(cd "$tmp/elsewhere" && env -u XDG_DATA_HOME HOME="$local_home" "$local_home/.local/bin/velisto" --help >/dev/null) \
+  || fail "--help installed in ~/.local"
+user_folder="$local_home/.local/share/velisto-user"
+[ -f "$user_folder/Data/Books/Mine.qrp" ] || fail "the older plans did not move out of the installation"
+[ -d "$user_folder/run" ] && [ -L "$user_folder/Data/icons" ] || fail "no user folder beside a ~/.local installation"
+for name in run Data data; do
+  [ ! -e "$local_data/$name" ] || fail "$name left in the ~/.local installation"
+done
+local_snapshot() { (cd "$local_home/.local" && find . -path ./share/velisto-user -prune -o -printf '%p %y %s\n' | LC_ALL=C sort); }
+local_snapshot >"$tmp/local-before.txt"
+(cd "$tmp/elsewhere" && env -u XDG_DATA_HOME HOME="$local_home" "$local_home/.local/bin/velisto" --plan moby.qrp >/dev/null) \
+  || fail "--plan installed in ~/.local"
+local_snapshot >"$tmp/local-after.txt"
+diff "$tmp/local-before.txt" "$tmp/local-after.txt" || fail "the ~/.local installation changed"
 echo "ok"
