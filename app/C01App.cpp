@@ -1,5 +1,6 @@
 #include "C01App.h"
 
+#include <sys/stat.h>
 #include <wx/bmpbndl.h>
 #include <wx/config.h>
 #include <wx/fileconf.h>
@@ -25,7 +26,9 @@
 #endif
 #include <memory>
 
+#include "config_check.h"
 #include "log.h"
+#include "plan_file.h"
 #include "program_icon_svg.h"
 
 namespace {
@@ -71,6 +74,28 @@ wxIconBundle programIcons() {
   return icons;
 }
 
+// Before the toolkit reads its configuration file: when something in it
+// would raise an assertion, stall or show a message, it is written back
+// without that, with a trace line for each thing left out.
+void checkConfigurationFile(const wxString& name) {
+  const std::string path = name.utf8_string();
+  std::string bytes, error;
+  struct stat info {};
+  // A file of megabytes is no settings file of ours: left to the toolkit's
+  // own reading, which copes with size.
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size > 1024 * 1024 || !readPlanBytes(path, bytes, error))
+    return;
+  std::vector<std::string> problems;
+  const std::string cleaned = cleanConfiguration(bytes, problems);
+  if (problems.empty()) return;
+  for (const std::string& problem : problems)
+    logMessage(kAppTag, "config %s: %s\n", path.c_str(), problem.c_str());
+  if (!writeFileAtomically(path, cleaned, error))
+    logMessage(kAppTag, "config %s: not rewritten: %s\n", path.c_str(),
+               error.c_str());
+}
+
 // The toolkit's settings (page setup, the help window) in the desktop's
 // settings folder, $XDG_CONFIG_HOME/velisto/. Earlier versions kept them in
 // ~/.velisto: that file is moved there once.
@@ -89,6 +114,7 @@ void useSettingsFolder() {
     wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
     if (!wxFileExists(file) && wxFileExists(old)) wxRenameFile(old, file);
   }
+  checkConfigurationFile(file);
   wxConfigBase::Set(new wxFileConfig("velisto", "Quorrin", file, wxEmptyString,
                                      wxCONFIG_USE_LOCAL_FILE));
 }
@@ -142,9 +168,9 @@ C01App::~C01App() = default;
 
 bool C01App::OnInit() {
   SetVendorName("Quorrin");
-  useSettingsFolder();
   logReset();
   logMessage(kAppTag, "--------------------------------------------\n");
+  useSettingsFolder();
 
   mstrTitle.clear();
   mstrStartFolder = wxGetCwd();

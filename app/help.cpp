@@ -1,10 +1,8 @@
 // The help book, shown at the topic of the page the user is on, and the
 // About box.
-#include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
-#include <wx/fileconf.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlwin.h>
@@ -16,47 +14,14 @@
 #include <wx/sysopt.h>
 
 #include "C01App.h"
-#include "config_check.h"
 #include "log.h"
 #include "maker.h"
-#include "plan_file.h"
-
-namespace {
-
-// Reads the toolkit's configuration file as the toolkit would find it and,
-// when something in it would raise an assertion, stall or show a message,
-// writes it back without that, with a trace line for each thing left out.
-void checkConfigurationFile() {
-  const wxString name = wxFileConfig::GetLocalFileName(wxTheApp->GetAppName(),
-                                                       wxCONFIG_USE_LOCAL_FILE);
-  const std::string path = name.utf8_string();
-  std::string bytes, error;
-  struct stat info {};
-  // A file of megabytes is no settings file of ours: left to the toolkit's
-  // own reading, which copes with size.
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_size > 1024 * 1024 || !readPlanBytes(path, bytes, error))
-    return;
-  std::vector<std::string> problems;
-  const std::string cleaned = cleanConfiguration(bytes, problems);
-  if (problems.empty()) return;
-  for (const std::string& problem : problems)
-    logMessage(kAppTag, "config %s: %s\n", path.c_str(), problem.c_str());
-  if (!writeFileAtomically(path, cleaned, error))
-    logMessage(kAppTag, "config %s: not rewritten: %s\n", path.c_str(),
-               error.c_str());
-}
-
-}  // namespace
 
 void C01App::C01_setUpHelp() {
   // Debian's MIME database maps .htm to XHTML, which the help window would
   // show as source; going by extension shows it as HTML.
   wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
 
-  // The first use of the configuration file: made safe before the toolkit
-  // reads it.
-  if (wxConfigBase::Get(false) == nullptr) checkConfigurationFile();
   pHelp = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
   pHelp->UseConfig(wxConfigBase::Get(), wxEmptyString);
   pHelp->SetTempDir("../Data/Help/");
