@@ -16,7 +16,11 @@ int32_t lengthOf(const DaysOff& list) {
 }  // namespace
 
 int32_t dayOffPosition(const DaysOff& list, const wxDateTime& d) {
-  const int32_t index = dayIndexOf(d);
+  return dayOffPosition(list, dayNumberOf(d));
+}
+
+int32_t dayOffPosition(const DaysOff& list, DayNumber n) {
+  const int32_t index = dayIndexOf(n);
   logMessage(kDayOffTag, "day of year %i %i\n", index, lengthOf(list));
   for (int32_t p = 0; p < lengthOf(list); ++p) {
     logMessage(kDayOffTag, "test entry %i which is %i for %i\n", p, list[p],
