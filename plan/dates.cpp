@@ -25,9 +25,10 @@ const char* const kWeekDayNames[] = {"Sunday",    "Monday",   "Tuesday",
 
 // The toolkit reads the local fields of an instant from 1970 to 2038 with
 // localtime_r and works out any other itself; it makes the dates of 1970 to
-// 2037 with mktime and any other itself. mktime and localtime (not
-// localtime_r) look at /etc/localtime again on every call when TZ is unset,
-// which is what made day-by-day work slow; localtime_r reads the zone once.
+// 2037 with mktime and any other itself. mktime, localtime and strftime
+// look at /etc/localtime again on every call when TZ is unset (a file
+// system call each); localtime_r reads the zone once, so the conversions
+// here use it alone and give the same instants and fields.
 constexpr int kFirstMktimeYear = 1970;
 constexpr int kLastMktimeYear = 2037;
 constexpr int64_t kMsPerSecond = 1000;
