@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -80,7 +81,7 @@ wxDateTime toolkitDate(int y, int m, int d) {
 }
 
 // value (0 to 9999) with leading zeros to width digits.
-void appendDigits(wxString& out, int value, int width) {
+void appendDigits(std::string& out, int value, int width) {
   char digits[4];
   for (int i = width - 1; i >= 0; --i, value /= 10)
     digits[i] = static_cast<char>('0' + value % 10);
@@ -290,7 +291,8 @@ wxString formatByToolkit(const wxDateTime& d, DayNumber n,
 // The fields of a date written here, with English names whatever the
 // locale; false for a pattern that asks for anything else (a time, a
 // year the toolkit writes its own way).
-bool formatFields(DayNumber n, const char* pattern, wxString& out) {
+bool formatFields(DayNumber n, const char* pattern, wxString& text) {
+  std::string out;
   const ch::year_month_day ymd = fieldsOf(n);
   const int y = yearOf(ymd);
   const int m = monthOf(ymd);
@@ -305,13 +307,13 @@ bool formatFields(DayNumber n, const char* pattern, wxString& out) {
         out += kWeekDayNames[weekday];
         break;
       case 'a':
-        out += wxString(kWeekDayNames[weekday], 3);
+        out.append(kWeekDayNames[weekday], 3);
         break;
       case 'B':
         out += kMonthNames[m - 1];
         break;
       case 'b':
-        out += wxString(kMonthNames[m - 1], 3);
+        out.append(kMonthNames[m - 1], 3);
         break;
       case 'd':
         appendDigits(out, dayOf(ymd), 2);
@@ -330,6 +332,7 @@ bool formatFields(DayNumber n, const char* pattern, wxString& out) {
         return false;
     }
   }
+  text = wxString::FromUTF8(out.data(), out.size());
   return true;
 }
 
