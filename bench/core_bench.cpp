@@ -14,6 +14,7 @@
 #include "dates.h"
 #include "days_off.h"
 #include "log.h"
+#include "on_track.h"
 #include "plan_core.h"
 #include "plan_file.h"
 #include "sandbox.h"
@@ -96,7 +97,42 @@ void BM_PlanRows(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(planRows(plan, numbers));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlanRows)->Arg(123)->Arg(366);
+BENCHMARK(BM_PlanRows)->Arg(123)->Arg(366)->Arg(1096);
+
+// A year of days stepped one at a time, each with its index and weekday:
+// the day-by-day work of the plan page, the calendars and the searches.
+void BM_StepAYear(benchmark::State& state) {
+  const wxDateTime first = makeDate(2024, 1, 1);
+  for (auto _ : state) {
+    int32_t sum = 0;
+    wxDateTime d = first;
+    for (int i = 0; i < 366; ++i, d = next(d))
+      sum += dayIndexOf(d) + dayOfMonth(d);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 366);
+}
+BENCHMARK(BM_StepAYear)->Unit(benchmark::kMicrosecond);
+
+void BM_FormatDate(benchmark::State& state) {
+  const wxDateTime d = makeDate(2024, 7, 14);
+  for (auto _ : state) benchmark::DoNotOptimize(formatDate(d));
+}
+BENCHMARK(BM_FormatDate);
+
+// --pace 2 on a 2,000-page plan with Sundays off: the first finish that
+// keeps to it is about 1,170 days out, each day before it tried.
+void BM_FinishAtPace(benchmark::State& state) {
+  PlanInput plan = makePlan(7);
+  plan.start = makeDate(2021, 1, 4);
+  plan.finish = addDays(plan.start, 6);
+  plan.lastPage = 2000;
+  plan.daysOff = freshDaysOff();
+  const WeekdaySet sundays = weekdayBit(wxDateTime::Sun);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(finishAtPace(plan, 2, sundays, 4 * 366));
+}
+BENCHMARK(BM_FinishAtPace)->Unit(benchmark::kMillisecond);
 
 void BM_PlanSentence(benchmark::State& state) {
   const PlanInput plan = makePlan(123);

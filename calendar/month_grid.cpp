@@ -7,8 +7,8 @@
 namespace month_grid {
 
 int firstColumn(const wxDateTime& date, bool mondayFirst) {
-  const int weekday = makeDate(date.GetYear(), date.GetMonth() + 1, 1)
-                          .GetWeekDay();  // 0 Sunday
+  const int weekday =
+      weekDayOf(dayNumberOf(date) - std::chrono::days{dayOfMonth(date) - 1});
   return mondayFirst ? (weekday + 6) % 7 : weekday;
 }
 
@@ -27,12 +27,12 @@ int dayAtCell(const Cell& cell, int first, int daysInMonth) {
 wxDateTime sameDayIn(const wxDateTime& date, wxDateTime::Month month,
                      int year) {
   const int last = wxDateTime::GetNumberOfDays(month, year);
-  const int day = date.GetDay() < last ? date.GetDay() : last;
+  const int day = dayOfMonth(date) < last ? dayOfMonth(date) : last;
   return makeDate(year, month + 1, day);
 }
 
 wxDateTime addMonths(const wxDateTime& date, int months) {
-  const int total = date.GetYear() * 12 + date.GetMonth() + months;
+  const int total = year(date) * 12 + month(date) - 1 + months;
   // Floor division, so that months before year 0 still land right.
   int year = total / 12;
   int month = total % 12;
@@ -45,7 +45,7 @@ wxDateTime addMonths(const wxDateTime& date, int months) {
 
 wxDateTime keyTarget(const wxDateTime& date, int keyCode, bool ctrl,
                      bool mondayFirst, const wxDateTime& now) {
-  const int weekday = date.GetWeekDay();
+  const int weekday = weekDay(date);
   const int column = mondayFirst ? (weekday + 6) % 7 : weekday;
   switch (keyCode) {
     case '+':
@@ -77,7 +77,7 @@ wxDateTime keyTarget(const wxDateTime& date, int keyCode, bool ctrl,
     case WXK_HOME:
     case WXK_NUMPAD_HOME:
       if (ctrl) return now;
-      return makeDate(date.GetYear(), date.GetMonth() + 1, 1);
+      return addDays(date, 1 - dayOfMonth(date));
     case WXK_END:
     case WXK_NUMPAD_END:
       return lastDayOfMonth(date);

@@ -2,14 +2,28 @@
 // calendar day; on a day whose midnight was skipped by a clock change the
 // toolkit gives 01:00, so everything here works on the calendar fields
 // (year, month, day), never on instants divided by 24 hours.
+//
+// The arithmetic itself is done on day numbers (std::chrono civil days),
+// which know no time zone; a wxDateTime is turned into one, or made from
+// one, only where a date comes in or goes out.
 #pragma once
 
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <cstdint>
 
-/// The current local date at the start of the day.
+/// A calendar day: days since 1 January 1970.
+using DayNumber = std::chrono::sys_days;
+
+/// The local calendar day d falls on.
+DayNumber dayNumberOf(const wxDateTime& d);
+/// The start of the local calendar day n, the same instant makeDate gives.
+wxDateTime dateOfDayNumber(DayNumber n);
+
+/// The current local date at the start of the day: the one place that
+/// reads the clock.
 wxDateTime today();
 /// The start of the local calendar day year-month-day (month 1 to 12).
 wxDateTime makeDate(int year, int month, int day);
@@ -33,6 +47,10 @@ int dayOfMonth(const wxDateTime& d);  ///< 1 to 31
 int month(const wxDateTime& d);       ///< 1 to 12
 int year(const wxDateTime& d);
 int dayOfYear(const wxDateTime& d);  ///< 1 to 366
+int dayOfYear(DayNumber n);
+/// 0 Sunday to 6 Saturday, as wxDateTime::WeekDay.
+int weekDay(const wxDateTime& d);
+int weekDayOf(DayNumber n);
 /// The last day of d's month and year.
 wxDateTime lastDayOfMonth(const wxDateTime& d);
 /// The first day of the month after d's month.
@@ -42,6 +60,7 @@ wxDateTime firstOfNextMonth(const wxDateTime& d);
 /// continuous count (31 Dec 2004 and 1 Jan 2005 share 1096); plan files hold
 /// these numbers, so it must stay exactly this.
 int32_t dayIndexOf(const wxDateTime& d);
+int32_t dayIndexOf(DayNumber n);
 /// Whole days since 10 January 1900, plus 0.5. Independent of the time zone.
 double serialOf(const wxDateTime& d);
 /// The date whose serial is floor(x).
@@ -53,6 +72,7 @@ extern const char* const kDateFormat;
 extern const char* const kPanelDateFormat;
 /// wxDateTime::Format with English day and month names whatever the locale.
 wxString formatDate(const wxDateTime& d, const char* pattern = kDateFormat);
+wxString formatDate(DayNumber n, const char* pattern = kDateFormat);
 /// English full month name, month 1 to 12.
 wxString englishMonthName(int month);
 /// English weekday name, 0 Sunday to 6 Saturday; abbreviated when short is set.

@@ -1,5 +1,7 @@
 #include "days_off.h"
 
+#include <algorithm>
+
 #include "dates.h"
 #include "log.h"
 
@@ -16,7 +18,17 @@ int32_t lengthOf(const DaysOff& list) {
 }  // namespace
 
 int32_t dayOffPosition(const DaysOff& list, const wxDateTime& d) {
-  const int32_t index = dayIndexOf(d);
+  return dayOffPosition(list, dayNumberOf(d));
+}
+
+int32_t dayOffPosition(const DaysOff& list, DayNumber n) {
+  const int32_t index = dayIndexOf(n);
+  if (!logEnabled()) {
+    // Nothing is written, so no record is made for each entry either: the
+    // searches that try many days run with the trace off.
+    const auto at = std::find(list.begin(), list.end(), index);
+    return at == list.end() ? 0 : static_cast<int32_t>(at - list.begin());
+  }
   logMessage(kDayOffTag, "day of year %i %i\n", index, lengthOf(list));
   for (int32_t p = 0; p < lengthOf(list); ++p) {
     logMessage(kDayOffTag, "test entry %i which is %i for %i\n", p, list[p],

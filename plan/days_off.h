@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "dates.h"
+
 using DaysOff = std::vector<int32_t>;
 
 /// Position of the first entry equal to d's day index, 0 when none. Logs
 /// under "C01_dayOff".
 int32_t dayOffPosition(const DaysOff& list, const wxDateTime& d);
+/// The same for the calendar day n.
+int32_t dayOffPosition(const DaysOff& list, DayNumber n);
 
 /// Entries (any position) with dayIndexOf(start) <= e <= dayIndexOf(finish).
 /// Logs under "C01_countDaysOff".

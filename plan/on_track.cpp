@@ -1,6 +1,7 @@
 #include "on_track.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "dates.h"
@@ -10,20 +11,63 @@
 namespace {
 
 // The plan's own day-off test, without its records.
-bool isDayOff(const DaysOff& list, const wxDateTime& d) {
+bool isDayOff(const DaysOff& list, DayNumber d) {
   LogSilence quiet;
   return dayOffPosition(list, d) != 0;
 }
 
-bool inSet(WeekdaySet set, const wxDateTime& d) {
-  return (set & weekdayBit(d.GetWeekDay())) != 0;
+bool inSet(WeekdaySet set, DayNumber d) {
+  return (set & weekdayBit(weekDayOf(d))) != 0;
 }
 
 // A day off added at the end; an empty list gets its placeholder first, as
 // toggleDayOff does, since a mark at position 0 would read as no day off.
-void addDayOff(DaysOff& list, const wxDateTime& d) {
+void addDayOff(DaysOff& list, DayNumber d) {
   if (list.empty()) list.push_back(0);
   list.push_back(dayIndexOf(d));
+}
+
+// dayOffPosition(list, d) != 0 for a list that only grows at its end,
+// answered from a set: the pace search asks it for every day it passes.
+class GrowingDaysOff {
+ public:
+  explicit GrowingDaysOff(const DaysOff& list)
+      : mList(list),
+        mMarked(list.begin() + std::min<size_t>(list.size(), 1), list.end()) {}
+  const DaysOff& list() const { return mList; }
+  // The first match is the answer, so an index equal to the placeholder
+  // at position 0 is never a day off.
+  bool isOff(int32_t index) const {
+    return !mList.empty() && mList.front() != index && mMarked.count(index);
+  }
+  void add(DayNumber d) {
+    addDayOff(mList, d);
+    mMarked.insert(mList.back());
+  }
+
+ private:
+  DaysOff mList;
+  std::unordered_set<int32_t> mMarked;
+};
+
+// mostPagesPerDay(trial) <= pace for the rows PlanRowWalker makes from
+// numbers over rows reading days, the last of them the finish. The pages of
+// a reading day depend only on its place among them, so no date is looked
+// at. A row the formula would take past the last page is the walker's to
+// read, so such a plan is asked of the walker itself.
+template <typename Trial>
+bool keepsToPace(const PlanInput& plan, const PlanNumbers& numbers,
+                 int32_t rows, int32_t pace, Trial trial) {
+  const bool forward = plan.lastPage >= plan.firstPage;
+  int32_t previousTo = plan.firstPage - 1;
+  for (int32_t readingDay = 0; readingDay + 1 < rows; ++readingDay) {
+    const int32_t to = static_cast<int32_t>(
+        (readingDay + 1) * numbers.pagesPerDay + plan.firstPage);
+    if (forward && to > plan.lastPage) return mostPagesPerDay(trial()) <= pace;
+    if (to - previousTo > pace) return false;
+    previousTo = to;
+  }
+  return plan.lastPage - previousTo <= pace;
 }
 
 }  // namespace
@@ -78,8 +122,8 @@ PlanInput replanned(const PlanInput& plan, int32_t page,
 WeekdaySet weeklyDaysOff(const DaysOff& list, const wxDateTime& start,
                          const wxDateTime& finish) {
   WeekdaySet seen = kNoWeekdays, on = kNoWeekdays, off = kNoWeekdays;
-  for (wxDateTime d = start; notAfter(d, finish); d = next(d)) {
-    const WeekdaySet bit = weekdayBit(d.GetWeekDay());
+  for (DayNumber d = dayNumberOf(start); d <= dayNumberOf(finish); ++d) {
+    const WeekdaySet bit = weekdayBit(weekDayOf(d));
     seen |= bit;
     (isDayOff(list, d) ? on : off) |= bit;
   }
@@ -91,7 +135,8 @@ DaysOff withWeeklyDaysOff(const DaysOff& list, const wxDateTime& start,
                           WeekdaySet unmark) {
   DaysOff result = list;
   LogSilence quiet;
-  for (wxDateTime d = start; notAfter(d, finish); d = next(d)) {
+  const DayNumber first = dayNumberOf(start), last = dayNumberOf(finish);
+  for (DayNumber d = first; d <= last; ++d) {
     if (!inSet(unmark, d)) continue;
     // Every copy: a list read from a file may hold one twice.
     for (int32_t at; (at = dayOffPosition(result, d)) != 0;) result[at] = 0;
@@ -101,7 +146,7 @@ DaysOff withWeeklyDaysOff(const DaysOff& list, const wxDateTime& start,
   const size_t kept = std::min<size_t>(result.size(), 2);
   result.erase(std::remove(result.begin() + kept, result.end(), 0),
                result.end());
-  for (wxDateTime d = start; notAfter(d, finish); d = next(d))
+  for (DayNumber d = first; d <= last; ++d)
     if (inSet(mark, d) && dayOffPosition(result, d) == 0) addDayOff(result, d);
   return result;
 }
@@ -120,7 +165,6 @@ PaceFinish finishAtPace(const PlanInput& plan, int32_t pagesPerDay,
   result.finish = wxInvalidDateTime;
   if (pagesPerDay < 1 || maxDays < 1) return result;
   LogSilence quiet;
-  PlanInput trial = plan;
   // Fewer calendar days than pages / pace cannot do: the day rows share
   // out every page, so one of them would hold more than the pace.
   const int64_t pages =
@@ -128,19 +172,66 @@ PaceFinish finishAtPace(const PlanInput& plan, int32_t pagesPerDay,
   const int64_t fewest =
       std::max<int64_t>((pages + pagesPerDay - 1) / pagesPerDay, 1);
   if (fewest > maxDays) return result;
-  // The weekly days off carried past the plan's finish, up to the date tried.
-  for (wxDateTime d = plan.start; planDays(plan.start, d) <= maxDays;
-       d = next(d)) {
-    if (before(plan.finish, d) && inSet(weekly, d) &&
-        dayOffPosition(trial.daysOff, d) == 0)
-      addDayOff(trial.daysOff, d);
-    if (planDays(plan.start, d) < fewest) continue;
+
+  // One walk over the days, each finish tried with what the walk so far
+  // knows: the plan's numbers and rows for a finish on day d are those of
+  // computePlanNumbers and PlanRowWalker, kept up to date day by day.
+  const DayNumber start = dayNumberOf(plan.start);
+  const DayNumber oldFinish = dayNumberOf(plan.finish);
+  const int32_t firstIndex = dayIndexOf(start);
+  // countDaysOff's entries: the plan's, sorted, and the ones added here
+  // (never before the start, so each counts once the walk has passed it).
+  std::vector<int32_t> planEntries = plan.daysOff;
+  std::sort(planEntries.begin(), planEntries.end());
+  const auto fromStart =
+      std::lower_bound(planEntries.begin(), planEntries.end(), firstIndex);
+  int32_t added = 0;
+  bool placeholderAdded = false;
+  GrowingDaysOff daysOff(plan.daysOff);
+  int32_t readingDays = 0;  // reading dates from the start to d
+  int32_t lastIndex = 0;
+  bool lastWasReading = false;
+  for (DayNumber d = start; (d - start).count() + 1 <= maxDays; ++d) {
+    const int32_t index = dayIndexOf(d);
+    // The weekly days off carried past the plan's finish, up to the date tried.
+    if (d > oldFinish && inSet(weekly, d) && !daysOff.isOff(index)) {
+      if (daysOff.list().empty()) placeholderAdded = true;
+      daysOff.add(d);
+      ++added;
+      // Two dates share an index at some year ends: the day before is off
+      // from now on too.
+      if (d > start && lastIndex == index && lastWasReading &&
+          daysOff.isOff(index))
+        --readingDays;
+    }
+    const bool reading = !daysOff.isOff(index);
+    if (reading) ++readingDays;
+    lastIndex = index;
+    lastWasReading = reading;
+    const int64_t days = (d - start).count();
+    if (days + 1 < fewest) continue;
     // The finish is a reading day: it is the day the last page is read.
-    if (dayOffPosition(trial.daysOff, d) != 0) continue;
-    trial.finish = d;
-    if (mostPagesPerDay(trial) <= pagesPerDay) {
-      result.finish = d;
-      result.daysOff = trial.daysOff;
+    if (!reading) continue;
+
+    const int32_t counted =
+        static_cast<int32_t>(
+            std::upper_bound(fromStart, planEntries.end(), index) - fromStart) +
+        added + (placeholderAdded && firstIndex <= 0 && 0 <= index ? 1 : 0);
+    PlanNumbers numbers;
+    numbers.pages = plan.lastPage - plan.firstPage + 1;
+    numbers.readingDays = static_cast<int32_t>(days) + 1 - counted;
+    if (numbers.readingDays == 0) numbers.readingDays = 1;
+    numbers.pagesPerDay =
+        static_cast<double>(numbers.pages) / numbers.readingDays;
+
+    if (keepsToPace(plan, numbers, readingDays, pagesPerDay, [&] {
+          PlanInput trial = plan;
+          trial.finish = dateOfDayNumber(d);
+          trial.daysOff = daysOff.list();
+          return trial;
+        })) {
+      result.finish = dateOfDayNumber(d);
+      result.daysOff = daysOff.list();
       return result;
     }
   }

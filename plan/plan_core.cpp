@@ -46,14 +46,16 @@ PlanRowWalker::PlanRowWalker(const PlanInput& plan, const PlanNumbers& numbers)
     : mPlan(plan),
       mNumbers(numbers),
       mdtDate(plan.start),
+      mDay(dayNumberOf(plan.start)),
+      mFinishDay(dayNumberOf(plan.finish)),
       mintFromPage(plan.firstPage) {}
 
-bool PlanRowWalker::done() const { return !notAfter(mdtDate, mPlan.finish); }
+bool PlanRowWalker::done() const { return mDay > mFinishDay; }
 
 PlanRow PlanRowWalker::take() {
   PlanRow row;
   row.date = mdtDate;
-  row.dayOff = dayOffPosition(mPlan.daysOff, mdtDate) != 0;
+  row.dayOff = dayOffPosition(mPlan.daysOff, mDay) != 0;
   if (!row.dayOff) {
     row.fromPage = mintFromPage;
     row.toPage = static_cast<int32_t>(
@@ -67,7 +69,7 @@ PlanRow PlanRowWalker::take() {
     ++mintReadingDay;
     mintFromPage = row.toPage + 1;
   }
-  mdtDate = next(mdtDate);
+  mdtDate = dateOfDayNumber(++mDay);
   return row;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dates.h"
 #include "days_off.h"
 
 /// Ranges of the book page's first-page and final-page controls.
@@ -69,6 +70,8 @@ class PlanRowWalker {
   const PlanInput& mPlan;
   const PlanNumbers& mNumbers;
   wxDateTime mdtDate;
+  DayNumber mDay;  ///< mdtDate's calendar day, which the stepping works on
+  DayNumber mFinishDay;
   int32_t mintReadingDay = 0;
   int32_t mintFromPage;
 };

@@ -424,3 +424,104 @@ TEST_F(OnTrack, PaceFinishesOfWorkedExamples) {
   EXPECT_EQ(iso(found.finish), "2003-02-14");
   EXPECT_TRUE(isOff(found.daysOff, day(2003, 2, 9)));
 }
+
+namespace {
+
+// The pace search said as plainly as it can be: every finish tried in turn
+// from the start, its rows made by the plan's own arithmetic, the weekly
+// days off carried on as the dates are passed.
+PaceFinish paceByTryingEveryFinish(const PlanInput& plan, int32_t pace,
+                                   WeekdaySet weekly, int32_t maxDays) {
+  PaceFinish result;
+  result.finish = wxInvalidDateTime;
+  PlanInput trial = plan;
+  for (wxDateTime d = plan.start; planDays(plan.start, d) <= maxDays;
+       d = next(d)) {
+    if (before(plan.finish, d) && inSet(weekly, d) &&
+        !isOff(trial.daysOff, d)) {
+      if (trial.daysOff.empty()) trial.daysOff.push_back(0);
+      trial.daysOff.push_back(dayIndexOf(d));
+    }
+    if (isOff(trial.daysOff, d)) continue;
+    trial.finish = d;
+    if (mostPagesPerDay(trial) <= pace) {
+      result.finish = d;
+      result.daysOff = trial.daysOff;
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST_F(OnTrack, PaceSearchFindsWhatTryingEveryFinishFinds) {
+  // Lists as files and year ends make them: the day index of 31 December
+  // 2004 is that of Saturday 1 January 2005, entries repeat or name no date
+  // (1461), and before 2002 the placeholder 0 is itself a date's index.
+  struct Case {
+    const char* what;
+    int32_t first, last;
+    wxDateTime start;
+    int days;
+    DaysOff daysOff;
+  };
+  const int32_t dec20 = idx(2004, 12, 20);
+  const Case cases[] = {
+      {"over the 2004 year end", 1, 120, day(2004, 12, 20), 5, freshDaysOff()},
+      {"1 January 2005 marked",
+       1,
+       120,
+       day(2004, 12, 20),
+       20,
+       {0, 0, idx(2005, 1, 1)}},
+      {"a day listed three times",
+       1,
+       90,
+       day(2004, 12, 20),
+       10,
+       {0, 0, dec20 + 2, dec20 + 2, dec20 + 2}},
+      {"entries naming no date",
+       10,
+       200,
+       day(2005, 12, 20),
+       15,
+       {0, 0, 1461, 1461, idx(2005, 12, 25)}},
+      {"no list at all", 1, 150, day(2001, 12, 20), 3, {}},
+      {"the placeholder's own day",
+       1,
+       60,
+       day(2001, 12, 25),
+       4,
+       {0, 0, idx(2001, 12, 27)}},
+      {"one page", 7, 7, day(2018, 10, 30), 1, freshDaysOff()},
+      {"pages backwards", 50, 10, day(2018, 10, 30), 6, freshDaysOff()},
+      // Sao Paulo's clocks skipped midnight on 4 November 2018.
+      {"over a clock change",
+       1,
+       140,
+       day(2018, 10, 30),
+       7,
+       {0, 0, idx(2018, 11, 4)}},
+  };
+  const int32_t paces[] = {1, 2, 3, 5, 8, 20, 200};
+  const WeekdaySet patterns[] = {kNoWeekdays, kSat,       kSun,
+                                 kWeekend,    kMonWedFri, kEveryDay};
+  for (const Case& c : cases) {
+    PlanInput plan = samplePlan(c.first, c.last, c.start, c.days);
+    plan.daysOff = c.daysOff;
+    for (WeekdaySet weekly : patterns) {
+      for (int32_t pace : paces) {
+        SCOPED_TRACE(std::string(c.what) + ", weekly " +
+                     std::to_string(weekly) + ", pace " + std::to_string(pace));
+        const PaceFinish want = paceByTryingEveryFinish(plan, pace, weekly, 90);
+        const PaceFinish found = finishAtPace(plan, pace, weekly, 90);
+        EXPECT_EQ(iso(found.finish), iso(want.finish));
+        if (want.finish.IsValid()) {
+          EXPECT_EQ(found.finish, want.finish);
+          EXPECT_EQ(found.daysOff, want.daysOff);
+        }
+      }
+    }
+  }
+}
