@@ -48,6 +48,18 @@ void restoreToStartSize(wxFrame* frame, const wxSize& size) {
   });
 }
 
+// Under a window manager the toolkit shows the frame at a placeholder size
+// of a pixel or two before the manager gives it its own, and would lay the
+// notebook out to that: GTK warns of every control with no room. The
+// notebook waits for a real size.
+void ignorePlaceholderSizes(wxFrame* frame) {
+  constexpr int kLeast = 10;
+  frame->Bind(wxEVT_SIZE, [frame](wxSizeEvent& event) {
+    const wxSize client = frame->GetClientSize();
+    event.Skip(client.x >= kLeast && client.y >= kLeast);
+  });
+}
+
 // In a build with the leak checker: the toolkit, loaded with the window
 // library, tears its own lists down before the check that exit runs, which
 // would then see what they held as lost; check while they still hold it.
@@ -112,6 +124,7 @@ bool C01App::OnInit() {
   pFrame->Maximize(true);
   pFrame->Centre(wxBOTH);
   restoreToStartSize(pFrame, wxSize(800, 600));
+  ignorePlaceholderSizes(pFrame);
 
   logMessage(kAppTag, "menu & status\n");
   pFrame->CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");

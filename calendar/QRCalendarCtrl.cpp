@@ -152,8 +152,18 @@ int QRCalendarCtrl::borderWidth() const {
 
 wxSize QRCalendarCtrl::DoGetBestSize() const {
   // The base sizes the calendar in its own font; it is sized again below in
-  // ours, so the base's measuring would be thrown away.
-  if (mblnCreating) return wxSize(1, 1);
+  // ours, so the base's measuring would be thrown away. Only the row above
+  // must fit: the base gives the year box and the grid what the month list
+  // leaves of this, and GTK refuses a negative size with a critical warning.
+  if (mblnCreating) {
+    wxSize rowAbove;
+    for (wxControl* control : {GetMonthControl(), GetYearControl()}) {
+      if (!control) continue;
+      rowAbove.x += control->GetSize().x + kYearGap;
+      rowAbove.y = std::max(rowAbove.y, control->GetSize().y);
+    }
+    return wxSize(rowAbove.x + 1, rowAbove.y + kGridGap + 1);
+  }
   recalcGeometry();
   int width = 7 * mintColWidth;
   int height = 7 * mintRowHeight;
