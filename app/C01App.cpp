@@ -123,8 +123,10 @@ bool C01App::OnInit() {
                        wxSize(800, 600), wxDEFAULT_FRAME_STYLE, "frame");
   pFrame->Maximize(true);
   pFrame->Centre(wxBOTH);
-  restoreToStartSize(pFrame, wxSize(800, 600));
+  // Bound first, so that it runs after the restore: the toolkit calls the
+  // handlers bound last first.
   ignorePlaceholderSizes(pFrame);
+  restoreToStartSize(pFrame, wxSize(800, 600));
 
   logMessage(kAppTag, "menu & status\n");
   pFrame->CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
