@@ -119,6 +119,18 @@ void useSettingsFolder() {
                                      wxCONFIG_USE_LOCAL_FILE));
 }
 
+// Under a window manager the toolkit shows the frame at a placeholder size
+// of a pixel or two before the manager gives it its own, and would lay the
+// notebook out to that: GTK warns of every control with no room. The
+// notebook waits for a real size.
+void ignorePlaceholderSizes(wxFrame* frame) {
+  constexpr int kLeast = 10;
+  frame->Bind(wxEVT_SIZE, [frame](wxSizeEvent& event) {
+    const wxSize client = frame->GetClientSize();
+    event.Skip(client.x >= kLeast && client.y >= kLeast);
+  });
+}
+
 // In a build with the leak checker: the toolkit, loaded with the window
 // library, tears its own lists down before the check that exit runs, which
 // would then see what they held as lost; check while they still hold it.
@@ -184,6 +196,9 @@ bool C01App::OnInit() {
   pFrame->SetIcons(programIcons());
   pFrame->Maximize(true);
   pFrame->Centre(wxBOTH);
+  // Bound first, so that it runs after the restore: the toolkit calls the
+  // handlers bound last first.
+  ignorePlaceholderSizes(pFrame);
   restoreToStartSize(pFrame, wxSize(800, 600));
   pFrame->Bind(wxEVT_CLOSE_WINDOW, &C01App::C01_OnClose, this);
 

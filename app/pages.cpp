@@ -487,11 +487,6 @@ void C01App::C01_buildPages() {
   pPanPlan = new wxScrolledWindow(pNotebook, wxID_ANY, wxDefaultPosition,
                                   wxSize(510, 170), wxVSCROLL, "panel");
   pPanPlan->SetScrollbars(20, 20, 90, 200, 0, 0);
-  // The table is taller than the page, and scrolling it into view when it
-  // takes the focus would push the plan's sentence out of sight.
-  pPanPlan->Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
-    if (event.GetWindow() != pGridPlan) event.Skip();
-  });
   pNotebook->AddPage(pPanPlan, "", false, PAGE_PLAN);
   pNotebook->Bind(wxEVT_CHAR_HOOK, &C01App::C01_OnPageKey, this);
   pPanPlan->SetBackgroundColour(wxColour(0, 0, 255));
@@ -505,6 +500,10 @@ void C01App::C01_buildPages() {
   pGridPlan = new wxGrid(pPanPlan, wxID_ANY, wxPoint(15, 175), wxSize(480, 600),
                          wxWANTS_CHARS, "panel");
   pGridPlan->CreateGrid(10, 3, wxGrid::wxGridSelectCells);
+  // The page scrolls a child that takes the keyboard into view, which would
+  // push the plan's sentence and the table's headings out of sight: the
+  // page never hears of the table's focus.
+  pGridPlan->Bind(wxEVT_CHILD_FOCUS, [](wxChildFocusEvent&) {});
   int horizontal = 0, vertical = 0;
   pGridPlan->GetRowLabelAlignment(&horizontal, &vertical);
   pGridPlan->SetRowLabelAlignment(wxALIGN_RIGHT, vertical);

@@ -152,8 +152,18 @@ int QRCalendarCtrl::borderWidth() const {
 
 wxSize QRCalendarCtrl::DoGetBestSize() const {
   // The base sizes the calendar in its own font; it is sized again below in
-  // ours, so the base's measuring would be thrown away.
-  if (mblnCreating) return wxSize(1, 1);
+  // ours, so the base's measuring would be thrown away. Only the row above
+  // must fit: the base gives the year box and the grid what the month list
+  // leaves of this, and GTK refuses a negative size with a critical warning.
+  if (mblnCreating) {
+    wxSize rowAbove;
+    for (wxControl* control : {GetMonthControl(), GetYearControl()}) {
+      if (!control) continue;
+      rowAbove.x += control->GetSize().x + kYearGap;
+      rowAbove.y = std::max(rowAbove.y, control->GetSize().y);
+    }
+    return wxSize(rowAbove.x + 1, rowAbove.y + kGridGap + 1);
+  }
   recalcGeometry();
   int width = 7 * mintColWidth;
   int height = 7 * mintRowHeight;
@@ -260,9 +270,10 @@ void QRCalendarCtrl::OnPaint(wxPaintEvent&) {
     }
   }
 
-  // Where Space would pick: shown only to the keyboard's user, so a mouse
-  // user still sees the selected day like any other.
-  if (HasFocus()) {
+  // Where Space would pick: shown only to the keyboard's user, once they
+  // move with the keys, so a mouse user still sees the selected day like any
+  // other.
+  if (HasFocus() && mblnKeyMoved) {
     dc.SetPen(wxPen(*wxBLACK, kFocusFrame, wxPENSTYLE_SOLID));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(GetDayRect(current.GetDay()).Deflate(kFocusFrame / 2));
@@ -275,11 +286,12 @@ void QRCalendarCtrl::OnClick(wxMouseEvent& event) {
   switch (HitTest(event.GetPosition(), &date)) {
     case wxCAL_HITTEST_DAY:
       // The keyboard moves the date from here on.
+      mblnKeyMoved = false;
       SetFocus();
       logMessage(kTag, "OnClick a\n");
       SetDate(date);
       logMessage(kTag, "OnClick b\n");
-      pickDate();
+      pickDate(false);
       logMessage(kTag, "OnClick c\n");
       break;
     case wxCAL_HITTEST_HEADER:
@@ -292,14 +304,15 @@ void QRCalendarCtrl::OnClick(wxMouseEvent& event) {
 
 void QRCalendarCtrl::OnIgnoredMouse(wxMouseEvent&) {}
 
-void QRCalendarCtrl::pickDate() {
+void QRCalendarCtrl::pickDate(bool byKeyboard) {
   const wxDateTime picked = GetDate();
   const bool focused = HasFocus();
   if (pDatePanel) pDatePanel->OnDatePicked();
   // A days-off page lays its calendars out again after a pick, each at its
-  // first day and hidden meanwhile, which drops the keyboard: it stays on
-  // the picked day, for the next arrow or Space.
-  if (!same(GetDate(), picked) && pDatePanel &&
+  // first day and hidden meanwhile, which drops the keyboard. A mouse user
+  // sees the calendar as laid out; a keyboard user stays on the picked day,
+  // for the next arrow or Space.
+  if (byKeyboard && !same(GetDate(), picked) && pDatePanel &&
       pDatePanel->GetRole() == ROLE_DAYS_OFF)
     SetDate(picked);
   if (focused && !HasFocus() && IsShownOnScreen()) SetFocus();
@@ -307,7 +320,9 @@ void QRCalendarCtrl::pickDate() {
 }
 
 void QRCalendarCtrl::OnFocusChanged(wxFocusEvent& event) {
-  // The focus frame comes and goes with the keyboard.
+  // The focus frame comes and goes with the keyboard; coming back to the
+  // calendar, it waits for the keys again.
+  if (event.GetEventType() == wxEVT_KILL_FOCUS) mblnKeyMoved = false;
   Refresh();
   event.Skip();
 }
@@ -318,7 +333,7 @@ void QRCalendarCtrl::OnChar(wxKeyEvent& event) {
   if ((key == WXK_SPACE || key == WXK_NUMPAD_SPACE) &&
       event.GetModifiers() == wxMOD_NONE) {
     logMessage(kTag, "OnSpace\n");
-    pickDate();
+    pickDate(true);
     logMessage(kTag, "OnSpace c\n");
     return;
   }
@@ -334,6 +349,7 @@ void QRCalendarCtrl::OnChar(wxKeyEvent& event) {
     return;
   }
   SetDate(target);
+  mblnKeyMoved = true;
   // The toolkit redraws cells by its own geometry, not this control's.
   Refresh();
 }

@@ -2,7 +2,7 @@
 // marked. It is the toolkit's generic calendar with its own painting and
 // handlers: a click on a day, or Space on the highlighted day, goes straight
 // to the owning DatePanel, no calendar event is ever sent, the selected day
-// looks like any other day (framed only while the calendar has the keyboard),
+// looks like any other day (framed only once the keys move it),
 // and every day of the month always has an attribute of its own.
 #pragma once
 
@@ -73,7 +73,7 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   /// What a raised or sunken border adds to each of width and height.
   int borderWidth() const;
   /// Hands the calendar's date to the panel, as a click or Space does.
-  void pickDate();
+  void pickDate(bool byKeyboard);
   /// Moves to target from the month list or year box and wipes the marks.
   void jumpAndReset(const wxDateTime& target);
   void resetAttrs();
@@ -83,8 +83,11 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   wxString mstrWeekdays[7];  ///< abbreviated, Sunday first
   mutable wxCoord mintColWidth = 0;
   mutable wxCoord mintRowHeight = 0;
-  bool mblnCreating = false;  ///< inside the base's Create
+  bool mblnCreating = false;   ///< inside the base's Create
   bool mblnYearTyped = false;  ///< the year box holds typed, uncommitted text
+  /// The keys have moved the date since the calendar took the keyboard: the
+  /// highlighted day is framed.
+  bool mblnKeyMoved = false;
 
   wxDECLARE_EVENT_TABLE();
 };

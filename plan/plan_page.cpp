@@ -75,22 +75,13 @@ wxGridCellAttr* todayAttr(wxGrid* grid) {
   return attr;
 }
 
-// Scrolls the page so that a row of the table is in view. A row that the
-// first screen already shows below the sentence leaves the page unscrolled.
-void showRow(wxScrolledWindow* page, wxGrid* grid, int row) {
-  const wxRect cell = grid->CellToRect(row, 0);
-  // In page coordinates, unscrolled.
-  const wxPoint gridAt = page->CalcUnscrolledPosition(grid->GetPosition());
-  const int top = gridAt.y + grid->GetColLabelSize() + cell.y;
-  const int bottom = top + cell.height;
-  const int visible = page->GetClientSize().y;
-  int unitX = 1, unitY = 1;
-  page->GetScrollPixelsPerUnit(&unitX, &unitY);
-  if (unitY <= 0) return;
-  int y = 0;
-  // Two rows above today's stay in view, for what was read before.
-  if (bottom > visible) y = std::max(0, top - 2 * cell.height) / unitY;
-  page->Scroll(-1, y);
+// What today asks of the reader, for the line under the sentence when its
+// row lies below the page's first screen.
+wxString todaySentence(const PlanRow& day) {
+  const wxString date = formatDate(day.date, "%A %B %d");
+  if (day.dayOff) return "Today, " + date + ": my day off.";
+  return wxString::Format("Today, %s: pages %d to %d.", date, day.fromPage,
+                          day.toPage);
 }
 
 }  // namespace
@@ -127,9 +118,12 @@ void C01App::C01_setPlan() {
   // the scrolled page are placed in view coordinates.
   const wxSize labelSize = text_fit::wrappedSize(pTextPlan, kLabel.GetSize());
   int drop = labelSize.y - kLabel.height;
+  // Every arrival opens at the sentence, whatever the page was scrolled to
+  // and wherever today's row lies.
+  pPanPlan->Scroll(0, 0);
   pTextPlan->SetSize(
       wxRect(pPanPlan->CalcScrolledPosition(kLabel.GetPosition()), labelSize));
-  drop += C01_placeStanding(plan, kLabel.GetBottom() + 1 + drop);
+  const std::vector<PlanRow> days = planRows(plan, numbers);
 
   int todayRow = -1;
   {
@@ -139,7 +133,7 @@ void C01App::C01_setPlan() {
       pGridPlan->DeleteRows(0, pGridPlan->GetNumberRows());
     int row = 0;
     const wxDateTime now = today();
-    for (const PlanRow& day : planRows(plan, numbers)) {
+    for (const PlanRow& day : days) {
       if (row >= pGridPlan->GetNumberRows()) {
         pGridPlan->AppendRows(kRowsPerGroup);
       }
@@ -163,6 +157,32 @@ void C01App::C01_setPlan() {
     }
     fitColumns(pGridPlan);
   }
+  drop += C01_placeStanding(plan, kLabel.GetBottom() + 1 + drop);
+  const int todayTop = kLabel.GetBottom() + 1 + drop;
+  // Today's row as the first screen would show it without the line: when it
+  // lies below, the line says what it says, and the row stays highlighted
+  // where it is.
+  const int todayBottom = kTableTop + drop + pGridPlan->GetColLabelSize() +
+                          (todayRow + 1) * kRowHeight;
+  const bool todayBelow =
+      todayRow >= 0 && todayBottom > pPanPlan->GetClientSize().y;
+  if (pTextToday == nullptr) {
+    pTextToday = new wxStaticText(pPanPlan, wxID_ANY, wxString());
+    pTextToday->SetFont(pTextPlan->GetFont().Bold());
+    pTextToday->SetForegroundColour(pTextPlan->GetForegroundColour());
+  }
+  if (todayBelow) {
+    pTextToday->SetLabelText(todaySentence(days[todayRow]));
+    pTextToday->Show();
+    const wxSize size =
+        text_fit::wrappedSize(pTextToday, wxSize(kLabel.width, 0));
+    pTextToday->SetSize(wxRect(
+        pPanPlan->CalcScrolledPosition(wxPoint(kLabel.x, todayTop)), size));
+    drop += size.y + kStandingGap;
+  } else {
+    pTextToday->Hide();
+  }
+
   const int rows = pGridPlan->GetNumberRows();
   int tableWidth =
       pGridPlan->GetRowLabelSize() + pGridPlan->GetWindowBorderSize().x;
@@ -187,7 +207,6 @@ void C01App::C01_setPlan() {
   const int bottom = instructionsAt.y + instructionsSize.y;
   const wxSize area = pPanPlan->GetVirtualSize();
   if (bottom > area.y) pPanPlan->SetVirtualSize(area.x, bottom);
-  if (todayRow >= 0) showRow(pPanPlan, pGridPlan, todayRow);
   C01_placeChart();
   logMessage(kAppTag, "C01_setPlan 99\n");
 }

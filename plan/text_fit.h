@@ -32,6 +32,18 @@ inline wxSize controlSize(wxWindow* control) {
       dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
   static const auto preferredHeight = reinterpret_cast<Preferred>(
       dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+  using Mapped = int (*)(WXWidget);
+  static const auto mapped =
+      reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+  using Emit = void (*)(void*, const char*, ...);
+  static const auto emit =
+      reinterpret_cast<Emit>(dlsym(RTLD_DEFAULT, "g_signal_emit_by_name"));
+  // Before the window is first shown, GTK measures text in the font the
+  // control was made with, not the one set since: a spin control measured
+  // then is found too narrow once shown, and GTK complains of every control
+  // given less than it needs. Restyled now, it measures in its own font.
+  if (mapped && emit && !mapped(control->GetHandle()))
+    emit(control->GetHandle(), "style-updated");
   if (preferredWidth && preferredHeight) {
     int minimum = 0;
     wxSize natural;

@@ -605,6 +605,10 @@ bool QRNS_PRINT::QRNSP_previewReport(bool* handedOver) {
   frame->Centre(wxBOTH);
   frame->Initialize();
   frame->Show(true);
+  // The main window is disabled while the preview is up; a window manager
+  // may leave a new window behind it, where the keyboard cannot reach it.
+  frame->Raise();
+  frame->SetFocus();
   return true;
 }
 

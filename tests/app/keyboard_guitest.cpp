@@ -439,8 +439,13 @@ TEST_F(KeyboardTest, SpaceOnTheHighlightedDayDoesWhatAClickOnItDoes) {
       after[way] = {app().pDateStart->GetDate(), app().pDateFinish->GetDate(),
                     app().mvecDaysOff, logBoxes(), trace};
       EXPECT_TRUE(focusIn(panel->GetCalendar())) << "the keyboard stays";
-      EXPECT_TRUE(same(panel->GetCalendar()->GetDate(), day))
-          << "and so does the highlight";
+      // A click on a day off lays the calendars out again, the first at the
+      // start's month and day; Space keeps the keyboard's highlight.
+      const wxDateTime highlight = way == 0 && c.page == PAGE_DAYS_OFF
+                                       ? app().pDateStart->GetDate()
+                                       : day;
+      EXPECT_TRUE(same(panel->GetCalendar()->GetDate(), highlight))
+          << formatDate(panel->GetCalendar()->GetDate());
     }
     EXPECT_TRUE(same(after[0].start, after[1].start));
     EXPECT_TRUE(same(after[0].finish, after[1].finish));
@@ -647,6 +652,65 @@ TEST_F(KeyboardTest, TheFocusedCalendarFramesItsHighlightedDayOnly) {
     // Without the keyboard, the highlighted day is like any other.
     press(WXK_TAB);
     EXPECT_LT(countOf(frameOf(day), *wxBLACK), 2);
+  }
+}
+
+// The frame is the keyboard's: a page arrived at, or a click on a day, shows
+// the calendar as a mouse user knows it; the first arrow frames the day.
+TEST_F(KeyboardTest, TheFrameAppearsOnlyOnceTheKeysMoveTheHighlight) {
+  fillBook();
+  const wxDateTime start = addDays(today(), 20);
+  put(app().pDateStart, start);
+  put(app().pDateFinish, addDays(start, 10));
+  struct Case {
+    int page;
+    DatePanel* panel;
+  };
+  const Case cases[] = {
+      {PAGE_START, app().pDateStart},
+      {PAGE_FINISH, app().pDateFinish},
+      {PAGE_DAYS_OFF, app().pDateOff[0]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    QRCalendarCtrl* cal = c.panel->GetCalendar();
+    auto blackOver = [cal](int d) {
+      const wxRect cell = cal->GetDayRect(d);
+      return countOf(
+          settledPixels(wxRect(cal->ClientToScreen(cell.GetTopLeft()),
+                               wxSize(cell.width, 1))),
+          *wxBLACK);
+    };
+    const int half = cal->GetDayRect(1).width / 2;
+    goTo(PAGE_BOOK);
+    goTo(c.page);
+    activate();
+    ASSERT_TRUE(focusIn(cal));
+    EXPECT_LT(blackOver(dayOfMonth(cal->GetDate())), 2) << "on arrival";
+
+    press(WXK_RIGHT);
+    EXPECT_GT(blackOver(dayOfMonth(cal->GetDate())), half) << "after a key";
+
+    // A click on the day after the start: the mouse's pick, no frame.
+    const wxDateTime clicked = addDays(start, 1);
+    cal->SetDate(clicked.GetMonth() == cal->GetDate().GetMonth() ? clicked
+                                                                 : start);
+    if (clicked.GetMonth() != start.GetMonth()) continue;
+    pick(c.panel, clicked);
+    clicks::settle();
+    activate();
+    ASSERT_TRUE(focusIn(cal));
+    EXPECT_LT(blackOver(dayOfMonth(cal->GetDate())), 2) << "after a click";
+    EXPECT_LT(blackOver(dayOfMonth(clicked)), 2) << "after a click";
+    if (c.page == PAGE_DAYS_OFF) {
+      // The calendars laid out again: the first back at the start (which
+      // the start page's click moved).
+      EXPECT_TRUE(same(cal->GetDate(), app().pDateStart->GetDate()))
+          << formatDate(cal->GetDate());
+      EXPECT_NE(app().C01_dayOff(clicked), 0);
+    }
+    press(WXK_LEFT);
+    EXPECT_GT(blackOver(dayOfMonth(cal->GetDate())), half) << "keys again";
   }
 }
 

@@ -231,7 +231,8 @@ TEST_F(Layout, InstructionsStayInPlaceOnAScrolledPage) {
   const int rows = app().pGridPlan->GetNumberRows();
   EXPECT_EQ(first, wxPoint(20, rows * 30 + 281 + drop));
 
-  // Scrolled down, away to another page and back: the plan is laid out again.
+  // Scrolled down, away to another page and back: the plan is laid out
+  // again, and the page opens at its sentence.
   page->Scroll(0, 25);
   harness::flushUi();
   showPage(0);
@@ -239,7 +240,10 @@ TEST_F(Layout, InstructionsStayInPlaceOnAScrolledPage) {
   ASSERT_EQ(app().pNotebook->GetSelection(), 4);
   int x = 0, y = 0;
   page->GetViewStart(&x, &y);
-  ASSERT_GT(y, 0) << "the page kept its scroll position";
+  EXPECT_EQ(y, 0) << "back at the sentence";
+  // Scrolled, the page's controls sit where they did, in page coordinates.
+  page->Scroll(0, 25);
+  harness::flushUi();
   for (wxWindow* w : {(wxWindow*)app().pTextPlan, (wxWindow*)app().pGridPlan,
                       (wxWindow*)app().pTextInstr}) {
     SCOPED_TRACE(w->GetName());

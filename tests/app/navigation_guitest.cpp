@@ -363,3 +363,128 @@ TEST_F(NavigationTest, HeldBackControlsShowWhicheverWayTheirPageComesForward) {
     }
   }
 }
+
+// The plan page opens at its top by every route: the sentence, the line on
+// where the reader stands and the table's headings are in view, and a table
+// that takes the keyboard does not pull the page down to show itself. Today's
+// row is highlighted where it is; when the first screen does not show it, a
+// line under the sentence says today's pages.
+TEST_F(NavigationTest, ThePlanPageOpensAtItsSentenceByEveryRoute) {
+  struct Plan {
+    const char* what;
+    int startIn, dates;  // start from today, dates in the span
+    wxSize frame;
+  };
+  const Plan plans[] = {
+      {"11 dates, from tomorrow", 1, 11, wxSize(800, 600)},
+      {"11 dates, from today", 0, 11, wxSize(800, 600)},
+      {"40 dates, today the 14th", -13, 40, wxSize(800, 600)},
+      {"23 dates, a whole screen", 1, 23, wxSize(1280, 1024)},
+      {"23 dates, today the 14th, a whole screen", -13, 23, wxSize(1280, 1024)},
+  };
+  // Each route starts from the page it names.
+  struct Route {
+    const char* name;
+    int from;
+    std::function<void()> arrive;
+  };
+  wxScrolledWindow* planPage = app().pPanPlan;
+  const Route routes[] = {
+      {"the Action menu", PAGE_BOOK, [this] { go(ID_PAGE_PLAN); }},
+      {"the tab", PAGE_BOOK,
+       [this] {
+         app().pNotebook->SetSelection(PAGE_PLAN);
+         harness::flushUi();
+       }},
+      {"Next", PAGE_DAYS_OFF,
+       [this] {
+         harness::clickButton(app().pPanOff->FindWindow(ID_PAGE_PLAN));
+         harness::flushUi();
+       }},
+      {"Ctrl+Page Down", PAGE_DAYS_OFF,
+       [this] {
+         // As the notebook's key hook gets it, whichever control has the
+         // keyboard.
+         wxKeyEvent key(wxEVT_CHAR_HOOK);
+         key.m_keyCode = WXK_PAGEDOWN;
+         key.m_controlDown = true;
+         key.SetEventObject(app().pNotebook);
+         app().pNotebook->GetEventHandler()->ProcessEvent(key);
+         harness::flushUi();
+       }},
+      {"a refresh, scrolled down", PAGE_PLAN,
+       [this, planPage] {
+         planPage->Scroll(0, 20);
+         harness::flushUi();
+         app().C01_refreshPage();
+         harness::flushUi();
+       }},
+  };
+  app().pFrame->Maximize(false);
+  for (const Plan& plan : plans) {
+    SCOPED_TRACE(plan.what);
+    app().pFrame->SetSize(plan.frame);
+    const wxDateTime start = addDays(today(), plan.startIn);
+    setBook("Emma", 1, 400);
+    setDates(start, addDays(start, plan.dates - 1));
+    const int todayRow = -plan.startIn;
+    for (const Route& route : routes) {
+      SCOPED_TRACE(route.name);
+      app().pNotebook->ChangeSelection(route.from);
+      app().C01_refreshPage();
+      harness::flushUi();
+      route.arrive();
+      ASSERT_EQ(page(), PAGE_PLAN);
+      // The window comes back to the front and hands its focus on.
+      app().pFrame->Raise();
+      for (int i = 0; i < 10; ++i) {
+        wxMilliSleep(25);
+        harness::flushUi();
+      }
+      EXPECT_EQ(planPage->GetViewStart(), wxPoint(0, 0));
+      const int visible = planPage->GetClientSize().y;
+      // Children of the page are placed in view coordinates.
+      auto inView = [visible](wxWindow* w) {
+        return w->GetPosition().y >= 0 && w->GetRect().GetBottom() < visible;
+      };
+      EXPECT_TRUE(inView(app().pTextPlan)) << "the sentence";
+      if (app().pTextStanding && app().pTextStanding->IsShown()) {
+        EXPECT_TRUE(inView(app().pTextStanding)) << "the standing";
+      }
+      wxGrid* grid = app().pGridPlan;
+      EXPECT_GE(grid->GetPosition().y, 0);
+      EXPECT_LT(grid->GetPosition().y + grid->GetColLabelSize(), visible)
+          << "the headings";
+
+      const bool holdsToday = todayRow >= 0 && todayRow < plan.dates;
+      wxStaticText* line = app().pTextToday;
+      if (!holdsToday) {
+        EXPECT_TRUE(line == nullptr || !line->IsShown());
+        continue;
+      }
+      ASSERT_EQ(grid->GetCellValue(todayRow, 0), formatDate(today()));
+      EXPECT_EQ(grid->GetCellFont(todayRow, 1).GetWeight(), wxFONTWEIGHT_BOLD);
+      const int rowBottom = grid->GetPosition().y + grid->GetColLabelSize() +
+                            grid->CellToRect(todayRow, 0).GetBottom();
+      if (rowBottom < visible) {
+        EXPECT_TRUE(line == nullptr || !line->IsShown()) << "row in view";
+      } else {
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->IsShown());
+        EXPECT_TRUE(inView(line)) << "today's line";
+        EXPECT_GT(line->GetPosition().y, app().pTextPlan->GetRect().GetBottom())
+            << "under the sentence";
+        EXPECT_EQ(line->GetLabelText(),
+                  "Today, " + formatDate(today(), "%A %B %d") + ": pages " +
+                      grid->GetCellValue(todayRow, 1) + " to " +
+                      grid->GetCellValue(todayRow, 2) + ".");
+      }
+      if (route.from == PAGE_BOOK && plan.dates == 40)
+        harness::screenshot(app().pFrame, "plan-arrival-40-today.png");
+      if (route.from == PAGE_BOOK && plan.startIn == 1 && plan.dates == 11)
+        harness::screenshot(app().pFrame, "plan-arrival-11.png");
+    }
+  }
+  app().pFrame->SetSize(800, 600);
+  app().pNotebook->ChangeSelection(PAGE_BOOK);
+}

@@ -251,7 +251,7 @@ TEST_F(OnTrack, PaceSetsTheEarliestFinishThatKeepsEveryDayWithinIt) {
   EXPECT_EQ(readingDays, 11);
 }
 
-TEST_F(OnTrack, TodaysRowIsBoldAndInViewAndF1InADialogOpensTheHelpPage) {
+TEST_F(OnTrack, TodaysRowIsBoldItsPagesInViewAndF1InADialogOpensTheHelpPage) {
   const wxDateTime now = today();
   enter(1, 600, addDays(now, -40), addDays(now, 19));
   showPlan();
@@ -262,13 +262,15 @@ TEST_F(OnTrack, TodaysRowIsBoldAndInViewAndF1InADialogOpensTheHelpPage) {
   EXPECT_NE(grid->GetCellFont(todayRow + 1, 1).GetWeight(), wxFONTWEIGHT_BOLD);
   EXPECT_NE(grid->GetCellBackgroundColour(todayRow, 0),
             grid->GetCellBackgroundColour(todayRow + 1, 0));
-  // The row lies within the page's visible part.
-  const wxRect cell = grid->CellToRect(todayRow, 0);
-  const wxPoint onPage =
-      app().pPanPlan->ScreenToClient(grid->GetGridWindow()->ClientToScreen(
-          grid->CalcScrolledPosition(cell.GetTopLeft())));
-  EXPECT_GE(onPage.y, 0);
-  EXPECT_LE(onPage.y + cell.height, app().pPanPlan->GetClientSize().y);
+  // The row lies below the page's first screen, which stays at the
+  // sentence: a line under the sentence says today's pages instead.
+  EXPECT_EQ(app().pPanPlan->GetViewStart(), wxPoint(0, 0));
+  ASSERT_NE(app().pTextToday, nullptr);
+  EXPECT_TRUE(app().pTextToday->IsShown());
+  EXPECT_EQ(app().pTextToday->GetLabelText(),
+            "Today, " + formatDate(now, "%A %B %d") + ": pages " +
+                grid->GetCellValue(todayRow, 1) + " to " +
+                grid->GetCellValue(todayRow, 2) + ".");
   harness::screenshot(app().pFrame, "on-track-today.png");
 
   // F1 in the pace dialog: the help opens at Staying on track and the plan
