@@ -374,6 +374,24 @@ void layOut(std::vector<Placed> placed) {
   }
 }
 
+// Room kept right of and below a page's last controls when it scrolls.
+constexpr int kPageMargin = 10;
+
+// A page scrolls as far as its controls reach, so that a window too small
+// for them (a window manager's title bar and borders, large text, a small
+// screen) still shows every one whole; where they fit it does not scroll.
+void fitScrollArea(wxWindow* window) {
+  auto* page = dynamic_cast<wxScrolledWindow*>(window);
+  if (page == nullptr) return;
+  wxRect reach;
+  // Held-back controls count too: they show once the page comes forward.
+  for (wxWindow* child : page->GetChildren())
+    reach.Union(wxRect(page->CalcUnscrolledPosition(child->GetPosition()),
+                       child->GetSize()));
+  page->SetVirtualSize(reach.GetRight() + 1 + kPageMargin,
+                       reach.GetBottom() + 1 + kPageMargin);
+}
+
 // Grows every control of a page to the room it needs and pushes what lies
 // below or to the right of it further away, so that no control covers
 // another. Gaps of up to 10 pixels between controls are kept; larger ones
@@ -385,6 +403,7 @@ void fitPage(std::vector<Placed> placed) {
     changed = changed || p.size != p.window->GetSize();
   }
   if (changed) layOut(placed);
+  if (!placed.empty()) fitScrollArea(placed.front().window->GetParent());
 }
 
 using Places = std::shared_ptr<const std::vector<Placed>>;
@@ -464,8 +483,13 @@ void C01App::C01_buildPages() {
   for (size_t number = 0; number < std::size(pages); ++number) {
     const PageLayout& layout = pages[number];
     logMessage(kAppTag, "%s", layout.record);
-    auto* page = new wxPanel(pNotebook, wxID_ANY, wxPoint(0, 0), mszClient,
-                             wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    // Made without the notebook's size: GTK would take the size a scrolled
+    // window is made with as the least it needs, leaving the notebook no
+    // room for its tabs. The notebook gives each page its room.
+    auto* page = new wxScrolledWindow(pNotebook, wxID_ANY, wxPoint(0, 0),
+                                      wxDefaultSize,
+                                      wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    page->SetScrollRate(kPageMargin, kPageMargin);
     this->*layout.member = page;
     if (number == PAGE_BOOK) {
       addFirstPage(pNotebook, page);

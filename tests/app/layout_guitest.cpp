@@ -273,3 +273,52 @@ TEST_F(Layout, DISABLED_PagesAtTheStartSize) {
   harness::flushUi();
   harness::screenshot(app().pFrame, "layout-5-plan-scrolled.png");
 }
+
+// A window manager's title bar and borders leave the 800 x 600 window 798 x
+// 575 of its own (openbox), less than the pages were drawn for: every
+// control of every page is still whole, on the first screen or once the page
+// is scrolled to its end.
+TEST_F(Layout, EveryControlIsWholeInAWindowWithDecorations) {
+  enterLongPlan();
+  app().pFrame->Maximize(false);
+  // Without a window manager the frame is all window.
+  app().pFrame->SetSize(798, 575);
+  harness::flushUi();
+  const char* names[] = {"book", "start", "finish", "off"};
+  for (int number = PAGE_BOOK; number <= PAGE_DAYS_OFF; ++number) {
+    SCOPED_TRACE(names[number]);
+    if (number == PAGE_DAYS_OFF) app().C01_setDaysOffPanel();
+    showPage(number);
+    wxWindow* page = app().pNotebook->GetPage(number);
+    // A page that cannot show everything at once must scroll.
+    auto* scrolled = dynamic_cast<wxScrolledWindow*>(page);
+    const wxRect client(page->GetClientSize());
+    // Arriving shows the page from its top, where its heading is.
+    if (scrolled) {
+      EXPECT_EQ(scrolled->GetViewStart(), wxPoint(0, 0));
+      scrolled->Scroll(0, 0);
+    }
+    harness::flushUi();
+    harness::screenshot(app().pFrame, wxString::Format("decorated-%d-%s.png",
+                                                       number, names[number]));
+    std::vector<wxWindow*> cut;
+    for (wxWindow* child : page->GetChildren())
+      if (child->IsShown() && !client.Contains(child->GetRect()))
+        cut.push_back(child);
+    if (cut.empty()) continue;
+    ASSERT_NE(scrolled, nullptr) << cut.size() << " controls cut, no scrolling";
+    scrolled->Scroll(1000, 1000);
+    harness::flushUi();
+    for (wxWindow* child : cut)
+      EXPECT_TRUE(client.Contains(child->GetRect()))
+          << child->GetClassInfo()->GetClassName() << " " << child->GetLabel()
+          << " at " << child->GetRect().y << "+" << child->GetRect().height
+          << " in " << client.height;
+    harness::screenshot(app().pFrame,
+                        wxString::Format("decorated-%d-%s-scrolled.png", number,
+                                         names[number]));
+    scrolled->Scroll(0, 0);
+  }
+  app().pFrame->SetSize(800, 600);
+  harness::flushUi();
+}
