@@ -417,13 +417,12 @@ std::vector<std::pair<wxWindow*, wxPoint>> lastRow(
 // for) and there is room above it; never higher than 10 pixels below the
 // other controls, and never above where the layout put it otherwise.
 void liftLastRow(const std::vector<Placed>& placed,
-                 std::vector<std::pair<wxWindow*, wxPoint>>& row) {
+                 const std::vector<std::pair<wxWindow*, wxPoint>>& row) {
   if (row.empty() || row.size() == placed.size()) return;
   auto* page = dynamic_cast<wxScrolledWindow*>(row.front().first->GetParent());
   if (page == nullptr) return;
   int top = INT_MAX, bottom = 0, above = 0;
-  for (auto& [window, laid] : row) {
-    laid = page->CalcUnscrolledPosition(window->GetPosition());
+  for (const auto& [window, laid] : row) {
     top = std::min(top, laid.y);
     bottom = std::max(bottom, laid.y + window->GetSize().y);
   }
@@ -440,14 +439,14 @@ void liftLastRow(const std::vector<Placed>& placed,
                             child->GetSize().y);
   }
   const int overflow = bottom + kPageMargin - page->GetClientSize().y;
-  const int lift = std::min(overflow, top - above - kPageMargin);
-  if (lift <= 0) return;
+  const int lift = std::max(0, std::min(overflow, top - above - kPageMargin));
+  // Moved only when it must: a button moved back and forth is left drawn
+  // where it was.
   for (const auto& [window, laid] : row) {
-    window->Move(page->CalcScrolledPosition(laid - wxSize(0, lift)));
-    // GTK leaves part of a moved button drawn where it was.
-    window->Refresh();
+    const wxPoint target = laid - wxSize(0, lift);
+    if (page->CalcUnscrolledPosition(window->GetPosition()) != target)
+      window->Move(page->CalcScrolledPosition(target));
   }
-  page->Refresh();
 }
 
 // Where the layout put each page's last row, before any lift.
@@ -458,27 +457,34 @@ void fitPage(std::vector<Placed> placed) {
   auto* page =
       dynamic_cast<wxScrolledWindow*>(placed.front().window->GetParent());
   auto row = lastRow(placed);
-  // The last row goes back where the layout put it first, so that a taller
-  // window gives it its place again.
-  if (page)
-    for (const auto& entry : row)
-      if (const auto found = laidOut.find(entry.first); found != laidOut.end())
-        entry.first->Move(page->CalcScrolledPosition(found->second));
   bool changed = false;
   for (Placed& p : placed) {
     p.size = neededSize(p.window, p.place.GetSize());
     changed = changed || p.size != p.window->GetSize();
   }
-  if (changed) layOut(placed);
+  if (changed) {
+    // The last row goes back where the layout put it before it is laid out
+    // again.
+    if (page)
+      for (const auto& entry : row)
+        if (const auto found = laidOut.find(entry.first);
+            found != laidOut.end())
+          entry.first->Move(page->CalcScrolledPosition(found->second));
+    layOut(placed);
+  }
   if (page == nullptr) return;
-  for (const auto& entry : row) {
-    wxWindow* window = entry.first;
-    if (laidOut.find(window) == laidOut.end())
-      window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+  for (auto& [window, laid] : row) {
+    const auto found = laidOut.find(window);
+    if (found == laidOut.end()) {
+      wxWindow* button = window;
+      button->Bind(wxEVT_DESTROY, [button](wxWindowDestroyEvent& event) {
         event.Skip();
-        laidOut.erase(window);
+        laidOut.erase(button);
       });
-    laidOut[window] = page->CalcUnscrolledPosition(window->GetPosition());
+    }
+    if (found == laidOut.end() || changed)
+      laidOut[window] = page->CalcUnscrolledPosition(window->GetPosition());
+    laid = laidOut[window];
   }
   liftLastRow(placed, row);
   fitScrollArea(page);
