@@ -5,6 +5,7 @@
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -151,6 +152,12 @@ void C01App::C01_focusPage(int page) {
   showHeldBack(pNotebook->GetPage(page));
   const std::vector<wxWindow*> stops = C01_tabStops(page);
   if (!stops.empty()) stops.front()->SetFocus();
+  // A page too big for the window shows its heading first, whatever the
+  // focus scrolled into view. The plan page has its own arrival.
+  if (page != PAGE_PLAN)
+    if (auto* scrolled =
+            dynamic_cast<wxScrolledWindow*>(pNotebook->GetPage(page)))
+      scrolled->Scroll(0, 0);
 }
 
 std::vector<wxWindow*> C01App::C01_tabStops(int page) const {

@@ -14,13 +14,17 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "C01App.h"
 #include "DatePanel.h"
+#include "QRCalendarCtrl.h"
 #include "held_back.h"
 #include "log.h"
 #include "plan_limits.h"
@@ -374,17 +378,116 @@ void layOut(std::vector<Placed> placed) {
   }
 }
 
+// Room kept right of and below a page's last controls when it scrolls.
+constexpr int kPageMargin = 10;
+
+// A page scrolls as far as its controls reach, so that a window too small
+// for them (a window manager's title bar and borders, large text, a small
+// screen) still shows every one whole; where they fit it does not scroll.
+void fitScrollArea(wxWindow* window) {
+  auto* page = dynamic_cast<wxScrolledWindow*>(window);
+  if (page == nullptr) return;
+  wxRect reach;
+  // Held-back controls count too: they show once the page comes forward.
+  for (wxWindow* child : page->GetChildren())
+    reach.Union(wxRect(page->CalcUnscrolledPosition(child->GetPosition()),
+                       child->GetSize()));
+  page->SetVirtualSize(reach.GetRight() + 1 + kPageMargin,
+                       reach.GetBottom() + 1 + kPageMargin);
+}
+
 // Grows every control of a page to the room it needs and pushes what lies
 // below or to the right of it further away, so that no control covers
 // another. Gaps of up to 10 pixels between controls are kept; larger ones
 // take up the growth first. The order on the page stays.
+// The controls of a page's last row (its Back and Next), where its layout
+// put them before any were lifted.
+std::vector<std::pair<wxWindow*, wxPoint>> lastRow(
+    const std::vector<Placed>& placed) {
+  std::vector<std::pair<wxWindow*, wxPoint>> row;
+  int lowest = -1;
+  for (const Placed& p : placed) lowest = std::max(lowest, p.place.y);
+  for (const Placed& p : placed)
+    if (p.place.y == lowest) row.emplace_back(p.window, wxDefaultPosition);
+  return row;
+}
+
+// Lifts a page's last row into the window where the window is too short for
+// it (a window manager's title bar and borders take what the page was drawn
+// for) and there is room above it; never higher than 10 pixels below the
+// other controls, and never above where the layout put it otherwise.
+void liftLastRow(const std::vector<Placed>& placed,
+                 const std::vector<std::pair<wxWindow*, wxPoint>>& row) {
+  if (row.empty() || row.size() == placed.size()) return;
+  auto* page = dynamic_cast<wxScrolledWindow*>(row.front().first->GetParent());
+  if (page == nullptr) return;
+  int top = INT_MAX, bottom = 0, above = 0;
+  for (const auto& [window, laid] : row) {
+    top = std::min(top, laid.y);
+    bottom = std::max(bottom, laid.y + window->GetSize().y);
+  }
+  for (wxWindow* child : page->GetChildren()) {
+    if (!child->IsShown()) continue;
+    // A date panel for a month the plan does not reach shows nothing.
+    if (auto* panel = dynamic_cast<DatePanel*>(child))
+      if (!panel->GetCalendar()->IsShown()) continue;
+    bool inRow = false;
+    for (const auto& entry : row) inRow = inRow || entry.first == child;
+    if (inRow) continue;
+    above =
+        std::max(above, page->CalcUnscrolledPosition(child->GetPosition()).y +
+                            child->GetSize().y);
+  }
+  const int overflow = bottom + kPageMargin - page->GetClientSize().y;
+  const int lift = std::max(0, std::min(overflow, top - above - kPageMargin));
+  // Moved only when it must: a button moved back and forth is left drawn
+  // where it was.
+  for (const auto& [window, laid] : row) {
+    const wxPoint target = laid - wxSize(0, lift);
+    if (page->CalcUnscrolledPosition(window->GetPosition()) != target)
+      window->Move(page->CalcScrolledPosition(target));
+  }
+}
+
+// Where the layout put each page's last row, before any lift.
+std::map<wxWindow*, wxPoint> laidOut;
+
 void fitPage(std::vector<Placed> placed) {
+  if (placed.empty()) return;
+  auto* page =
+      dynamic_cast<wxScrolledWindow*>(placed.front().window->GetParent());
+  auto row = lastRow(placed);
   bool changed = false;
   for (Placed& p : placed) {
     p.size = neededSize(p.window, p.place.GetSize());
     changed = changed || p.size != p.window->GetSize();
   }
-  if (changed) layOut(placed);
+  if (changed) {
+    // The last row goes back where the layout put it before it is laid out
+    // again.
+    if (page)
+      for (const auto& entry : row)
+        if (const auto found = laidOut.find(entry.first);
+            found != laidOut.end())
+          entry.first->Move(page->CalcScrolledPosition(found->second));
+    layOut(placed);
+  }
+  if (page == nullptr) return;
+  for (auto& [window, laid] : row) {
+    const auto found = laidOut.find(window);
+    if (found == laidOut.end()) {
+      wxWindow* button = window;
+      button->Bind(wxEVT_DESTROY, [button](wxWindowDestroyEvent& event) {
+        event.Skip();
+        laidOut.erase(button);
+      });
+    }
+    if (found == laidOut.end() || changed)
+      laidOut[window] = page->CalcUnscrolledPosition(window->GetPosition());
+    laid = laidOut[window];
+  }
+  liftLastRow(placed, row);
+  fitScrollArea(page);
 }
 
 using Places = std::shared_ptr<const std::vector<Placed>>;
@@ -397,7 +500,12 @@ using Places = std::shared_ptr<const std::vector<Placed>>;
 void fitWhenShown(wxNotebook* notebook, wxWindow* page, Places places) {
   notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
                  [notebook, page, places](wxBookCtrlEvent& event) {
-                   if (notebook->GetCurrentPage() == page) fitPage(*places);
+                   if (notebook->GetCurrentPage() == page) {
+                     fitPage(*places);
+                     // Again once the arrival has shown the controls the
+                     // plan needs (the days-off page's calendars).
+                     page->CallAfter([places] { fitPage(*places); });
+                   }
                    event.Skip();
                  });
   auto painted = std::make_shared<bool>(false);
@@ -405,6 +513,11 @@ void fitWhenShown(wxNotebook* notebook, wxWindow* page, Places places) {
     event.Skip();
     if (*painted) return;
     *painted = true;
+    page->CallAfter([places] { fitPage(*places); });
+  });
+  // A window made shorter or taller moves the last row with it.
+  page->Bind(wxEVT_SIZE, [page, places](wxSizeEvent& event) {
+    event.Skip();
     page->CallAfter([places] { fitPage(*places); });
   });
 }
@@ -464,8 +577,13 @@ void C01App::C01_buildPages() {
   for (size_t number = 0; number < std::size(pages); ++number) {
     const PageLayout& layout = pages[number];
     logMessage(kAppTag, "%s", layout.record);
-    auto* page = new wxPanel(pNotebook, wxID_ANY, wxPoint(0, 0), mszClient,
+    // Made without the notebook's size: GTK would take the size a scrolled
+    // window is made with as the least it needs, leaving the notebook no
+    // room for its tabs. The notebook gives each page its room.
+    auto* page =
+        new wxScrolledWindow(pNotebook, wxID_ANY, wxPoint(0, 0), wxDefaultSize,
                              wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    page->SetScrollRate(kPageMargin, kPageMargin);
     this->*layout.member = page;
     if (number == PAGE_BOOK) {
       addFirstPage(pNotebook, page);

@@ -23,6 +23,9 @@ class ProgressChart : public wxPanel {
   void relayout();
   /// The geometry last laid out, for tests.
   const ChartGeometry& drawn() const { return mDrawn; }
+  // A picture: a panel with no children would otherwise be a stop of Tab.
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
 
  private:
   void onPaint(wxPaintEvent& event);

@@ -273,3 +273,81 @@ TEST_F(Layout, DISABLED_PagesAtTheStartSize) {
   harness::flushUi();
   harness::screenshot(app().pFrame, "layout-5-plan-scrolled.png");
 }
+
+// A window manager's title bar and borders leave the 800 x 600 window 798 x
+// 575 of its own (openbox), less than the pages were drawn for: every
+// control of every page is still whole on arrival. A page that cannot fit
+// (the days-off page with four calendars, a small screen) scrolls, and each
+// control is whole once scrolled to.
+TEST_F(Layout, EveryControlIsWholeInAWindowWithDecorations) {
+  app().pFrame->Maximize(false);
+  struct Case {
+    wxSize frame;   // without a window manager the frame is all window
+    bool longPlan;  // four calendars of days off
+    bool wholeOnArrival;
+  };
+  const Case cases[] = {{{798, 575}, false, true},
+                        {{798, 575}, true, false},
+                        {{798, 430}, true, false}};
+  const char* names[] = {"book", "start", "finish", "off"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame.y);
+    SCOPED_TRACE(c.longPlan ? "long plan" : "new plan");
+    if (c.longPlan) enterLongPlan();
+    app().pFrame->SetSize(c.frame);
+    harness::flushUi();
+    for (int number = PAGE_BOOK; number <= PAGE_DAYS_OFF; ++number) {
+      SCOPED_TRACE(names[number]);
+      if (number == PAGE_DAYS_OFF) app().C01_setDaysOffPanel();
+      showPage(number);
+      wxWindow* page = app().pNotebook->GetPage(number);
+      auto* scrolled = dynamic_cast<wxScrolledWindow*>(page);
+      const wxRect client(page->GetClientSize());
+      // Arriving shows the page from its top, where its heading is.
+      if (scrolled) {
+        EXPECT_EQ(scrolled->GetViewStart(), wxPoint(0, 0));
+      }
+      harness::screenshot(
+          app().pFrame, wxString::Format("decorated-%d-%d-%d-%s.png", c.frame.y,
+                                         c.longPlan, number, names[number]));
+      std::vector<wxWindow*> cut;
+      for (wxWindow* child : page->GetChildren())
+        if (child->IsShown() && !client.Contains(child->GetRect()))
+          cut.push_back(child);
+      if (c.wholeOnArrival) {
+        for (wxWindow* child : cut) {
+          ADD_FAILURE() << child->GetClassInfo()->GetClassName() << " "
+                        << child->GetLabel() << " at " << child->GetRect().y
+                        << "+" << child->GetRect().height << " in "
+                        << client.height;
+        }
+      }
+      if (cut.empty()) continue;
+      ASSERT_NE(scrolled, nullptr)
+          << cut.size() << " controls cut, no scrolling";
+      int unitX = 0, unitY = 0;
+      scrolled->GetScrollPixelsPerUnit(&unitX, &unitY);
+      ASSERT_GT(unitY, 0) << "the page does not scroll";
+      for (wxWindow* child : cut) {
+        const wxRect rect(
+            scrolled->CalcUnscrolledPosition(child->GetPosition()),
+            child->GetSize());
+        scrolled->Scroll(
+            0, std::max(0, (rect.GetBottom() + 1 - client.height + unitY - 1) /
+                               unitY));
+        harness::flushUi();
+        EXPECT_TRUE(client.Contains(child->GetRect()))
+            << child->GetClassInfo()->GetClassName() << " " << child->GetLabel()
+            << " at " << child->GetRect().y << "+" << child->GetRect().height
+            << " in " << client.height;
+      }
+      harness::screenshot(
+          app().pFrame,
+          wxString::Format("decorated-%d-%d-%d-%s-scrolled.png", c.frame.y,
+                           c.longPlan, number, names[number]));
+      scrolled->Scroll(0, 0);
+    }
+  }
+  app().pFrame->SetSize(800, 600);
+  harness::flushUi();
+}
