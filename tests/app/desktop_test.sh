@@ -6,20 +6,9 @@ set -u
 binary=$1
 data=$2
 . "$(dirname "$0")/window_sandbox.sh"
-root=$(make_sandbox desktop "$data")
-wm=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  rm -rf "$root"
-}
-trap cleanup EXIT
+sandbox_with_window_manager desktop "$data"
 fail() { echo "$*"; exit 1; }
 cd "$root/work"
-HOME="$root" openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-sleep 1
 # The settings an earlier version left in the home folder.
 printf 'Kept=from the old file\n' >"$root/.velisto"
 HOME="$root" XDG_CONFIG_HOME="$root/config-home" "$binary" >stdout.txt 2>stderr.txt &

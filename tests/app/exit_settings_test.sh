@@ -8,19 +8,8 @@ set -u
 binary=$(readlink -f "$1")
 data=$2
 . "$(dirname "$0")/window_sandbox.sh"
-root=$(make_sandbox settings "$data")
-wm=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  rm -rf "$root"
-}
-trap cleanup EXIT
+sandbox_with_window_manager settings "$data"
 export HOME="$root" XDG_CONFIG_HOME="$root/.config"
-HOME="$root" openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-sleep 1
 
 # The settings file, where this toolkit keeps it for this program.
 settings_file() {

@@ -7,19 +7,8 @@ set -u
 binary=$1
 data=$2
 . "$(dirname "$0")/window_sandbox.sh"
-root=$(make_sandbox preview "$data")
-wm=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  rm -rf "$root"
-}
-trap cleanup EXIT
+sandbox_with_window_manager preview "$data"
 cd "$root/work"
-HOME="$root" openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-sleep 1
 HOME="$root" "$binary" >stdout.txt 2>stderr.txt &
 pid=$!
 window=$(wait_for_window)

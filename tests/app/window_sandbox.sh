@@ -48,3 +48,21 @@ end_with_alt_x() {
   [ $status -eq 0 ] || { echo "exit status $status"; return 1; }
 }
 
+
+# sandbox_with_window_manager NAME DATA: sets root to a new sandbox and starts
+# openbox (wm) for it; at exit the program whose id is in pid, the window
+# manager and the sandbox go.
+sandbox_with_window_manager() {
+  root=$(make_sandbox "$1" "$2")
+  pid=""
+  trap end_sandbox EXIT
+  HOME="$root" openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+}
+
+end_sandbox() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  [ -n "${root:-}" ] && rm -rf "$root"
+}
