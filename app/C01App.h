@@ -220,11 +220,11 @@ class C01App : public wxApp {
   wxTextCtrl* pTextTitle = nullptr;
   wxSpinCtrl* pSpinFirst = nullptr;
   wxSpinCtrl* pSpinLast = nullptr;
-  wxStaticText* pTextPlan = nullptr;   ///< the plan sentence
-  wxStaticText* pTextInstr = nullptr;  ///< print, save or start anew
+  wxStaticText* pTextPlan = nullptr;      ///< the plan sentence
+  wxStaticText* pTextInstr = nullptr;     ///< print, save or start anew
   wxStaticText* pTextStanding = nullptr;  ///< ahead or behind the plan
   wxStaticText* pTextToday = nullptr;  ///< today's pages, its row out of view
-  ProgressChart* pChart = nullptr;        ///< beside the table
+  ProgressChart* pChart = nullptr;     ///< beside the table
   wxGrid* pGridPlan = nullptr;
   DatePanel* pDateStart = nullptr;
   DatePanel* pDateFinish = nullptr;

@@ -13,8 +13,8 @@
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "date_checks.h"
-#include "held_back.h"
 #include "dates.h"
+#include "held_back.h"
 #include "log.h"
 
 namespace {
