@@ -75,6 +75,28 @@ wxGridCellAttr* todayAttr(wxGrid* grid) {
   return attr;
 }
 
+// A bold line of the sentence's colour under the sentence, at top in page
+// coordinates, made on first use; hidden when text is empty. The height it
+// takes with the gap below it, 0 when hidden.
+int placeLine(wxScrolledWindow* page, wxStaticText* sentence,
+              wxStaticText*& line, const wxString& text, int top) {
+  if (line == nullptr) {
+    line = new wxStaticText(page, wxID_ANY, wxString());
+    line->SetFont(sentence->GetFont().Bold());
+    line->SetForegroundColour(sentence->GetForegroundColour());
+  }
+  if (text.empty()) {
+    line->Hide();
+    return 0;
+  }
+  line->SetLabelText(text);
+  line->Show();
+  const wxSize size = text_fit::wrappedSize(line, wxSize(kLabel.width, 0));
+  line->SetSize(
+      wxRect(page->CalcScrolledPosition(wxPoint(kLabel.x, top)), size));
+  return size.y + kStandingGap;
+}
+
 // What today asks of the reader, for the line under the sentence when its
 // row lies below the page's first screen.
 wxString todaySentence(const PlanRow& day) {
@@ -166,22 +188,9 @@ void C01App::C01_setPlan() {
                           (todayRow + 1) * kRowHeight;
   const bool todayBelow =
       todayRow >= 0 && todayBottom > pPanPlan->GetClientSize().y;
-  if (pTextToday == nullptr) {
-    pTextToday = new wxStaticText(pPanPlan, wxID_ANY, wxString());
-    pTextToday->SetFont(pTextPlan->GetFont().Bold());
-    pTextToday->SetForegroundColour(pTextPlan->GetForegroundColour());
-  }
-  if (todayBelow) {
-    pTextToday->SetLabelText(todaySentence(days[todayRow]));
-    pTextToday->Show();
-    const wxSize size =
-        text_fit::wrappedSize(pTextToday, wxSize(kLabel.width, 0));
-    pTextToday->SetSize(wxRect(
-        pPanPlan->CalcScrolledPosition(wxPoint(kLabel.x, todayTop)), size));
-    drop += size.y + kStandingGap;
-  } else {
-    pTextToday->Hide();
-  }
+  drop += placeLine(pPanPlan, pTextPlan, pTextToday,
+                    todayBelow ? todaySentence(days[todayRow]) : wxString(),
+                    todayTop);
 
   const int rows = pGridPlan->GetNumberRows();
   int tableWidth =
@@ -218,23 +227,8 @@ int C01App::C01_placeStanding(const PlanInput& plan, int top) {
   if (pChart != nullptr) pChart->setChart(plan, log, today());
   const wxString sentence =
       problem.empty() ? standingSentence(standingOf(plan, log)) : problem;
-  if (pTextStanding == nullptr) {
-    pTextStanding = new wxStaticText(pPanPlan, wxID_ANY, wxString());
-    pTextStanding->SetFont(pTextPlan->GetFont().Bold());
-    pTextStanding->SetForegroundColour(pTextPlan->GetForegroundColour());
-  }
   // Nothing logged: the page is laid out as it always was.
-  if (sentence.empty()) {
-    pTextStanding->Hide();
-    return 0;
-  }
-  pTextStanding->SetLabelText(sentence);
-  pTextStanding->Show();
-  const wxSize size =
-      text_fit::wrappedSize(pTextStanding, wxSize(kLabel.width, 0));
-  pTextStanding->SetSize(
-      wxRect(pPanPlan->CalcScrolledPosition(wxPoint(kLabel.x, top)), size));
-  return size.y + kStandingGap;
+  return placeLine(pPanPlan, pTextPlan, pTextStanding, sentence, top);
 }
 
 void C01App::C01_placeChart() {
