@@ -27,12 +27,7 @@ sleep 0.5
 xdotool mousemove --window "$window" 200 200
 sleep 0.2
 xdotool key --clearmodifiers F1
-help=""
-for _ in $(seq 1 50); do
-  help=$(xdotool search --onlyvisible --name '^Help' 2>/dev/null | head -n 1)
-  [ -n "$help" ] && break
-  sleep 0.1
-done
+help=$(wait_for_help)
 [ -n "$help" ] || { echo "no help window"; kill $pid; exit 1; }
 # Out from under the pointer, which the keyboard follows with no window
 # manager.

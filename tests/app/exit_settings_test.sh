@@ -33,12 +33,7 @@ open_help() {
   xdotool windowactivate --sync "$window"
   sleep 0.3
   xdotool key --clearmodifiers F1
-  help=""
-  for _ in $(seq 1 50); do
-    help=$(xdotool search --onlyvisible --name '^Help' 2>/dev/null | head -n 1)
-    [ -n "$help" ] && break
-    sleep 0.1
-  done
+  help=$(wait_for_help)
   [ -n "$help" ] || { echo "no help window"; exit 1; }
   sleep 0.5
 }

@@ -66,3 +66,15 @@ end_sandbox() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   [ -n "${root:-}" ] && rm -rf "$root"
 }
+
+# wait_for_help: prints the id of the visible help window, or nothing after
+# five seconds.
+wait_for_help() {
+  local help=""
+  for _ in $(seq 1 50); do
+    help=$(xdotool search --onlyvisible --name '^Help' 2>/dev/null | head -n 1)
+    [ -n "$help" ] && break
+    sleep 0.1
+  done
+  echo "$help"
+}
