@@ -127,6 +127,9 @@ class C01App : public wxApp {
   /// Print, Preview and the exports, in every menu that carries them.
   void C01_enablePrinting(bool enable);
   void C01_buildPages();
+  /// Puts a title read from a file in the title field whole: typing stops
+  /// at what Save can name, a file's title may be longer.
+  void C01_setTitle(const wxString& title);
 
   // Date panels, their checks and the days-off toggle: plan/date_pages.cpp.
   void C01_getDate(DatePanel* panel);
@@ -158,8 +161,10 @@ class C01App : public wxApp {
   // Log my reading, the reading log beside the plan and where it leaves the
   // reader: plan/progress_commands.cpp.
   void C01_OnLogReading(wxCommandEvent& event);
-  /// The reading log's path for the plan's title, in the books folder; empty,
-  /// with the reason, when the title cannot name it.
+  /// The reading log's path: beside the plan's file, named after it, a log
+  /// kept by the old rules (named after the title) taken over first. After
+  /// New, the plan's file is the one Save would write for title: empty, with
+  /// the reason, when title cannot name it.
   std::string C01_progressPath(const wxString& title, std::string& error) const;
   /// The plan's reading log: empty when there is none; false, with the
   /// reason naming the file, when it cannot be read.
@@ -174,6 +179,9 @@ class C01App : public wxApp {
   void C01_openFile(const wxString& path);
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
+  /// The plan's file: the one last opened or saved, else the one Save would
+  /// write for title (books folder, title shortened to fit a file name).
+  wxString C01_planPath(const wxString& title) const;
   /// Writes the plan to path and says how it went; true when written.
   bool C01_OnSave(const wxString& path);
   /// Save's work: true when the plan was written to its title's file.
@@ -233,6 +241,11 @@ class C01App : public wxApp {
   /// C01_planBytes() when the plan was last opened, saved or made new;
   /// empty before the first New.
   std::string mstrKeptBytes;
+  /// The plan's file as last opened or saved (as given: a relative path is
+  /// from the start folder); empty after New.
+  wxString mstrPlanPath;
+  /// The shortened file a long title was last saved as, said once.
+  wxString mstrToldPath;
   QRNS_PRINT* pPrint = nullptr;  ///< the latest report; see C01_OnPrint
   std::unique_ptr<wxColour> pColAccent;
   wxSize mszClient;

@@ -103,7 +103,7 @@ std::string usageText() {
       below + "N pages a day (1 to " + std::to_string(kPageMax) + ") read it\n";
   text +=
       "--log, --progress and --export-chart take --today alone; the log is\n"
-      "FILE.qrp's title + .progress.csv beside it\n";
+      "FILE.progress.csv beside FILE.qrp\n";
   text += "with --export-pdf:\n";
   text +=
       "       --paper a4|letter|legal                print on this paper "
@@ -335,6 +335,23 @@ bool readPlan(const char* path, PlanInput& plan) {
   return true;
 }
 
+// The reading log of the plan file at planPath. A log the old rule named
+// after the plan's title, beside it, is taken over first and said once on
+// standard error; one that cannot be is said and left where it is.
+std::string readingLogOf(const char* planPath, const wxString& title) {
+  const std::string logPath = progressPathOf(planPath);
+  std::string unnamed, from, error;
+  TakeOver done = TakeOver::None;
+  if (!takeOverProgress(logPath, {progressPathBeside(planPath, title, unnamed)},
+                        done, from, error))
+    std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
+  else if (done != TakeOver::None)
+    std::fprintf(stderr, "velisto: reading log %s from %s to %s\n",
+                 done == TakeOver::Moved ? "moved" : "copied", from.c_str(),
+                 logPath.c_str());
+  return logPath;
+}
+
 // The plan from today at the page, then the weekly days off, then the pace,
 // in that order, and the result held to the limits every plan keeps to.
 int changePlan(const Request& request, const Changes& changes, const char* path,
@@ -350,8 +367,8 @@ int changePlan(const Request& request, const Changes& changes, const char* path,
     // from tomorrow. A log that cannot be read is no log here.
     ProgressLog log;
     std::string error;
-    const std::string logPath = progressPathBeside(path, plan.title, error);
-    if (logPath.empty() || !readProgressFile(logPath, log, error)) log.clear();
+    const std::string logPath = readingLogOf(path, plan.title);
+    if (!readProgressFile(logPath, log, error)) log.clear();
     const wxDateTime from = replanStart(log, now);
     const wxString problem = replanProblem(plan, changes.page, now, from);
     if (!problem.empty()) {
@@ -408,8 +425,8 @@ int exportPlan(const ExportKind& kind, const PlanInput& plan, PdfExport pdf,
     options.today = todayOf(changes);
     options.paper = changes.paper;
     options.landscape = landscape;
-    const std::string logPath = progressPathBeside(planPath, plan.title, error);
-    if (!logPath.empty() && !readProgressFile(logPath, options.log, error)) {
+    const std::string logPath = readingLogOf(planPath, plan.title);
+    if (!readProgressFile(logPath, options.log, error)) {
       std::fprintf(stderr, "velisto: %s: %s; the report has no chart\n",
                    logPath.c_str(), error.c_str());
       options.log.clear();
@@ -477,28 +494,29 @@ int checkOutput(const Request& request, const char* planPath,
                  out, planPath);
     return kUsage;
   }
+  // The log an old rule named after the title too: it is about to be
+  // taken over.
   std::string error;
-  const std::string logPath = progressPathBeside(planPath, plan.title, error);
-  if (!logPath.empty() && sameFile(out, logPath)) {
-    std::fprintf(stderr,
-                 "velisto: %s: is the reading log %s of the plan; nothing "
-                 "was written\n",
-                 out, logPath.c_str());
-    return kUsage;
+  for (const std::string& logPath :
+       {progressPathOf(planPath),
+        progressPathBeside(planPath, plan.title, error)}) {
+    if (!logPath.empty() && sameFile(out, logPath)) {
+      std::fprintf(stderr,
+                   "velisto: %s: is the reading log %s of the plan; nothing "
+                   "was written\n",
+                   out, logPath.c_str());
+      return kUsage;
+    }
   }
   return kOk;
 }
 
 // --log, --progress and --export-chart: the reading log beside the plan
-// file, named after its title.
+// file, named after it.
 int runLogCommand(const Request& request, const Changes& changes,
                   const char* planPath, const PlanInput& plan, ChartPng png) {
   std::string error;
-  const std::string logPath = progressPathBeside(planPath, plan.title, error);
-  if (logPath.empty()) {
-    std::fprintf(stderr, "velisto: %s: %s\n", planPath, error.c_str());
-    return kUsage;
-  }
+  const std::string logPath = readingLogOf(planPath, plan.title);
   const wxDateTime now = todayOf(changes);
   if (request.command == "--log") {
     if (changes.page < plan.firstPage - 1 || changes.page > plan.lastPage) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -27,24 +28,28 @@
 #include "QRCalendarCtrl.h"
 #include "held_back.h"
 #include "log.h"
+#include "plan_file.h"
 #include "plan_limits.h"
 #include "text_fit.h"
 
 namespace {
 
-// Called by GTK before text goes into a field: a text past the room left is
-// cut to the room (wxGTK's own limit drops a long paste whole).
+// Called by GTK before text goes into a field: a text past the room left, in
+// bytes of UTF-8, is cut to the room at a character boundary (wxGTK's own
+// limit counts letters and drops a long paste whole).
 void keepToRoom(GtkEditable* editable, const gchar* text, gint bytes,
                 gint* position, gpointer most) {
-  const glong room =
-      GPOINTER_TO_INT(most) -
-      static_cast<glong>(gtk_entry_get_text_length(GTK_ENTRY(editable)));
-  if (g_utf8_strlen(text, bytes) <= room) return;
-  if (room > 0) {
-    const gchar* end = g_utf8_offset_to_pointer(text, room);
+  const size_t length =
+      bytes < 0 ? std::strlen(text) : static_cast<size_t>(bytes);
+  const size_t held = std::strlen(gtk_entry_get_text(GTK_ENTRY(editable)));
+  const size_t limit = static_cast<size_t>(GPOINTER_TO_INT(most));
+  if (held + length <= limit) return;
+  size_t keep = held < limit ? limit - held : 0;
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+    --keep;
+  if (keep > 0) {
     g_signal_handlers_block_by_func(editable, gpointer(keepToRoom), most);
-    gtk_editable_insert_text(editable, text, static_cast<gint>(end - text),
-                             position);
+    gtk_editable_insert_text(editable, text, static_cast<gint>(keep), position);
     g_signal_handlers_unblock_by_func(editable, gpointer(keepToRoom), most);
   } else {
     gtk_widget_error_bell(GTK_WIDGET(editable));
@@ -52,10 +57,10 @@ void keepToRoom(GtkEditable* editable, const gchar* text, gint bytes,
   g_signal_stop_emission_by_name(editable, "insert-text");
 }
 
-/// A one-line field takes at most `most` letters, typed or pasted.
-void limitLength(wxTextCtrl* field, int most) {
+/// A one-line field takes at most `most` bytes of UTF-8, typed or pasted.
+void limitBytes(wxTextCtrl* field, size_t most) {
   g_signal_connect(field->GetHandle(), "insert-text", G_CALLBACK(keepToRoom),
-                   GINT_TO_POINTER(most));
+                   GINT_TO_POINTER(static_cast<int>(most)));
 }
 
 enum class Kind { Log, Title, Label, FirstPage, LastPage, Button, Dates };
@@ -221,8 +226,8 @@ class PageBuilder {
             new wxTextCtrl(pPage, item.id, item.text, item.position, item.size,
                            0, wxDefaultValidator, "text");
         style(mApp.pTextTitle, item);
-        // A longer title could be saved but never opened again.
-        limitLength(mApp.pTextTitle, kMaxTitleLength);
+        // A longer title could not name its plan file and reading log.
+        limitBytes(mApp.pTextTitle, kMaxStemBytes);
         place(mApp.pTextTitle, item, item.size);
         break;
       case Kind::Label: {
@@ -664,4 +669,13 @@ void C01App::C01_buildPages() {
   pTextInstr->SetForegroundColour(wxColour(255, 255, 255));
 
   holdBackHiddenPages(pNotebook);
+}
+
+void C01App::C01_setTitle(const wxString& title) {
+  g_signal_handlers_block_matched(pTextTitle->GetHandle(), G_SIGNAL_MATCH_FUNC,
+                                  0, 0, nullptr, gpointer(keepToRoom), nullptr);
+  pTextTitle->SetValue(title);
+  g_signal_handlers_unblock_matched(pTextTitle->GetHandle(),
+                                    G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                    gpointer(keepToRoom), nullptr);
 }

@@ -15,11 +15,20 @@
 #include "log.h"
 #include "plan_file.h"
 #include "plan_messages.h"
+#include "progress_file.h"
 
 namespace {
 
 std::string fileName(const wxString& path) {
   return std::string(static_cast<const char*>(path.fn_str()));
+}
+
+// Save's file for a title: in the books folder, the title shortened when
+// it is too long to name the file and its reading log.
+wxString savePath(const wxString& title) {
+  return plan_messages::kBooksFolder +
+         wxString::FromUTF8(fittedStem(title.utf8_string())) +
+         plan_messages::kExtension;
 }
 
 }  // namespace
@@ -74,6 +83,8 @@ void C01App::C01_OnNew(wxCommandEvent&) {
   mvecDaysOff = freshDaysOff();
   mintWeeklyDaysOff = 0;
   mstrKeptBytes = C01_planBytes();
+  mstrPlanPath.clear();
+  mstrToldPath.clear();
   C01_selectPage(PAGE_BOOK);
   // Already on the book page, selecting it gave no one the keyboard.
   C01_focusPage(pNotebook->GetSelection());
@@ -112,7 +123,7 @@ void C01App::C01_openFile(const wxString& path) {
   }
 
   const PlanFile& plan = read.plan;
-  pTextTitle->SetValue(plan.title);  // its change event refreshes mstrTitle
+  C01_setTitle(plan.title);  // its change event refreshes mstrTitle
   logMessage(kAppTag, "C01_OnOpen 1\n");
   pSpinFirst->SetValue(plan.firstPage);
   logMessage(kAppTag, "C01_OnOpen 2 %s\n", read.lines[1].c_str());
@@ -127,6 +138,8 @@ void C01App::C01_openFile(const wxString& path) {
   // As the controls hold it: page numbers kept to their ranges, a file's
   // own line ends and number spellings left behind.
   mstrKeptBytes = C01_planBytes();
+  mstrPlanPath = path;
+  mstrToldPath.clear();
 
   C01_selectPage(PAGE_BOOK);
   C01_focusPage(pNotebook->GetSelection());
@@ -148,7 +161,19 @@ bool C01App::C01_saveBook() {
                  wxOK | wxICON_EXCLAMATION);
     return false;
   }
-  return C01_OnSave(kBooksFolder + mstrTitle + kExtension);
+  const wxString path = savePath(mstrTitle);
+  if (!C01_OnSave(path)) return false;
+  // A title too long for a file name: said the first time only.
+  if (fittedStem(mstrTitle.utf8_string()) != mstrTitle.utf8_string() &&
+      path != mstrToldPath) {
+    mstrToldPath = path;
+    wxMessageBox(shortName(path), wxString(), wxOK | wxICON_INFORMATION);
+  }
+  return true;
+}
+
+wxString C01App::C01_planPath(const wxString& title) const {
+  return mstrPlanPath.empty() ? savePath(title) : mstrPlanPath;
 }
 
 void C01App::C01_OnSaveAs(wxCommandEvent&) {
@@ -189,12 +214,29 @@ bool C01App::C01_OnSave(const wxString& path) {
   using namespace plan_messages;
   wxSetWorkingDirectory(mstrStartFolder);
 
+  // The log the plan has now, before its file changes.
+  std::string error;
+  const std::string hadLog = C01_progressPath(mstrTitle, error);
+
   // Written beside the old file and renamed over it, so a failure at any
   // point leaves the old plan whole.
   std::string bytes;
-  std::string error;
   const bool written = serialisePlan(C01_planFile(), bytes, error) &&
                        writeFileAtomically(fileName(path), bytes, error);
+  if (written) {
+    mstrPlanPath = path;
+    // Saved under another name, the plan keeps its log: the new file's own
+    // log, if it has one, is left as it is.
+    const std::string log =
+        progressPathOf((mstrStartFolder + "/" + path).utf8_string());
+    std::string failed;
+    bool copied = false;
+    if (!hadLog.empty() && !copyProgress(hadLog, log, copied, failed))
+      logMessage(kAppTag, "C01_OnSave log not copied: %s\n", failed.c_str());
+    else if (copied)
+      logMessage(kAppTag, "C01_OnSave reading log copied from %s to %s\n",
+                 hadLog.c_str(), log.c_str());
+  }
   logMessage(kAppTag, "C01_OnSave 99\n");
   if (written) {
     mstrKeptBytes = bytes;

@@ -472,6 +472,20 @@ wxString checkPlanName(const wxString& name) {
   return wxString();
 }
 
+std::string fittedStem(const std::string& stem) {
+  if (stem.size() <= kMaxStemBytes) return stem;
+  // FNV-1a: stable from one run, build and machine to the next.
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : stem) hash = (hash ^ c) * 16777619u;
+  char mark[16];
+  std::snprintf(mark, sizeof mark, "~%08x", hash);
+  size_t keep = kMaxStemBytes - std::strlen(mark);
+  // Back to the first byte of a character: never half a letter.
+  while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
+    --keep;
+  return stem.substr(0, keep) + mark;
+}
+
 bool acceptPlan(const std::string& bytes, ParsedPlan& out, std::string& error) {
   ParsedPlan read;
   if (!parsePlan(bytes, read, error)) return false;

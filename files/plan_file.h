@@ -103,6 +103,19 @@ void setFolderSync(FolderSync sync);
 /// An empty name is left to the caller.
 wxString checkPlanName(const wxString& name);
 
+/// The longest file name the system takes, in bytes of UTF-8.
+inline constexpr size_t kMaxNameBytes = 255;
+/// The longest stem a plan file's name may have for the plan file
+/// (STEM.qrp), its reading log (STEM.progress.csv) and the log's lock file
+/// (.STEM.progress.csv.lock) all to fit within kMaxNameBytes.
+inline constexpr size_t kMaxStemBytes = kMaxNameBytes - 19;
+
+/// stem itself when it has at most kMaxStemBytes bytes; otherwise its
+/// beginning, cut at a character boundary, then "~" and eight hex digits of
+/// a hash of the whole stem, kMaxStemBytes bytes or a few less in all. Two
+/// long stems that share their beginning get different names.
+std::string fittedStem(const std::string& stem);
+
 /// strtol in base 10 on a line, clamped to the signed 32-bit range,
 /// independent of the locale.
 int32_t lineToInt(const std::string& line);

@@ -19,4 +19,11 @@ wxString badName(const wxString& name, const wxString& reason) {
   return "can not save under the name \"" + name + "\"\n\n" + reason;
 }
 
+wxString shortName(const wxString& path) {
+  return "The title is too long to name a file, so the plan was saved as " +
+         path +
+         "\n\nSave keeps using this name for this title; the reading log "
+         "is kept beside it under the same name.";
+}
+
 }  // namespace plan_messages

@@ -22,4 +22,6 @@ wxString cannotOpen(const wxString& path, const wxString& reason);
 wxString cannotSave(const wxString& path, const wxString& reason);
 /// A name refused for a plan file, and why.
 wxString badName(const wxString& name, const wxString& reason);
+/// A title too long to name its file whole: the file it was saved as.
+wxString shortName(const wxString& path);
 }  // namespace plan_messages

@@ -22,6 +22,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// A plan file's ending, which its log's name replaces.
+constexpr std::string_view kPlanEnding = ".qrp";
+
 // Ten times the largest page is far more than any log a reader keeps.
 constexpr size_t kMaxProgressBytes = 1024 * 1024;
 
@@ -203,6 +206,15 @@ wxString progressFileName(const wxString& title, std::string& error) {
   return name;
 }
 
+std::string progressPathOf(const std::string& planPath) {
+  const size_t slash = planPath.rfind('/');
+  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  std::string stem = planPath.substr(nameAt);
+  if (stem.ends_with(kPlanEnding))
+    stem.resize(stem.size() - kPlanEnding.size());
+  return planPath.substr(0, nameAt) + fittedStem(stem) + kProgressSuffix;
+}
+
 std::string progressPathBeside(const std::string& planPath,
                                const wxString& title, std::string& error) {
   const wxString name = progressFileName(title, error);
@@ -322,4 +334,103 @@ bool logProgress(const std::string& path, const wxDateTime& date, int32_t page,
   }
   return writeFileAtomically(
       path, serialiseProgress(withEntry(log, date, page)), error);
+}
+
+namespace {
+
+bool present(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A log's bytes as they are, damaged or not: what is copied is the reader's
+// own file, and a damaged one is reported where it lands.
+bool readLogBytes(const std::string& path, std::string& bytes,
+                  std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<size_t>(info.st_size) <= kMaxProgressBytes;
+  if (!ok) error = path + ": it is not a reading log";
+  char buffer[65536];
+  for (ssize_t got; ok && (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 ||
+        bytes.size() + static_cast<size_t>(got) > kMaxProgressBytes) {
+      error = path + ": " +
+              (got < 0 ? std::strerror(errno) : "it is not a reading log");
+      ok = false;
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return ok;
+}
+
+// to's lock first, then from's: every taker locks in that order.
+bool copyLocked(const std::string& from, const std::string& to, bool move,
+                bool& done, std::string& error) {
+  done = false;
+  const ProgressLock toLock(to, error);
+  if (!toLock.held()) return false;
+  const ProgressLock fromLock(from, error);
+  if (!fromLock.held()) return false;
+  // Looked at again under the locks: another program may have been first.
+  if (present(to) || !present(from)) return true;
+  if (move) {
+    done = ::rename(from.c_str(), to.c_str()) == 0;
+    if (done) return true;
+    error = "can not move " + from + " to " + to + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string bytes;
+  done =
+      readLogBytes(from, bytes, error) && writeFileAtomically(to, bytes, error);
+  return done;
+}
+
+}  // namespace
+
+bool takeOverProgress(const std::string& logPath,
+                      const std::vector<std::string>& oldPaths, TakeOver& done,
+                      std::string& from, std::string& error) {
+  done = TakeOver::None;
+  if (present(logPath)) return true;
+  for (const std::string& old : oldPaths) {
+    if (old.empty() || old == logPath || !old.ends_with(kProgressSuffix) ||
+        !present(old) || sameFile(old, logPath))
+      continue;
+    // The plan file whose log it is under today's rule, if there is one.
+    std::string owner = old;
+    owner.resize(owner.size() - std::strlen(kProgressSuffix));
+    owner += kPlanEnding;
+    const bool move = !present(owner);
+    bool did = false;
+    if (!copyLocked(old, logPath, move, did, error)) return false;
+    if (!did) return true;
+    done = move ? TakeOver::Moved : TakeOver::Copied;
+    from = old;
+    return true;
+  }
+  return true;
+}
+
+bool copyProgress(const std::string& from, const std::string& to, bool& copied,
+                  std::string& error) {
+  copied = false;
+  if (from == to || !present(from) || present(to) || sameFile(from, to))
+    return true;
+  return copyLocked(from, to, false, copied, error);
 }

@@ -10,10 +10,11 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "progress.h"
 
-/// After the plan's title in the log's file name.
+/// Ends the log's file name, in place of the plan file's ".qrp".
 inline constexpr const char* kProgressSuffix = ".progress.csv";
 /// The file's first line.
 inline constexpr const char* kProgressHeader = "date,page";
@@ -34,13 +35,38 @@ std::string serialiseProgress(const ProgressLog& log);
 bool parseProgress(const std::string& bytes, ProgressLog& log,
                    std::string& error);
 
-/// The log's file name for a plan's title, or empty with the reason in error
-/// when the title cannot name a file (checkPlanName's rules, and no title).
+/// The log of the plan file at planPath: beside it and named after the
+/// file, its ".qrp" ending replaced by kProgressSuffix (which a name without
+/// that ending gets appended); a stem too long for the log's name and its
+/// lock file's is shortened by fittedStem.
+std::string progressPathOf(const std::string& planPath);
+
+/// Logs were once named after the plan's title instead: the old name for a
+/// title, or empty with the reason in error when the title cannot name a
+/// file (checkPlanName's rules, and no title).
 wxString progressFileName(const wxString& title, std::string& error);
 
-/// The log's path beside a plan file at planPath.
+/// The old rule's log beside a plan file at planPath, named after title.
 std::string progressPathBeside(const std::string& planPath,
                                const wxString& title, std::string& error);
+
+/// What takeOverProgress did.
+enum class TakeOver { None, Moved, Copied };
+
+/// When nothing is at logPath but a log is at one of oldPaths (logs named
+/// by the old rules), the first one found becomes logPath's: moved when no
+/// plan file owns it under today's rule (no STEM.qrp beside STEM.progress.csv),
+/// copied otherwise; under both logs' locks. from gets its path. False, with
+/// the reason, when it could not be done; then nothing changed.
+bool takeOverProgress(const std::string& logPath,
+                      const std::vector<std::string>& oldPaths, TakeOver& done,
+                      std::string& from, std::string& error);
+
+/// Copies the log at from to to, as it is, when a log is at from and none
+/// at to, under both logs' locks (a plan saved under another name keeps its
+/// log); copied says whether it was. True when there was nothing to do.
+bool copyProgress(const std::string& from, const std::string& to, bool& copied,
+                  std::string& error);
 
 /// Reads the log at path; a file that is not there is an empty log. Fails
 /// with the reason for a file that cannot be read or is damaged.

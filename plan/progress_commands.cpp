@@ -1,5 +1,5 @@
 // Log my reading: the page reached today, kept in the reading log beside the
-// plan in the books folder. The log's format is in files/progress_file.cpp,
+// plan's file. The log's format is in files/progress_file.cpp,
 // its arithmetic in progress.cpp; here it meets the dialog.
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
@@ -22,12 +22,43 @@ constexpr const char* kCaption = "Log my reading";
 
 std::string C01App::C01_progressPath(const wxString& title,
                                      std::string& error) const {
-  const wxString name = progressFileName(title, error);
-  if (name.empty()) return std::string();
+  if (mstrPlanPath.empty()) {
+    // Only a title Save would take names the plan's file.
+    if (title.empty()) {
+      error = "the plan has no title to name its reading log after";
+      return std::string();
+    }
+    const wxString refused = checkPlanName(title);
+    if (!refused.empty()) {
+      error =
+          "the title can not name the reading log: " + refused.utf8_string();
+      return std::string();
+    }
+  }
   // From the folder the program started in: a file dialog may have moved
   // the working folder since.
-  return (mstrStartFolder + "/" + plan_messages::kBooksFolder + name)
-      .utf8_string();
+  const wxString plan = C01_planPath(title);
+  const std::string planPath =
+      (plan.StartsWith("/") ? plan : mstrStartFolder + "/" + plan)
+          .utf8_string();
+  const std::string path = progressPathOf(planPath);
+  // Logs were named after the title: beside the plan (the command line's
+  // way) or in the books folder whatever the plan's folder (the window's).
+  std::string unnamed;
+  const std::vector<std::string> old = {
+      progressPathBeside(planPath, title, unnamed),
+      progressPathBeside(
+          (mstrStartFolder + "/" + plan_messages::kBooksFolder).utf8_string(),
+          title, unnamed)};
+  TakeOver done = TakeOver::None;
+  std::string from, failed;
+  if (!takeOverProgress(path, old, done, from, failed))
+    logMessage(kAppTag, "C01_progressPath old log kept: %s\n", failed.c_str());
+  else if (done != TakeOver::None)
+    logMessage(kAppTag, "C01_progressPath reading log %s from %s to %s\n",
+               done == TakeOver::Moved ? "moved" : "copied", from.c_str(),
+               path.c_str());
+  return path;
 }
 
 bool C01App::C01_progressLog(const wxString& title, ProgressLog& log,

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,8 @@ namespace {
 
 // Moby Dick: pages 1 to 250, 1 to 28 February 2003, 14 February off.
 const std::string kMobyDick = planFixturePath("moby_dick.qrp");
-const std::string kLog = "Moby Dick.progress.csv";
+// Named after the plan's file, whatever its title.
+const std::string kLog = "plan.progress.csv";
 
 class CommandLineProgress : public InTempFolder {
  protected:
@@ -156,7 +158,6 @@ TEST_F(CommandLineProgress, BadValuesAreRefusedAndNothingIsWritten) {
       {{"--log", "plan.qrp", "5", "--pace", "3"}, 64, "usage:"},
       {{"--progress", "plan.qrp", "--weekly-off", "sun"}, 64, "usage:"},
       {{"--export-chart", "plan.qrp", "chart.jpg"}, 64, ".svg or .png"},
-      {{"--log", "unsafe.qrp", "5"}, 64, "can not name the reading log"},
       {{"--log", "missing.qrp", "5"}, 2, "missing.qrp"},
   };
   for (const Case& c : cases) {
@@ -193,4 +194,79 @@ TEST_F(CommandLineProgress, ADamagedLogIsNamedAndLeftAsItIs) {
       EXPECT_EQ(folderEntries(dir_).count("c.svg"), 0u);
     }
   }
+}
+
+TEST_F(CommandLineProgress, TheLogIsFoundBesideThePlanFileUnderItsName) {
+  // As the window writes it: after Save As "notes", the plan notes.qrp
+  // (still titled Moby Dick) has notes.progress.csv. A name without .qrp
+  // gets the ending added; a title that names no file does no harm.
+  writeFile(path("notes.qrp"), readFile(kMobyDick));
+  writeFile(path("plan.txt"), readFile(kMobyDick));
+  writeFile(path("unsafe.qrp"),
+            "../outside\r\n1\r\n250\r\n37652.5\r\n37679.5\r\n");
+  for (const char* plan : {"notes.qrp", "plan.txt", "unsafe.qrp"}) {
+    SCOPED_TRACE(plan);
+    const std::string stem = std::string(plan).ends_with(".qrp")
+                                 ? std::string(plan, std::strlen(plan) - 4)
+                                 : std::string(plan);
+    writeFile(path(stem + ".progress.csv"), "date,page\r\n2003-02-04,40\r\n");
+    const Outcome progress = velisto({"--progress", plan});
+    EXPECT_EQ(progress.status, 0) << progress.err;
+    EXPECT_EQ(progress.out.rfind("2003-02-04\t", 0), 0u) << progress.out;
+    const Outcome log = velisto({"--log", plan, "50", "--today", "2003-02-05"});
+    EXPECT_EQ(log.status, 0) << log.err;
+    EXPECT_EQ(readFile(path(stem + ".progress.csv")),
+              "date,page\r\n2003-02-04,40\r\n2003-02-05,50\r\n");
+  }
+  EXPECT_FALSE(exists(dir_ + "/../outside.progress.csv"));
+  EXPECT_EQ(folderEntries(dir_).count("Moby Dick.progress.csv"), 0u);
+}
+
+TEST_F(CommandLineProgress, ALogNamedAfterTheTitleIsTakenOverOnce) {
+  // The old name, title + .progress.csv: moved when no Moby Dick.qrp owns
+  // it, copied when one does, and said on standard error the once.
+  const std::string old = "date,page\r\n2003-02-04,40\r\n";
+  for (const bool owned : {false, true}) {
+    SCOPED_TRACE(owned ? "owned" : "not owned");
+    std::remove(path(kLog).c_str());
+    writeFile(path("Moby Dick.progress.csv"), old);
+    if (owned) writeFile(path("Moby Dick.qrp"), readFile(kMobyDick));
+    const Outcome first = velisto({"--progress", "plan.qrp"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out.rfind("2003-02-04\t38\t40\n", 0), 0u) << first.out;
+    EXPECT_EQ(first.err, std::string("velisto: reading log ") +
+                             (owned ? "copied" : "moved") +
+                             " from Moby Dick.progress.csv to " + kLog + "\n");
+    EXPECT_EQ(readFile(path(kLog)), old);
+    EXPECT_EQ(exists(path("Moby Dick.progress.csv")), owned);
+    const Outcome again =
+        velisto({"--log", "plan.qrp", "50", "--today", "2003-02-05"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(readFile(path(kLog)), old + "2003-02-05,50\r\n");
+  }
+  // The owner's own log stays its own.
+  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), old);
+}
+
+TEST_F(CommandLineProgress, ALongPlanFileNameGetsAShortLogName) {
+  // A plan file's name may be near the limit; its log's and its lock's
+  // names may not pass it.
+  const std::string stem(250, 'p');
+  writeFile(path(stem + ".qrp"), readFile(kMobyDick));
+  const Outcome run =
+      velisto({"--log", stem + ".qrp", "40", "--today", "2003-02-04"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string log;
+  for (const std::string& name : folderEntries(dir_))
+    if (name.ends_with(".progress.csv") && name[0] != '.') log = name;
+  // The name's beginning, "~" and eight hex digits.
+  EXPECT_EQ(log.rfind(std::string(200, 'p'), 0), 0u) << log;
+  EXPECT_NE(log.find('~'), std::string::npos) << log;
+  EXPECT_LE(("." + log + ".lock").size(), 255u);
+  EXPECT_TRUE(exists(path("." + log + ".lock")));
+  EXPECT_EQ(readFile(path(log)), "date,page\r\n2003-02-04,40\r\n");
+  const Outcome progress = velisto({"--progress", stem + ".qrp"});
+  EXPECT_EQ(progress.out.rfind("2003-02-04\t38\t40\n", 0), 0u)
+      << progress.out << progress.err;
 }

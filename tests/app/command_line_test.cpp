@@ -265,10 +265,10 @@ TEST_F(CommandLine, AnOutputThatIsThePlanOrItsLogIsRefusedUntouched) {
   const std::string plan = readFile(kMobyDick);
   const std::string log = "date,page\r\n2003-02-04,40\r\n";
   writePlan("m.qrp", plan);
-  writePlan("Moby Dick.progress.csv", log);
+  writePlan("m.progress.csv", log);
   ASSERT_EQ(link(path("m.qrp").c_str(), path("hard.qrp").c_str()), 0);
   ASSERT_EQ(symlink("m.qrp", path("soft.csv").c_str()), 0);
-  ASSERT_EQ(symlink("Moby Dick.progress.csv", path("log.svg").c_str()), 0);
+  ASSERT_EQ(symlink("m.progress.csv", path("log.svg").c_str()), 0);
   ASSERT_EQ(symlink("m.qrp", path("plan.svg").c_str()), 0);
   struct Case {
     std::vector<std::string> args;
@@ -280,12 +280,11 @@ TEST_F(CommandLine, AnOutputThatIsThePlanOrItsLogIsRefusedUntouched) {
       {{"--export-pdf", "m.qrp", path("m.qrp")}, "plan file"},
       {{"--export-csv", "m.qrp", "hard.qrp"}, "plan file"},
       {{"--export-csv", "hard.qrp", "soft.csv"}, "plan file"},
-      {{"--export-csv", "m.qrp", "Moby Dick.progress.csv"}, "reading log"},
-      {{"--export-pdf", "m.qrp", "./Moby Dick.progress.csv"}, "reading log"},
+      {{"--export-csv", "m.qrp", "m.progress.csv"}, "reading log"},
+      {{"--export-pdf", "m.qrp", "./m.progress.csv"}, "reading log"},
       {{"--export-chart", "m.qrp", "log.svg"}, "reading log"},
       {{"--export-chart", "m.qrp", "plan.svg"}, "plan file"},
-      {{"--replan", "m.qrp", "50", "Moby Dick.progress.csv", "--today",
-        "2003-02-05"},
+      {{"--replan", "m.qrp", "50", "m.progress.csv", "--today", "2003-02-05"},
        "reading log"},
   };
   for (const Case& c : cases) {
@@ -297,7 +296,7 @@ TEST_F(CommandLine, AnOutputThatIsThePlanOrItsLogIsRefusedUntouched) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
     EXPECT_EQ(readFile(path("m.qrp")), plan);
-    EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), log);
+    EXPECT_EQ(readFile(path("m.progress.csv")), log);
   }
   // Re-planning a plan in place is a save of it, as the window's Re-plan then
   // Save is (of a file with one name: the safe writer keeps hard links).
@@ -306,12 +305,12 @@ TEST_F(CommandLine, AnOutputThatIsThePlanOrItsLogIsRefusedUntouched) {
       velisto({"--replan", "m.qrp", "50", "./m.qrp", "--today", "2003-02-05"});
   EXPECT_EQ(replan.status, 0) << replan.err;
   EXPECT_NE(readFile(path("m.qrp")), plan);
-  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), log);
+  EXPECT_EQ(readFile(path("m.progress.csv")), log);
 }
 
 TEST_F(CommandLine, StandardOutputThatCannotBeWrittenExitsWith74AndSaysSo) {
   const std::string plan = writePlan("m.qrp", readFile(kMobyDick));
-  writePlan("Moby Dick.progress.csv", "date,page\r\n2003-02-04,40\r\n");
+  writePlan("m.progress.csv", "date,page\r\n2003-02-04,40\r\n");
   const std::vector<std::vector<std::string>> printing = {
       {"--help"},
       {"--plan", "m.qrp"},
@@ -340,7 +339,7 @@ TEST_F(CommandLine, StandardOutputThatCannotBeWrittenExitsWith74AndSaysSo) {
   const Outcome log = runWithBrokenStdout(
       {"--log", "m.qrp", "50", "--today", "2003-02-05"}, true, dir_);
   EXPECT_EQ(log.status, 0) << log.err;
-  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")),
+  EXPECT_EQ(readFile(path("m.progress.csv")),
             "date,page\r\n2003-02-04,40\r\n2003-02-05,50\r\n");
 }
 

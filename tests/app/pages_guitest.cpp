@@ -18,6 +18,7 @@
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "gui_harness.h"
+#include "plan_file.h"
 #include "plan_limits.h"
 
 namespace {
@@ -320,16 +321,22 @@ TEST_F(AppTest, ATitlePastedPastTheLimitKeepsWhatFits) {
     wxString pasted;
     wxString after;
   };
+  // The limit is what Save can name a file after: bytes of UTF-8.
+  const int most = static_cast<int>(kMaxStemBytes);
   const Case cases[] = {
-      {"into an empty field", "", wxString('T', kMaxTitleLength + 100),
-       wxString('T', kMaxTitleLength)},
-      {"after a title", "Emma: ", wxString('x', kMaxTitleLength),
-       "Emma: " + wxString('x', kMaxTitleLength - 6)},
-      // Two bytes each in UTF-8, one letter each for the limit.
+      {"into an empty field", "", wxString('T', most + 100),
+       wxString('T', most)},
+      {"after a title", "Emma: ", wxString('x', most),
+       "Emma: " + wxString('x', most - 6)},
+      // Two bytes each in UTF-8.
       {"letters of two bytes", "", wxString(wxUniChar(0x00E9), 600),
-       wxString(wxUniChar(0x00E9), kMaxTitleLength)},
-      {"into a full field", wxString('T', kMaxTitleLength), "more",
-       wxString('T', kMaxTitleLength)},
+       wxString(wxUniChar(0x00E9), most / 2)},
+      // Three bytes each, after one: the room left is cut between letters.
+      {"letters of three bytes", "a", wxString(wxUniChar(0x20AC), 200),
+       "a" + wxString(wxUniChar(0x20AC), (most - 1) / 3)},
+      {"a letter of two bytes into one byte's room", wxString('T', most - 1),
+       wxString(wxUniChar(0x00E9), 1), wxString('T', most - 1)},
+      {"into a full field", wxString('T', most), "more", wxString('T', most)},
       {"one that fits", "Moby", " Dick", "Moby Dick"},
   };
   wxTextCtrl* title = app().pTextTitle;

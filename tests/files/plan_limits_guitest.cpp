@@ -14,6 +14,7 @@
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"
+#include "plan_file.h"
 #include "plan_limits.h"
 #include "test_support.h"
 
@@ -196,7 +197,9 @@ TEST_F(PlanLimits, TheTitleFieldTakesNoMoreThanATitleMayHold) {
   // What cannot be typed cannot be saved into a plan that Open would then
   // refuse: typing stops at the limit.
   wxTextCtrl* title = app().pTextTitle;
-  title->SetValue(wxString('T', kMaxTitleLength - 5));
+  // Shorter than the file format allows: what Save can name a file after.
+  const size_t most = kMaxStemBytes;
+  title->SetValue(wxString('T', most - 5));
   title->SetFocus();
   title->SetInsertionPointEnd();
   wxUIActionSimulator sim;
@@ -204,6 +207,6 @@ TEST_F(PlanLimits, TheTitleFieldTakesNoMoreThanATitleMayHold) {
   harness::flushUi();
   sim.Text("abcdefghij");
   harness::flushUi();
-  EXPECT_EQ(title->GetValue(), wxString('T', kMaxTitleLength - 5) + "abcde");
+  EXPECT_EQ(title->GetValue(), wxString('T', most - 5) + "abcde");
   EXPECT_EQ(app().mstrTitle, title->GetValue());
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dates.h"
+#include "plan_file.h"
 #include "test_support.h"
 
 namespace {
@@ -221,7 +222,7 @@ TEST_F(ProgressFile, AWriterThatCannotGetTheLockSaysSoAndWritesNothing) {
   EXPECT_EQ(readFile(log_), kept + "2003-02-05,50\r\n");
 }
 
-TEST(ProgressName, TheLogIsNamedAfterTheTitleWithThePlanNamesChecks) {
+TEST(ProgressName, TheOldRuleNamedTheLogAfterTheTitleWithThePlanNamesChecks) {
   struct Case {
     const char* title;
     const char* planPath;
@@ -246,4 +247,51 @@ TEST(ProgressName, TheLogIsNamedAfterTheTitleWithThePlanNamesChecks) {
     EXPECT_EQ(got, c.wanted);
     EXPECT_EQ(error.empty(), std::string(c.wanted) != "") << error;
   }
+}
+
+TEST(ProgressName, TheLogIsNamedAfterThePlanFile) {
+  const std::string longStem(250, 'p');
+  struct Case {
+    std::string planPath;
+    std::string wanted;
+  };
+  const Case cases[] = {
+      {"/books/Moby Dick.qrp", "/books/Moby Dick.progress.csv"},
+      {"plans/notes.qrp", "plans/notes.progress.csv"},
+      {"emma.qrp", "emma.progress.csv"},
+      {"/b/notes.qrp.qrp", "/b/notes.qrp.progress.csv"},
+      {"/b/plan.txt", "/b/plan.txt.progress.csv"},
+      {"/b.qrp/plan", "/b.qrp/plan.progress.csv"},
+      {"/b/Caf\xc3\xa9.qrp", "/b/Caf\xc3\xa9.progress.csv"},
+      {"/b/" + longStem + ".qrp",
+       "/b/" + fittedStem(longStem) + ".progress.csv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.planPath);
+    EXPECT_EQ(progressPathOf(c.planPath), c.wanted);
+  }
+}
+
+TEST(ProgressName, ALongStemIsCutBetweenLettersAndKeptApart) {
+  const std::string fits(kMaxStemBytes, 'a');
+  EXPECT_EQ(fittedStem(fits), fits);
+  // Three bytes a letter: the cut never halves one.
+  const std::string euros = [] {
+    std::string s;
+    for (int i = 0; i < 100; ++i) s += "\xe2\x82\xac";
+    return s;
+  }();
+  for (const std::string& stem :
+       {fits + "b", euros, "x" + euros, "xy" + euros}) {
+    SCOPED_TRACE(stem.size());
+    const std::string got = fittedStem(stem);
+    EXPECT_LE(got.size(), kMaxStemBytes);
+    EXPECT_GE(got.size(), kMaxStemBytes - 3);
+    EXPECT_EQ(wxString::FromUTF8(got).utf8_string(), got) << "valid UTF-8";
+    EXPECT_EQ(stem.rfind(got.substr(0, got.size() - 9), 0), 0u);
+    EXPECT_EQ(got[got.size() - 9], '~');
+    EXPECT_EQ(fittedStem(stem), got) << "the same every time";
+  }
+  // Two long titles that share their beginning.
+  EXPECT_NE(fittedStem(fits + "b"), fittedStem(fits + "c"));
 }

@@ -10,13 +10,17 @@
 #include <wx/textctrl.h>
 
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"
+#include "plan_file.h"
 #include "progress_chart.h"
 #include "progress_file.h"
+#include "run_program.h"
 #include "test_support.h"
 
 namespace {
@@ -68,6 +72,29 @@ class LogReading : public AppTest {
     harness::flushUi();
     EXPECT_EQ(harness::shown().size(), 1u);
     return harness::shown().empty() ? ShownDialog() : harness::shown()[0];
+  }
+
+  // The plan enter() makes, as a file at path, opened with File > Open.
+  void openCopyAt(const std::string& path, const wxString& title = kTitle) {
+    enter();
+    PlanFile plan = app().C01_planFile();
+    plan.title = title;
+    std::string bytes, error;
+    ASSERT_TRUE(serialisePlan(plan, bytes, error)) << error;
+    writeFile(path, bytes);
+    DialogAnswer chosen;
+    chosen.value = wxString::FromUTF8(path);
+    harness::answerNext(chosen);
+    harness::sendMenu(ID_OPEN);
+    harness::flushUi();
+    ASSERT_EQ(app().mstrTitle, title);
+    harness::sendMenu(ID_PAGE_PLAN);
+    harness::flushUi();
+    ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  }
+
+  std::string inBooks(const std::string& name) const {
+    return harness::booksDir().utf8_string() + "/" + name;
   }
 
   int32_t plannedToday() {
@@ -247,4 +274,131 @@ TEST_F(LogReading, TheChartBesideTheTable) {
   harness::screenshot(app().pFrame, "progress-chart.png");
   app().pFrame->SetSize(800, 600);
   harness::flushUi();
+}
+
+TEST_F(LogReading, APlanOpenedFromElsewhereLogsBesideItsOwnFile) {
+  TempFolder elsewhere("elsewhere");
+  const std::string plan = elsewhere.at("reading.qrp");
+  openCopyAt(plan);
+  logPage("40");
+  const std::string logged = "date,page\r\n" + logIso(today()) + ",40\r\n";
+  // Named after the file, not the title, and nothing in the books folder.
+  EXPECT_EQ(readFile(elsewhere.at("reading.progress.csv")), logged);
+  EXPECT_FALSE(exists(logPath()));
+
+  // The command line finds the same log.
+  const Outcome progress = runVelisto({"--progress", plan}, elsewhere.path());
+  EXPECT_EQ(progress.status, 0) << progress.err;
+  EXPECT_NE(progress.out.find(logIso(today()) + "\t"), std::string::npos)
+      << progress.out;
+  EXPECT_EQ(progress.out.find("Nothing is logged"), std::string::npos);
+
+  // Saved into the books folder under its title, the plan takes its log
+  // along; the log beside the opened file stays.
+  harness::clearShown();
+  harness::sendMenu(ID_SAVE);
+  harness::flushUi();
+  EXPECT_EQ(readFile(logPath()), logged);
+  EXPECT_EQ(readFile(elsewhere.at("reading.progress.csv")), logged);
+  logPage("60");
+  EXPECT_EQ(readFile(logPath()), "date,page\r\n" + logIso(today()) + ",60\r\n");
+  EXPECT_EQ(readFile(elsewhere.at("reading.progress.csv")), logged);
+  std::remove(inBooks(std::string(kTitle) + ".qrp").c_str());
+}
+
+TEST_F(LogReading, ALogNamedAfterTheTitleIsTakenOver) {
+  // Logs were named after the plan's title: beside the plan (the command
+  // line) or in the books folder (the window). Moved when no plan file of
+  // that name owns it, copied when one does.
+  struct Case {
+    const char* name;
+    bool inBooks;
+    bool owned;
+  };
+  const Case cases[] = {{"beside the plan", false, false},
+                        {"beside the plan, owned", false, true},
+                        {"in the books folder", true, false},
+                        {"in the books folder, owned", true, true}};
+  const std::string old = "date,page\r\n2003-02-04,40\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder elsewhere("elsewhere");
+    const std::string oldLog =
+        c.inBooks ? logPath()
+                  : elsewhere.at(std::string(kTitle) + kProgressSuffix);
+    const std::string owner =
+        oldLog.substr(0, oldLog.size() - std::strlen(kProgressSuffix)) + ".qrp";
+    writeFile(oldLog, old);
+    if (c.owned) writeFile(owner, "someone else's plan");
+    harness::resetDebugLog();
+    openCopyAt(elsewhere.at("reading.qrp"));
+    EXPECT_EQ(readFile(elsewhere.at("reading.progress.csv")), old);
+    EXPECT_EQ(exists(oldLog), c.owned);
+    const std::string said =
+        std::string("reading log ") + (c.owned ? "copied" : "moved") +
+        " from " + oldLog + " to " + elsewhere.at("reading.progress.csv");
+    EXPECT_NE(harness::debugLog().find(said), std::string::npos)
+        << harness::debugLog();
+    // Once: the log is now where the plan's file says.
+    harness::resetDebugLog();
+    harness::sendMenu(ID_PAGE_BOOK);
+    harness::sendMenu(ID_PAGE_PLAN);
+    harness::flushUi();
+    EXPECT_EQ(harness::debugLog().find("reading log "), std::string::npos);
+    std::remove(oldLog.c_str());
+    std::remove(owner.c_str());
+  }
+}
+
+TEST_F(LogReading, ATitleTooLongForAFileNameSavesAndLogsUnderAShortName) {
+  // 300 bytes: two-byte letters, then plain ones, as another program may
+  // write; the file format holds it.
+  const wxString title = wxString(wxUniChar(0x0416), 100) + wxString('a', 100);
+  ASSERT_EQ(title.utf8_string().size(), 300u);
+  TempFolder elsewhere("elsewhere");
+  openCopyAt(elsewhere.at("long.qrp"), title);
+  // The field holds the file's title whole.
+  EXPECT_EQ(app().pTextTitle->GetValue(), title);
+
+  const std::set<std::string> before =
+      folderEntries(harness::booksDir().utf8_string());
+  harness::clearShown();
+  harness::sendMenu(ID_SAVE);
+  harness::flushUi();
+  std::set<std::string> added;
+  for (const std::string& name :
+       folderEntries(harness::booksDir().utf8_string()))
+    if (!before.count(name)) added.insert(name);
+  ASSERT_EQ(added.size(), 1u);
+  const std::string name = *added.begin();
+  EXPECT_LE(name.size(), kMaxNameBytes);
+  EXPECT_TRUE(name.ends_with(".qrp"));
+  // Its beginning is the title's, cut between letters.
+  EXPECT_EQ(name.rfind(wxString(wxUniChar(0x0416), 50).utf8_string(), 0), 0u);
+  EXPECT_TRUE(wxString::FromUTF8(name).utf8_string() == name);
+  ParsedPlan read;
+  std::string error;
+  ASSERT_TRUE(loadPlanFile(inBooks(name), read, error)) << error;
+  EXPECT_EQ(read.plan.title, title);
+  // "saved", then once the name it was saved under.
+  ASSERT_EQ(harness::shown().size(), 2u);
+  EXPECT_EQ(harness::shown()[0].message,
+            "saved ../Data/Books/" + wxString::FromUTF8(name));
+  EXPECT_TRUE(harness::shown()[1].message.Contains(wxString::FromUTF8(name)))
+      << harness::shown()[1].message;
+  harness::clearShown();
+  harness::sendMenu(ID_SAVE);
+  harness::flushUi();
+  EXPECT_EQ(harness::shown().size(), 1u);
+
+  // The log follows the file's short name; so does its lock file.
+  logPage("40");
+  const std::string stem = name.substr(0, name.size() - 4);
+  const std::string log = stem + kProgressSuffix;
+  EXPECT_EQ(readFile(inBooks(log)),
+            "date,page\r\n" + logIso(today()) + ",40\r\n");
+  EXPECT_LE(("." + log + ".lock").size(), kMaxNameBytes);
+  EXPECT_TRUE(exists(inBooks("." + log + ".lock")));
+  for (const std::string& gone : {name, log, "." + log + ".lock"})
+    std::remove(inBooks(gone).c_str());
 }
