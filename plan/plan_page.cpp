@@ -1,5 +1,7 @@
 // The plan page: the days-off test and count over the plan's own list, and
 // the sentence and day table rebuilt on every arrival.
+#include <gtk/gtk.h>
+#include <wx/fontutil.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
@@ -91,7 +93,23 @@ int placeLine(wxScrolledWindow* page, wxStaticText* sentence,
   }
   line->SetLabelText(text);
   line->Show();
-  const wxSize size = text_fit::wrappedSize(line, wxSize(kLabel.width, 0));
+  wxSize size = text_fit::wrappedSize(line, wxSize(kLabel.width, 0));
+  // A file's path in a message has no spaces to break at: GTK breaks it
+  // between letters, onto lines the measure above does not see. Pango lays
+  // the text out as the label will, in the label's font and width.
+  if (GTK_IS_LABEL(line->GetHandle()))
+    gtk_label_set_line_wrap_mode(GTK_LABEL(line->GetHandle()),
+                                 PANGO_WRAP_WORD_CHAR);
+  PangoLayout* layout = gtk_widget_create_pango_layout(
+      line->GetHandle(), line->GetLabelText().utf8_str());
+  pango_layout_set_font_description(
+      layout, line->GetFont().GetNativeFontInfo()->description);
+  pango_layout_set_width(layout, kLabel.width * PANGO_SCALE);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  int height = 0;
+  pango_layout_get_pixel_size(layout, nullptr, &height);
+  g_object_unref(layout);
+  size.y = std::max(size.y, height);
   line->SetSize(
       wxRect(page->CalcScrolledPosition(wxPoint(kLabel.x, top)), size));
   return size.y + kStandingGap;

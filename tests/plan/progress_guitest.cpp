@@ -1,6 +1,7 @@
 // Log my reading through the real menu and dialog: the log beside the plan,
 // the ahead-or-behind line under the sentence, the chart beside the table,
 // a damaged log refused, and Re-plan's proposal after a log.
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -401,4 +402,37 @@ TEST_F(LogReading, ATitleTooLongForAFileNameSavesAndLogsUnderAShortName) {
   EXPECT_TRUE(exists(inBooks("." + log + ".lock")));
   for (const std::string& gone : {name, log, "." + log + ".lock"})
     std::remove(inBooks(gone).c_str());
+}
+
+TEST_F(LogReading, TheMessageAboutADamagedLogIsShownWhole) {
+  app().pFrame->SetSize(1100, 720);
+  enter();
+  writeFile(logPath(), "date,page\r\nyesterday,40\r\n");
+  harness::sendMenu(ID_PAGE_BOOK);
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  wxStaticText* line = app().pTextStanding;
+  ASSERT_TRUE(line->IsShown());
+  ASSERT_TRUE(line->GetLabelText().Contains("can not be read"));
+  // The fewest lines the text can take within the line's width, broken
+  // between any two letters: a path has no spaces to break at.
+  wxClientDC dc(line);
+  dc.SetFont(line->GetFont());
+  int lines = 1;
+  wxString current;
+  for (const wxUniChar c : line->GetLabelText()) {
+    if (dc.GetTextExtent(current + c).x > line->GetSize().x) {
+      ++lines;
+      current = c;
+    } else {
+      current += c;
+    }
+  }
+  EXPECT_GE(line->GetSize().y, lines * dc.GetCharHeight()) << lines << " lines";
+  // Above the table, which went down to make room.
+  EXPECT_LE(line->GetRect().GetBottom(), app().pGridPlan->GetPosition().y);
+  EXPECT_GE(line->GetPosition().y, app().pTextPlan->GetRect().GetBottom());
+  harness::screenshot(app().pFrame, "damaged-log.png");
+  app().pFrame->SetSize(800, 600);
+  harness::flushUi();
 }
