@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     std::ifstream in(plan, std::ios::binary);
     std::ofstream(copy, std::ios::binary) << in.rdbuf();
     namespace ch = std::chrono;
-    std::ofstream log(box.work() + "/Moby Dick.progress.csv", std::ios::binary);
+    std::ofstream log(box.work() + "/logged.progress.csv", std::ios::binary);
     log << "date,page\r\n";
     const ch::sys_days from{ch::year{1998} / 1 / 1};
     const ch::sys_days to{ch::year{2007} / 12 / 31};

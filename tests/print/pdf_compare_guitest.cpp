@@ -135,7 +135,8 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
   const std::string books = harness::booksDir().utf8_string();
   const std::string logPath =
       books + "/" + title.utf8_string() + ".progress.csv";
-  const std::string plan = writeWindowPlan("logged.qrp");
+  // Where Save would write it: the window's plan and this file have one log.
+  const std::string plan = writeWindowPlan(title.utf8_string() + ".qrp");
 
   struct Case {
     const char* name;
@@ -178,6 +179,7 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
     }
   }
   std::remove(logPath.c_str());
+  std::remove(plan.c_str());
 }
 
 TEST_F(AppTest, TheCommandLinesPdfIsOnTheChosenPaper) {
