@@ -295,3 +295,50 @@ TEST(ProgressName, ALongStemIsCutBetweenLettersAndKeptApart) {
   // Two long titles that share their beginning.
   EXPECT_NE(fittedStem(fits + "b"), fittedStem(fits + "c"));
 }
+
+TEST_F(ProgressFile, ACopyAlongNeverReplacesALogAndKeepsTheBytesAsTheyAre) {
+  // Damaged or not, the reader's file goes along as it is.
+  const std::string mine = "date,page\r\n2003-02-04,forty\r\n";
+  const std::string theirs = "date,page\r\n2003-02-04,40\r\n";
+  writeFile(log_, mine);
+  bool copied = false;
+  ASSERT_TRUE(copyProgress(log_, path("notes.progress.csv"), copied, error_))
+      << error_;
+  EXPECT_TRUE(copied);
+  EXPECT_EQ(readFile(path("notes.progress.csv")), mine);
+  EXPECT_EQ(readFile(log_), mine);
+  // A file that has its own log keeps it; a plan without one copies nothing.
+  writeFile(path("other.progress.csv"), theirs);
+  ASSERT_TRUE(copyProgress(log_, path("other.progress.csv"), copied, error_));
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(readFile(path("other.progress.csv")), theirs);
+  ASSERT_TRUE(copyProgress(path("none.progress.csv"), path("new.progress.csv"),
+                           copied, error_));
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(access(path("new.progress.csv").c_str(), F_OK), -1);
+}
+
+TEST_F(ProgressFile, ATakeOverWaitsForTheOldLogsWriterAndGivesUp) {
+  // A writer holding the old log's lock past the wait: nothing moves.
+  const std::string old = "date,page\r\n2003-02-04,40\r\n";
+  writeFile(log_, old);
+  const int other =
+      open(progressLockPath(log_).c_str(), O_RDONLY | O_CREAT, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  TakeOver done = TakeOver::None;
+  std::string from;
+  EXPECT_FALSE(
+      takeOverProgress(path("plan.progress.csv"), {log_}, done, from, error_));
+  EXPECT_EQ(done, TakeOver::None);
+  EXPECT_EQ(readFile(log_), old);
+  EXPECT_EQ(access(path("plan.progress.csv").c_str(), F_OK), -1);
+  close(other);
+  ASSERT_TRUE(
+      takeOverProgress(path("plan.progress.csv"), {log_}, done, from, error_))
+      << error_;
+  EXPECT_EQ(done, TakeOver::Moved);
+  EXPECT_EQ(from, log_);
+  EXPECT_EQ(readFile(path("plan.progress.csv")), old);
+  EXPECT_EQ(access(log_.c_str(), F_OK), -1);
+}
