@@ -29,7 +29,6 @@
 #include "held_back.h"
 #include "log.h"
 #include "plan_file.h"
-#include "plan_limits.h"
 #include "text_fit.h"
 
 namespace {

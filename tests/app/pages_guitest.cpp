@@ -19,7 +19,6 @@
 #include "QRCalendarCtrl.h"
 #include "gui_harness.h"
 #include "plan_file.h"
-#include "plan_limits.h"
 
 namespace {
 
