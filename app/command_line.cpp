@@ -576,9 +576,6 @@ int runCommandLine(int argc, char** argv) {
 
   // No window, no trace: standard output carries the plan only.
   logEnable(false);
-  // A console application object: the window toolkit is never started, so
-  // no display is needed. Drawing a PDF needs only the font and pen lists.
-  wxApp::SetInstance(new wxAppConsole);
   // The PDF is drawn by the window library, which must be loaded before the
   // toolkit starts so that its parts start with it.
   auto drawing = [](const char* name, const char* what) {
@@ -601,6 +598,11 @@ int runCommandLine(int argc, char** argv) {
     png = reinterpret_cast<ChartPng>(drawing(kChartPng, "chart drawing"));
     if (png == nullptr) return kCannotCreate;
   }
+  // A console application object: the window toolkit is never started, so
+  // no display is needed. Drawing a PDF needs only the font and pen lists.
+  // Made here, where the initializer takes it and deletes it when done, so
+  // that the command line can be run again in one process.
+  wxApp::SetInstance(new wxAppConsole);
   wxInitializer toolkit;
   if (!toolkit.IsOk()) {
     std::fputs("velisto: could not initialise the toolkit\n", stderr);
