@@ -145,19 +145,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   emptyFolder();
   const std::string planName = "plan.qrp";
-  // The log is named after the plan's title, as the program finds it.
+  // The log is where the program looks for it beside the plan. A plan that
+  // names no log has none: LOG is then a file like any other.
   std::string logName = "log.progress.csv";
+  bool planHasLog = false;
   {
     ParsedPlan parsed;
     std::string error;
+    const std::string planPath = folder + "/" + planName;
     if (parsePlan(planBytes, parsed, error)) {
-      const wxString name = progressFileName(parsed.plan.title, error);
-      if (!name.empty()) logName = name.utf8_string();
+      const std::string logPath =
+          progressPathBeside(planPath, parsed.plan.title, error);
+      planHasLog = !logPath.empty();
+      if (planHasLog) {
+        check(logPath.rfind(folder + "/", 0) == 0 &&
+                  logPath.find('/', folder.size() + 1) == std::string::npos,
+              "a reading log outside the plan's folder", logPath);
+        logName = logPath.substr(folder.size() + 1);
+      }
     }
   }
-  check(logName.find('/') == std::string::npos && logName != "." &&
-            logName != "..",
-        "a log's name leaves the folder", logName);
   const std::string lock = progressLockPath(logName);
   if (hasPlan) write(folder + "/" + planName, planBytes);
   if (hasLog) write(folder + "/" + logName, logBytes);
@@ -225,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!named("--replan"))
     check(!changed(planName), "the plan file changed", line);
-  if (!named("--log"))
+  if (planHasLog && !named("--log"))
     check(!changed(logName), "the reading log changed", line);
   return 0;
 }
