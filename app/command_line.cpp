@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chart_model.h"
@@ -472,12 +473,30 @@ const char* outputOf(const Request& request) {
 }
 
 // Whether a and b name one file: by device and inode, so that links, "./"
-// and other spellings of the same file count.
+// and other spellings of the same file count. Two names of files not made
+// yet are one when they are the same name in the same folder: a reading log
+// not yet begun still has its place.
 bool sameFile(const char* a, const std::string& b) {
   struct stat first {
   }, second{};
-  return stat(a, &first) == 0 && stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  const bool aIs = stat(a, &first) == 0;
+  const int aError = errno;
+  const bool bIs = stat(b.c_str(), &second) == 0;
+  const int bError = errno;
+  if (aIs && bIs)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (aIs || bIs || aError != ENOENT || bError != ENOENT) return false;
+  auto split = [](const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos
+               ? std::pair<std::string, std::string>(".", path)
+               : std::pair<std::string, std::string>(
+                     slash == 0 ? "/" : path.substr(0, slash),
+                     path.substr(slash + 1));
+  };
+  const auto [aFolder, aName] = split(a);
+  const auto [bFolder, bName] = split(b);
+  return aName == bName && !aName.empty() && sameFile(aFolder.c_str(), bFolder);
 }
 
 // An output that is the plan file or its reading log would replace what the
@@ -594,9 +613,6 @@ int runCommandLine(int argc, char** argv) {
 
   // No window, no trace: standard output carries the plan only.
   logEnable(false);
-  // A console application object: the window toolkit is never started, so
-  // no display is needed. Drawing a PDF needs only the font and pen lists.
-  wxApp::SetInstance(new wxAppConsole);
   // The PDF is drawn by the window library, which must be loaded before the
   // toolkit starts so that its parts start with it.
   auto drawing = [](const char* name, const char* what) {
@@ -619,6 +635,11 @@ int runCommandLine(int argc, char** argv) {
     png = reinterpret_cast<ChartPng>(drawing(kChartPng, "chart drawing"));
     if (png == nullptr) return kCannotCreate;
   }
+  // A console application object: the window toolkit is never started, so
+  // no display is needed. Drawing a PDF needs only the font and pen lists.
+  // Made here, where the initializer takes it and deletes it when done, so
+  // that the command line can be run again in one process.
+  wxApp::SetInstance(new wxAppConsole);
   wxInitializer toolkit;
   if (!toolkit.IsOk()) {
     std::fputs("velisto: could not initialise the toolkit\n", stderr);
