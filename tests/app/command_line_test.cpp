@@ -314,10 +314,10 @@ TEST_F(CommandLine, AnOutputAtTheLogsPlaceIsRefusedBeforeTheLogIsBegun) {
   writePlan("m.qrp", readFile(kMobyDick));
   ASSERT_EQ(mkdir(path("other").c_str(), 0755), 0);
   const std::vector<std::string> refused[] = {
-      {"--export-csv", "m.qrp", "Moby Dick.progress.csv"},
-      {"--export-ics", "m.qrp", path("Moby Dick.progress.csv")},
-      {"--export-csv", "m.qrp", "other/../Moby Dick.progress.csv"},
-      {"--replan", "m.qrp", "50", "./Moby Dick.progress.csv", "--today",
+      {"--export-csv", "m.qrp", "m.progress.csv"},
+      {"--export-ics", "m.qrp", path("m.progress.csv")},
+      {"--export-csv", "m.qrp", "other/../m.progress.csv"},
+      {"--replan", "m.qrp", "50", "./m.progress.csv", "--today",
        "2003-02-05"},
   };
   for (const auto& args : refused) {
@@ -325,13 +325,13 @@ TEST_F(CommandLine, AnOutputAtTheLogsPlaceIsRefusedBeforeTheLogIsBegun) {
     const Outcome r = velisto(args);
     EXPECT_EQ(r.status, 64);
     EXPECT_NE(r.err.find("reading log"), std::string::npos) << r.err;
-    EXPECT_FALSE(exists(path("Moby Dick.progress.csv")));
+    EXPECT_FALSE(exists(path("m.progress.csv")));
   }
   // The same name in another folder is no log of this plan.
   const Outcome elsewhere =
-      velisto({"--export-csv", "m.qrp", "other/Moby Dick.progress.csv"});
+      velisto({"--export-csv", "m.qrp", "other/m.progress.csv"});
   EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
-  EXPECT_TRUE(exists(path("other/Moby Dick.progress.csv")));
+  EXPECT_TRUE(exists(path("other/m.progress.csv")));
   const Outcome logged =
       velisto({"--log", "m.qrp", "40", "--today", "2003-02-04"});
   EXPECT_EQ(logged.status, 0) << logged.err;
