@@ -28,8 +28,10 @@ bool logEnabled();
 /// counted, and one record saying how many were left out follows when it
 /// ends: a ten-year plan would otherwise write millions of records, a file
 /// open and close each, for one visit to the plan page. Every command of a
-/// plan of two years with 120 days off stays below it.
-inline constexpr long kCommandRecordBound = 100000;
+/// plan of two years with 120 days off stays below it, so such plans keep
+/// their whole trace: the PDF export of one writes about 184 000 records,
+/// the plan page about 91 000.
+inline constexpr long kCommandRecordBound = 250000;
 
 /// A command starts and ends. Commands nest (a dialog's events within the
 /// click that opened it): the outermost one is counted, and its summary is

@@ -1,6 +1,8 @@
 // A plan past the limits on its span, its days off or its title never gets
 // into the window: Open refuses the file whole, and a pick on a calendar
 // that would make the plan too long is refused and moved back within it.
+#include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -16,6 +18,7 @@
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"
+#include "log.h"
 #include "plan_limits.h"
 #include "test_support.h"
 
@@ -207,9 +210,10 @@ TEST_F(PlanLimits, ANewDayOffPastTheLimitIsRefusedButUnmarkingWorks) {
   const std::vector<wxDateTime> drawn = showDaysOffOfNextMonth();
   ASSERT_EQ(drawn.size(), 2u);
   const wxDateTime marked = drawn[0], other = drawn[1];
-  // A full list: one of the shown days and the days from 1 January 2002.
+  // A full list: one of the shown days and days from 2056 on, far from the
+  // shown ones.
   DaysOff full{0, 0, dayIndexOf(marked)};
-  for (int32_t i = 1; i < kMaxDaysOff; ++i) full.push_back(i);
+  for (int32_t i = 1; i < kMaxDaysOff; ++i) full.push_back(20000 + i);
   app().mvecDaysOff = full;
   begin();
 
@@ -279,7 +283,7 @@ TEST_F(PlanLimits, ABigPlansPlanPageWritesTheBoundThenOneSummary) {
 
   // The next command has its records again.
   harness::resetDebugLog();
-  harness::sendMenu(ID_PAGE_BOOK);
+  harness::sendMenu(ID_PAGE_START);
   harness::flushUi();
   const std::vector<std::string> after = traceRecords();
   EXPECT_FALSE(after.empty());
@@ -320,10 +324,13 @@ TEST_F(PlanLimits, APlanAtTheOldLimitsIsTracedWholeByEveryCommand) {
     const std::vector<std::string> records = traceRecords();
     EXPECT_LT(records.size(), size_t(kCommandRecordBound));
     EXPECT_EQ(std::count_if(records.begin(), records.end(), isSummary), 0);
+    for (const std::string& r : records)
+      if (isSummary(r)) std::printf("%s: %s\n", c.what, r.c_str());
     std::printf("%s: %zu records\n", c.what, records.size());
   }
   for (wxWindow* top : wxTopLevelWindows)
-    if (top != app().pFrame) top->Destroy();
+    // Closed as its close box would, which gives the main window back.
+    if (top != app().pFrame) top->Close(true);
   harness::flushUi();
   // The plan page's table: 732 days, each test looking through all 122
   // entries.
