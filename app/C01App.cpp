@@ -181,6 +181,7 @@ C01App::~C01App() = default;
 bool C01App::OnInit() {
   SetVendorName("Quorrin");
   logReset();
+  const LogCommand startUp;
   logMessage(kAppTag, "--------------------------------------------\n");
   useSettingsFolder();
 
@@ -243,6 +244,8 @@ bool C01App::OnInit() {
       caller.clear();
     const wxString path = wxFileName(argv[1]).GetAbsolutePath(caller);
     CallAfter([this, path] {
+      // Called without a handler of the toolkit's around it.
+      const LogCommand open;
       logMessage(kAppTag, "OnInit open\n");
       C01_openFile(path);
     });
@@ -267,10 +270,17 @@ void C01App::C01_loadTabPicture(const wxString& path, wxImageList* images) {
 }
 
 int C01App::OnExit() {
+  const LogCommand exit;
   logMessage(kAppTag, "OnExit\n");
   pColAccent.reset();
   logMessage(kAppTag, "OnExit 99\n");
   return 0;
+}
+
+void C01App::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                              wxEvent& event) const {
+  const LogCommand command;
+  wxApp::CallEventHandler(handler, functor, event);
 }
 
 void C01App::C01_OnExit(wxCommandEvent&) {

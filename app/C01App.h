@@ -90,6 +90,10 @@ class C01App : public wxApp {
   // Start-up, exit, page commands, the title copy: app/C01App.cpp.
   bool OnInit() override;
   int OnExit() override;
+  /// Every handler the toolkit calls runs as one command of the trace, the
+  /// handlers it sets off nested within it.
+  void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                        wxEvent& event) const override;
   void C01_OnExit(wxCommandEvent& event);
   /// The close box: asks about unsaved changes first, and stays open on
   /// Cancel when the close may be refused.

@@ -19,6 +19,12 @@ namespace {
 constexpr const char* kLogFile = "DEBUG.txt";
 bool gEnabled = true;
 
+// The running command: how deep its handlers are nested, the records it
+// wrote and the ones past the bound.
+int gCommandDepth = 0;
+long gCommandWritten = 0;
+long long gCommandLeftOut = 0;
+
 // The end of a record that a stream socket took only in part: it goes out
 // before any later record, so the reader never sees a torn line followed by
 // another record.
@@ -184,6 +190,13 @@ void writeStdout(const char* record, size_t size) {
 
 void writeRecord(const char* tag, int dest, const char* format, va_list args) {
   if (!gEnabled || dest < 1 || dest > 3) return;
+  // Counted before anything is formatted, so a record past the bound costs
+  // next to nothing.
+  if (gCommandWritten >= kCommandRecordBound) {
+    ++gCommandLeftOut;
+    return;
+  }
+  ++gCommandWritten;
   char message[200];
   std::vsnprintf(message, sizeof message, format, args);
 
@@ -224,7 +237,43 @@ void writeRecord(const char* tag, int dest, const char* format, va_list args) {
   }
 }
 
+void recordUnbounded(const char* tag, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+void recordUnbounded(const char* tag, const char* format, ...) {
+  gCommandWritten = 0;
+  va_list args;
+  va_start(args, format);
+  writeRecord(tag, 3, format, args);
+  va_end(args);
+}
+
+// Ends the records of one command: the summary of what it left out, if it
+// passed the bound, and a fresh count for the next.
+void closeCommand() {
+  if (gCommandLeftOut > 0)
+    recordUnbounded("QRNS0101", "%lld records left out\n", gCommandLeftOut);
+  gCommandWritten = 0;
+  gCommandLeftOut = 0;
+}
+
 }  // namespace
+
+void logCommandBegin() {
+  if (gCommandDepth++ == 0) closeCommand();
+}
+
+void logCommandEnd() {
+  if (gCommandDepth > 0 && --gCommandDepth == 0) closeCommand();
+}
+
+long logRecordsLeft() {
+  return gEnabled ? kCommandRecordBound - gCommandWritten : 0;
+}
+
+void logLeaveOut(long records) {
+  if (gEnabled && records > 0) gCommandLeftOut += records;
+}
 
 void logReset() {
   // Emptied only once it is known to be a regular file: O_TRUNC on

@@ -22,6 +22,39 @@ void logEnable(bool enabled);
 /// Whether records are being written.
 bool logEnabled();
 
+/// The most records one command writes. A command is one user action as the
+/// toolkit dispatches it, with everything it calls (start-up is one, the
+/// command line's whole run is one). Past the bound its records are only
+/// counted, and one record saying how many were left out follows when it
+/// ends: a ten-year plan would otherwise write millions of records, a file
+/// open and close each, for one visit to the plan page. Every command of a
+/// plan of two years with 120 days off stays below it, so such plans keep
+/// their whole trace: the PDF export of one writes about 184 000 records,
+/// the plan page about 91 000.
+inline constexpr long kCommandRecordBound = 250000;
+
+/// A command starts and ends. Commands nest (a dialog's events within the
+/// click that opened it): the outermost one is counted, and its summary is
+/// written when it ends. Records outside any command count as one of their
+/// own, closed when the next command starts.
+void logCommandBegin();
+void logCommandEnd();
+/// Records the running command can still write, 0 when it has used them all
+/// or records are off.
+long logRecordsLeft();
+/// Counts records a caller did not make because none were left: it skips
+/// formatting them, and the summary still says how many there were.
+void logLeaveOut(long records);
+
+/// One command for as long as it lives.
+class LogCommand {
+ public:
+  LogCommand() { logCommandBegin(); }
+  ~LogCommand() { logCommandEnd(); }
+  LogCommand(const LogCommand&) = delete;
+  LogCommand& operator=(const LogCommand&) = delete;
+};
+
 /// Keeps records off while it lives, then puts back what was set before:
 /// for work that tries many cases whose records would bury the ones that
 /// matter.

@@ -23,11 +23,16 @@ int32_t dayOffPosition(const DaysOff& list, const wxDateTime& d) {
 
 int32_t dayOffPosition(const DaysOff& list, DayNumber n) {
   const int32_t index = dayIndexOf(n);
-  if (!logEnabled()) {
+  if (!logEnabled() || logRecordsLeft() == 0) {
     // Nothing is written, so no record is made for each entry either: the
-    // searches that try many days run with the trace off.
+    // searches that try many days run with the trace off, and a command
+    // past its bound only counts the records it leaves out: the first line,
+    // one per entry looked at up to the match, or the last line.
     const auto at = std::find(list.begin(), list.end(), index);
-    return at == list.end() ? 0 : static_cast<int32_t>(at - list.begin());
+    const long looked = at - list.begin();
+    // Either way that is two more than the entries before the match.
+    logLeaveOut(looked + 2);
+    return at == list.end() ? 0 : static_cast<int32_t>(looked);
   }
   logMessage(kDayOffTag, "day of year %i %i\n", index, lengthOf(list));
   for (int32_t p = 0; p < lengthOf(list); ++p) {

@@ -134,21 +134,27 @@ DaysOff withWeeklyDaysOff(const DaysOff& list, const wxDateTime& start,
                           const wxDateTime& finish, WeekdaySet mark,
                           WeekdaySet unmark) {
   DaysOff result = list;
-  LogSilence quiet;
   const DayNumber first = dayNumberOf(start), last = dayNumberOf(finish);
-  for (DayNumber d = first; d <= last; ++d) {
-    if (!inSet(unmark, d)) continue;
-    // Every copy: a list read from a file may hold one twice.
-    for (int32_t at; (at = dayOffPosition(result, d)) != 0;) result[at] = 0;
-  }
+  // Every copy of an un-ticked weekday's days, from position 1 on: a list
+  // read from a file may hold one twice. Asked of a set, not of the
+  // day-off test per day, which looks through the whole list each time.
+  std::unordered_set<int32_t> unmarked;
+  for (DayNumber d = first; d <= last; ++d)
+    if (inSet(unmark, d)) unmarked.insert(dayIndexOf(d));
+  // The day-off test's first match is the answer, so an index equal to the
+  // placeholder at position 0 is never taken off.
+  const int32_t placeholder = result.empty() ? 0 : result.front();
+  for (size_t p = 1; p < result.size(); ++p)
+    if (result[p] != placeholder && unmarked.count(result[p])) result[p] = 0;
   // Positions 0 and 1 are the placeholders; the zeros after them are days
   // un-marked, here or before.
   const size_t kept = std::min<size_t>(result.size(), 2);
   result.erase(std::remove(result.begin() + kept, result.end(), 0),
                result.end());
+  GrowingDaysOff marked(result);
   for (DayNumber d = first; d <= last; ++d)
-    if (inSet(mark, d) && dayOffPosition(result, d) == 0) addDayOff(result, d);
-  return result;
+    if (inSet(mark, d) && !marked.isOff(dayIndexOf(d))) marked.add(d);
+  return marked.list();
 }
 
 int32_t mostPagesPerDay(const PlanInput& plan) {

@@ -6,7 +6,7 @@ namespace {
 
 // The limits as the messages name them.
 wxString spanLimit() {
-  return wxString::Format("%d days (two years), start and finish included",
+  return wxString::Format("%d days (ten years), start and finish included",
                           kMaxPlanDays);
 }
 
@@ -52,7 +52,7 @@ wxString planLimitProblem(const wxString& title, const wxDateTime& start,
 wxString finishTooLate(const wxDateTime& start, const wxDateTime& finish,
                        const wxDateTime& putBack) {
   return wxString::Format(
-      "Finish Date %s is more than two years after start date %s.\n\nA plan "
+      "Finish Date %s is more than ten years after start date %s.\n\nA plan "
       "can run for at most %s; the finish date is now %s.",
       formatDate(finish), formatDate(start), spanLimit(), formatDate(putBack));
 }
@@ -60,7 +60,7 @@ wxString finishTooLate(const wxDateTime& start, const wxDateTime& finish,
 wxString startTooEarly(const wxDateTime& start, const wxDateTime& finish,
                        const wxDateTime& putBack) {
   return wxString::Format(
-      "Start Date %s is more than two years before finish date %s.\n\nA plan "
+      "Start Date %s is more than ten years before finish date %s.\n\nA plan "
       "can run for at most %s; the start date is now %s.",
       formatDate(start), formatDate(finish), spanLimit(), formatDate(putBack));
 }

@@ -13,19 +13,17 @@
 #include "days_off.h"
 
 /// The longest plan, in calendar days with the start and the finish both
-/// counted: two years, with room for the leap day they can hold.
+/// counted: ten years (3 653 days to the same date ten years on, with the
+/// three leap days ten years can hold, 3 654 with both ends counted) and a
+/// few days' room, for a read-through of several years.
 ///
-/// The limits also bound the trace: the day-off test writes one record for
-/// every entry of the list it looks at, once for every day of the plan, and
-/// each record is a file opened, written and closed (about 10 microseconds
-/// here). Two years and 120 days off keep a visit to the plan page or a
-/// report under about 90 000 such records, a second or so; ten years and a
-/// thousand days off would be 3.7 million records, 40 seconds and a trace
-/// of 1.3 GB for each.
-inline constexpr int32_t kMaxPlanDays = 732;
-/// The most days off a plan may list: every Sunday of two years, or every
-/// weekend of one, with room to spare.
-inline constexpr int32_t kMaxDaysOff = 120;
+/// The trace does not bound a plan any more: one command writes at most
+/// kCommandRecordBound records, however many days and days off it looks at.
+inline constexpr int32_t kMaxPlanDays = 3660;
+/// The most days-off entries a plan may list, zeros and duplicates
+/// included: more than every day of the longest plan, so a file listing each
+/// day of its span off, with room for repeats, still opens.
+inline constexpr int32_t kMaxDaysOff = 10000;
 /// The longest book title, in characters. Every event of the calendar
 /// export and every page of the report repeat it.
 inline constexpr int32_t kMaxTitleLength = 500;

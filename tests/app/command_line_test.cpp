@@ -373,25 +373,35 @@ TEST_F(CommandLine, StandardOutputThatCannotBeWrittenExitsWith74AndSaysSo) {
 }
 
 TEST_F(CommandLine, PlansPastTheLimitsExitWithTwoNamingFileAndLimit) {
-  // 1 January 2030 is serial 47473; its 732nd day is 2 January 2032.
+  // 1 January 2030 is serial 47473; its 3660th day is 8 January 2040.
   std::string allowed, oneTooMany;
-  for (int i = 0; i < 120; ++i) allowed += std::to_string(10228 + i) + "\r\n";
-  oneTooMany = allowed + "10348\r\n";
+  for (int i = 0; i < 10000; ++i) allowed += std::to_string(10228 + i) + "\r\n";
+  oneTooMany = allowed + "0\r\n";
+  // Read-throughs of several years, and the zeros of un-marked days.
+  std::string weekends, zeros;
+  for (int i = 0; i < 3 * 365; ++i)
+    if (i % 7 == 4 || i % 7 == 5)
+      weekends += std::to_string(10228 + i) + "\r\n";
+  for (int i = 0; i < 121; ++i) zeros += "0\r\n";
   struct Case {
     const char* name;
     std::string bytes;
     const char* limit;  // in the message; nullptr when the plan is accepted
   };
   const Case cases[] = {
-      {"inside.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n48204.5\r\n" + allowed,
+      {"inside.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n51132.5\r\n" + allowed,
        nullptr},
-      {"span.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n48205.5\r\n",
-       "a plan can run for at most 732 days"},
+      {"three_years.qrp",
+       "Three\r\n1\r\n900\r\n47473.5\r\n48568.5\r\n" + weekends, nullptr},
+      {"zeros.qrp", "Zeros\r\n1\r\n900\r\n47473.5\r\n47503.5\r\n" + zeros,
+       nullptr},
+      {"span.qrp", "Long\r\n1\r\n900\r\n47473.5\r\n51133.5\r\n",
+       "a plan can run for at most 3660 days"},
       {"last_day.qrp", "Far\r\n1\r\n900\r\n47473\r\n99999999\r\n",
-       "a plan can run for at most 732 days"},
+       "a plan can run for at most 3660 days"},
       {"days_off.qrp",
        "Many\r\n1\r\n900\r\n47473.5\r\n47482.5\r\n" + oneTooMany,
-       "a plan can list at most 120"},
+       "a plan can list at most 10000"},
       // Every calendar event would repeat a megabyte of title.
       {"title.qrp",
        std::string(1000000, 'T') + "\r\n1\r\n900\r\n47473.5\r\n48204.5\r\n",

@@ -228,9 +228,14 @@ TEST_F(CommandLineTrack, WeeklyDaysOffAndPaceChangeThePlanPrintedOrExported) {
 }
 
 TEST_F(CommandLineTrack, BadValuesExitWith64AndWriteNothing) {
-  // 1 January 2030 to 2 January 2032, the longest plan there may be.
-  writeFile(path("long.qrp"), "Long\r\n1\r\n900\r\n47473.5\r\n48204.5\r\n");
+  // 1 January 2030 to 8 January 2040, the longest plan there may be.
+  writeFile(path("long.qrp"), "Long\r\n1\r\n4000\r\n47473.5\r\n51132.5\r\n");
   const std::string longPlan = path("long.qrp");
+  // A short plan whose list is nearly full, with days before it.
+  std::string nearlyFull = "Full\r\n1\r\n900\r\n47473.5\r\n47503.5\r\n";
+  for (int i = 1; i <= 9995; ++i) nearlyFull += std::to_string(i) + "\r\n";
+  writeFile(path("full.qrp"), nearlyFull);
+  const std::string fullPlan = path("full.qrp");
   const std::string out = path("out.qrp"), csv = path("out.csv");
   const std::string usage = "usage: velisto";
   struct Case {
@@ -274,17 +279,17 @@ TEST_F(CommandLineTrack, BadValuesExitWith64AndWriteNothing) {
       {{"--today", "2003-03-01", "--replan", kMobyDick, "100", out},
        kMobyDick + ": Today, Saturday March 01, 2003, is after the finish date "
                    "Friday February 28, 2003.\n"},
-      // A page a day from 1 January 2030 would take 900 days.
+      // A page a day from 1 January 2030 would take 4000 days.
       {{"--pace", "1", "--export-csv", longPlan, csv},
-       "--pace 1: pages 1 to 900 cannot be read at that pace within the 732 "
-       "days a plan can run"},
-      // 208 Saturdays and Sundays.
-      {{"--weekly-off", "sat,sun", "--export-csv", longPlan, csv},
-       longPlan +
-           ": as changed, the plan lists 208 days off; a plan can list at "
-           "most 120\n"},
+       "--pace 1: pages 1 to 4000 cannot be read at that pace within the "
+       "3660 days a plan can run"},
+      // 9995 days off and the 8 Saturdays and Sundays of January 2030.
+      {{"--weekly-off", "sat,sun", "--export-csv", fullPlan, csv},
+       fullPlan +
+           ": as changed, the plan lists 10003 days off; a plan can list at "
+           "most 10000\n"},
       {{"--today", "2029-12-31", "--replan", longPlan, "5", out},
-       "as changed, the plan runs for 733 days"},
+       "as changed, the plan runs for 3661 days"},
       // Wrong usage: the usage text.
       {{"--today", "2003-02-10"}, usage},
       {{"--weekly-off", "sun", "--pace", "3"}, usage},

@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -119,6 +120,41 @@ TEST_F(LogTest, MessageWithoutLineBreakRunsIntoTheNext) {
   EXPECT_TRUE(
       std::regex_match(text, std::regex(R"( [0-9:.]+ A one[0-9:.]+ B two\n)")))
       << text;
+}
+
+TEST_F(LogTest, ACommandWritesItsBoundThenOneRecordOfWhatItLeftOut) {
+  logReset();
+  testing::internal::CaptureStdout();
+  {
+    const LogCommand command;
+    for (long i = 0; i < kCommandRecordBound + 1000; ++i) {
+      // A handler run within the command belongs to it.
+      const LogCommand nested;
+      logMessage("T", "record %ld\n", i);
+    }
+    EXPECT_EQ(logRecordsLeft(), 0);
+    // Records a caller counted without making them.
+    logLeaveOut(234);
+  }
+  {
+    // The next command starts afresh, and one within the bound says nothing
+    // more.
+    const LogCommand next;
+    EXPECT_EQ(logRecordsLeft(), kCommandRecordBound);
+    logMessage("T", "next\n");
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string text = readFile("DEBUG.txt");
+  EXPECT_EQ(text.substr(1), out);
+  std::vector<std::string> lines;
+  std::istringstream split(text.substr(1));
+  for (std::string line; std::getline(split, line);)
+    lines.push_back(line.substr(line.find(' ') + 1));
+  ASSERT_EQ(lines.size(), size_t(kCommandRecordBound) + 2);
+  EXPECT_EQ(lines[kCommandRecordBound - 1],
+            "T record " + std::to_string(kCommandRecordBound - 1));
+  EXPECT_EQ(lines[kCommandRecordBound], "QRNS0101 1234 records left out");
+  EXPECT_EQ(lines.back(), "T next");
 }
 
 TEST_F(LogTest, DestinationsChooseFileStdoutBothOrNothing) {

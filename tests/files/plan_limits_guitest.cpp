@@ -1,11 +1,15 @@
 // A plan past the limits on its span, its days off or its title never gets
 // into the window: Open refuses the file whole, and a pick on a calendar
 // that would make the plan too long is refused and moved back within it.
+#include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"
+#include "log.h"
 #include "plan_file.h"
 #include "plan_limits.h"
 #include "test_support.h"
@@ -63,24 +68,54 @@ TEST_F(PlanLimits, OpenRefusesAPlanPastALimitWholeAndChangesNothing) {
   for (int i = 1; i <= kMaxDaysOff; ++i) allowed += std::to_string(i) + "\r\n";
   const std::string dates =
       serialLine(start) + serialLine(addDays(start, kMaxPlanDays - 1));
+  // Multi-year read-throughs: three years with every weekend off, and a
+  // list of un-marked days as an older save could leave.
+  const wxDateTime threeYears = addDays(start, 3 * 365);
+  std::string weekends;
+  for (wxDateTime d = start; !before(threeYears, d); d = next(d))
+    if (d.GetWeekDay() == wxDateTime::Sat || d.GetWeekDay() == wxDateTime::Sun)
+      weekends += std::to_string(dayIndexOf(d)) + "\r\n";
+  std::string zeros;
+  for (int i = 0; i < 121; ++i) zeros += "0\r\n";
   struct Case {
     const char* name;
     std::string bytes;
     const char* limit;  // nullptr: the plan is within every limit
+    const char* title;  // for a plan within them: what Open shows
+    wxDateTime finish;
   };
   const Case cases[] = {
       {"span.qrp",
        "Long\r\n1\r\n900\r\n" + serialLine(start) +
            serialLine(addDays(start, kMaxPlanDays)),
-       "a plan can run for at most 732 days (two years)"},
+       "a plan can run for at most 3660 days (ten years)",
+       nullptr,
+       {}},
       {"last_day.qrp",
        "Far\r\n1\r\n900\r\n" + serialLine(start) + "99999999\r\n",
-       "a plan can run for at most 732 days (two years)"},
-      {"days_off.qrp", "Many\r\n1\r\n900\r\n" + dates + allowed + "121\r\n",
-       "the plan lists 121 days off; a plan can list at most 120"},
-      {"title.qrp", std::string(501, 'T') + "\r\n1\r\n900\r\n" + dates,
-       "a title can be at most 500"},
-      {"inside.qrp", "Inside\r\n1\r\n900\r\n" + dates + allowed, nullptr},
+       "a plan can run for at most 3660 days (ten years)",
+       nullptr,
+       {}},
+      {"days_off.qrp",
+       "Many\r\n1\r\n900\r\n" + dates + allowed + "10001\r\n",
+       "the plan lists 10001 days off; a plan can list at most 10000",
+       nullptr,
+       {}},
+      {"title.qrp",
+       std::string(501, 'T') + "\r\n1\r\n900\r\n" + dates,
+       "a title can be at most 500",
+       nullptr,
+       {}},
+      {"inside.qrp", "Inside\r\n1\r\n900\r\n" + dates + allowed, nullptr,
+       "Inside", addDays(start, kMaxPlanDays - 1)},
+      {"three_years.qrp",
+       "Three\r\n1\r\n900\r\n" + serialLine(start) + serialLine(threeYears) +
+           weekends,
+       nullptr, "Three", threeYears},
+      {"zeros.qrp",
+       "Zeros\r\n1\r\n900\r\n" + serialLine(start) +
+           serialLine(addDays(start, 30)) + zeros,
+       nullptr, "Zeros", addDays(start, 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,10 +132,11 @@ TEST_F(PlanLimits, OpenRefusesAPlanPastALimitWholeAndChangesNothing) {
       // The file selector, then the question about Emma, let go.
       ASSERT_EQ(shown.size(), 2u);
       EXPECT_EQ(shown[1].message, "Save changes to Emma?");
-      EXPECT_EQ(app().pTextTitle->GetValue(), "Inside");
-      EXPECT_EQ(app().mvecDaysOff.size(), size_t{kMaxDaysOff} + 2);
-      EXPECT_TRUE(
-          same(app().pDateFinish->GetDate(), addDays(start, kMaxPlanDays - 1)));
+      EXPECT_EQ(app().pTextTitle->GetValue(), c.title);
+      // Every line after the fifth is a days-off entry.
+      const size_t lines = std::count(c.bytes.begin(), c.bytes.end(), '\n');
+      EXPECT_EQ(app().mvecDaysOff.size(), lines - 5 + 2);
+      EXPECT_TRUE(same(app().pDateFinish->GetDate(), c.finish));
       continue;
     }
     expectEmma();
@@ -175,9 +211,10 @@ TEST_F(PlanLimits, ANewDayOffPastTheLimitIsRefusedButUnmarkingWorks) {
   const std::vector<wxDateTime> drawn = showDaysOffOfNextMonth();
   ASSERT_EQ(drawn.size(), 2u);
   const wxDateTime marked = drawn[0], other = drawn[1];
-  // A full list: one of the shown days and 999 days of 2002.
+  // A full list: one of the shown days and days from 2056 on, far from the
+  // shown ones.
   DaysOff full{0, 0, dayIndexOf(marked)};
-  for (int32_t i = 1; i < kMaxDaysOff; ++i) full.push_back(i);
+  for (int32_t i = 1; i < kMaxDaysOff; ++i) full.push_back(20000 + i);
   app().mvecDaysOff = full;
   begin();
 
@@ -189,6 +226,124 @@ TEST_F(PlanLimits, ANewDayOffPastTheLimitIsRefusedButUnmarkingWorks) {
   pick(app().pDateOff[0], marked);
   EXPECT_TRUE(logBoxes().empty());
   EXPECT_EQ(app().mvecDaysOff[2], 0) << "un-marked";
+}
+
+// The records of DEBUG.txt without their time stamps.
+std::vector<std::string> traceRecords() {
+  const std::string text = harness::debugLog();
+  std::vector<std::string> lines;
+  size_t begin = text.empty() || text[0] != ' ' ? 0 : 1;
+  for (size_t end; (end = text.find('\n', begin)) != std::string::npos;
+       begin = end + 1) {
+    const std::string line = text.substr(begin, end - begin);
+    lines.push_back(line.substr(line.find(' ') + 1));
+  }
+  return lines;
+}
+
+bool isSummary(const std::string& record) {
+  return record.rfind("QRNS0101 ", 0) == 0 && record.size() > 17 &&
+         record.compare(record.size() - 17, 17, " records left out") == 0;
+}
+
+TEST_F(PlanLimits, ABigPlansPlanPageWritesTheBoundThenOneSummary) {
+  // Ten years with a thousand days off before them: every day of the table
+  // looks through the whole list, a few million records unbounded.
+  const wxDateTime start = addDays(today(), 1);
+  const wxDateTime finish = addDays(start, kMaxPlanDays - 1);
+  app().pTextTitle->SetValue("Ten Years");
+  app().pSpinLast->SetValue(9000);
+  app().pDateStart->SetSerial(serialOf(start));
+  app().pDateFinish->SetSerial(serialOf(finish));
+  DaysOff list = freshDaysOff();
+  for (int32_t i = 1; i <= 1000; ++i) list.push_back(i);
+  app().mvecDaysOff = list;
+  harness::resetDebugLog();
+
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  const std::vector<std::string> records = traceRecords();
+
+  EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  EXPECT_EQ(app().pGridPlan->GetCellValue(kMaxPlanDays - 1, 0),
+            formatDate(finish));
+  // The command's records up to the bound, its summary, then whatever the
+  // commands after it (painting) wrote.
+  ASSERT_GT(records.size(), size_t(kCommandRecordBound));
+  EXPECT_EQ(std::count_if(records.begin(), records.end(), isSummary), 1);
+  EXPECT_NE(std::find(records.begin(), records.end(), "QRNS0101 C01_setPlan"),
+            records.end());
+  EXPECT_EQ(records[kCommandRecordBound - 1].rfind("C01_dayOff ", 0), 0u);
+  // Each day looks through 1002 entries: 1004 records.
+  const long unbounded = long{kMaxPlanDays} * 1004;
+  const std::string& summary = records[kCommandRecordBound];
+  ASSERT_TRUE(isSummary(summary)) << summary;
+  const long leftOut = std::stol(summary.substr(9));
+  EXPECT_GT(leftOut + kCommandRecordBound, unbounded);
+  EXPECT_LT(leftOut + kCommandRecordBound, unbounded + 50000);
+
+  // The next command has its records again.
+  harness::resetDebugLog();
+  harness::sendMenu(ID_PAGE_START);
+  harness::flushUi();
+  const std::vector<std::string> after = traceRecords();
+  EXPECT_FALSE(after.empty());
+  EXPECT_EQ(std::count_if(after.begin(), after.end(), isSummary), 0);
+}
+
+TEST_F(PlanLimits, APlanAtTheOldLimitsIsTracedWholeByEveryCommand) {
+  // Two years with 120 days off, none of them matching a day: the most
+  // records any plan within the old limits made.
+  const wxDateTime start = addDays(today(), 1);
+  app().pTextTitle->SetValue("Two Years");
+  app().pSpinLast->SetValue(900);
+  app().pDateStart->SetSerial(serialOf(start));
+  app().pDateFinish->SetSerial(serialOf(addDays(start, 731)));
+  DaysOff list = freshDaysOff();
+  for (int32_t i = 1; i <= 120; ++i) list.push_back(i);
+  app().mvecDaysOff = list;
+  struct Command {
+    const char* what;
+    int id;
+    const char* file;  // answered to the file dialog, if any
+  };
+  const Command commands[] = {
+      {"plan page", ID_PAGE_PLAN, nullptr},
+      {"CSV", ID_EXPORT_CSV, "two.csv"},
+      {"calendar", ID_EXPORT_ICS, "two.ics"},
+      {"PDF", ID_EXPORT_PDF, "two.pdf"},
+      {"preview", ID_PREVIEW, nullptr},
+      {"days-off page", ID_PAGE_OFF, nullptr},
+  };
+  for (const Command& c : commands) {
+    SCOPED_TRACE(c.what);
+    if (c.file)
+      harness::answerNext({wxID_OK, harness::workDir() + "/" + c.file});
+    harness::resetDebugLog();
+    harness::sendMenu(c.id);
+    harness::flushUi();
+    const std::vector<std::string> records = traceRecords();
+    EXPECT_LT(records.size(), size_t(kCommandRecordBound));
+    EXPECT_EQ(std::count_if(records.begin(), records.end(), isSummary), 0);
+    for (const std::string& r : records)
+      if (isSummary(r)) std::printf("%s: %s\n", c.what, r.c_str());
+    std::printf("%s: %zu records\n", c.what, records.size());
+  }
+  for (wxWindow* top : wxTopLevelWindows)
+    // Closed as its close box would, which gives the main window back.
+    if (top != app().pFrame) top->Close(true);
+  harness::flushUi();
+  // The plan page's table: 732 days, each test looking through all 122
+  // entries.
+  harness::resetDebugLog();
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  const std::vector<std::string> records = traceRecords();
+  EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const std::string& r) {
+                            return r.rfind("C01_dayOff not one of 122", 0) == 0;
+                          }),
+            732);
 }
 
 }  // namespace

@@ -211,15 +211,20 @@ TEST_F(OnTrack, WeeklyDaysOffMarkTheSpanAndUntickingTakesOnlyThoseAway) {
 TEST_F(OnTrack, WeeklyDaysOffPastTheLimitChangeNothing) {
   const wxDateTime now = today();
   enter(1, 2000, now, addDays(now, kMaxPlanDays - 1));
+  // Days of 2002 and on, before the plan: with the weekends of ten years
+  // the list would pass its limit.
+  DaysOff nearlyFull = freshDaysOff();
+  for (int32_t i = 1; i <= kMaxDaysOff - 500; ++i) nearlyFull.push_back(i);
+  app().mvecDaysOff = nearlyFull;
   harness::clearShown();
   answerWeekdays(kWeekend);
   harness::sendMenu(ID_WEEKLY_OFF);
   harness::flushUi();
   ASSERT_EQ(harness::shown().size(), 2u);
   EXPECT_EQ(harness::shown()[1].kind, "message");
-  EXPECT_TRUE(harness::shown()[1].message.Contains("at most 120"))
+  EXPECT_TRUE(harness::shown()[1].message.Contains("at most 10000"))
       << harness::shown()[1].message;
-  EXPECT_EQ(app().mvecDaysOff, freshDaysOff());
+  EXPECT_EQ(app().mvecDaysOff, nearlyFull);
 }
 
 TEST_F(OnTrack, PaceSetsTheEarliestFinishThatKeepsEveryDayWithinIt) {

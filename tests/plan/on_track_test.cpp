@@ -405,8 +405,11 @@ TEST_F(OnTrack, PaceFinishesOfWorkedExamples) {
        day(2003, 2, 14)},
       {"the weekend is passed over", 1, 50, 10, kWeekend, 732,
        day(2003, 2, 10)},
-      {"a page a day is longer than a plan", 1, 900, 1, kNoWeekdays,
+      {"a page a day is longer than a plan", 1, 4000, 1, kNoWeekdays,
        kMaxPlanDays, wxInvalidDateTime},
+      // 901 days, as the first day's extra page asks one more.
+      {"a page a day for three years", 1, 900, 1, kNoWeekdays, kMaxPlanDays,
+       day(2005, 7, 22)},
       {"every day off", 1, 100, 10, kEveryDay, 732, wxInvalidDateTime},
       {"no pace", 1, 100, 0, kNoWeekdays, 732, wxInvalidDateTime},
       {"no days", 1, 100, 10, kNoWeekdays, 0, wxInvalidDateTime},
