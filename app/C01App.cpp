@@ -26,12 +26,23 @@
 #endif
 #include <memory>
 
+#include "DatePanel.h"
 #include "config_check.h"
 #include "log.h"
 #include "plan_file.h"
+#include "plan_limits.h"
 #include "program_icon_svg.h"
 
 namespace {
+
+// Whether the plan on the pages is one whose commands have their trace cut
+// early; the pages are not there before start-up builds them.
+bool largePlanOnPages() {
+  const C01App& app = wxGetApp();
+  return app.pDateStart && app.pDateFinish &&
+         largePlanForTrace(app.pDateStart->GetDate(),
+                           app.pDateFinish->GetDate(), app.mvecDaysOff);
+}
 
 const char* const kTabPictures[] = {
     "../Data/icons/Book.bmp",   "../Data/icons/Start.bmp",
@@ -181,6 +192,7 @@ C01App::~C01App() = default;
 bool C01App::OnInit() {
   SetVendorName("Quorrin");
   logReset();
+  logSetLargePlanTest(largePlanOnPages);
   const LogCommand startUp;
   logMessage(kAppTag, "--------------------------------------------\n");
   useSettingsFolder();
@@ -274,6 +286,7 @@ int C01App::OnExit() {
   logMessage(kAppTag, "OnExit\n");
   pColAccent.reset();
   logMessage(kAppTag, "OnExit 99\n");
+  logSetLargePlanTest(nullptr);
   return 0;
 }
 

@@ -24,6 +24,16 @@ bool gEnabled = true;
 int gCommandDepth = 0;
 long gCommandWritten = 0;
 long long gCommandLeftOut = 0;
+// Whether the running command's plan is a large one: asked once it reaches
+// kLargePlanRecordBound; -1 until then.
+int gCommandLarge = -1;
+bool (*gIsLargePlan)() = nullptr;
+
+long commandBound() {
+  if (gCommandWritten < kLargePlanRecordBound) return kCommandRecordBound;
+  if (gCommandLarge < 0) gCommandLarge = gIsLargePlan && gIsLargePlan();
+  return gCommandLarge ? kLargePlanRecordBound : kCommandRecordBound;
+}
 
 // The end of a record that a stream socket took only in part: it goes out
 // before any later record, so the reader never sees a torn line followed by
@@ -192,7 +202,7 @@ void writeRecord(const char* tag, int dest, const char* format, va_list args) {
   if (!gEnabled || dest < 1 || dest > 3) return;
   // Counted before anything is formatted, so a record past the bound costs
   // next to nothing.
-  if (gCommandWritten >= kCommandRecordBound) {
+  if (gCommandWritten >= commandBound()) {
     ++gCommandLeftOut;
     return;
   }
@@ -255,6 +265,7 @@ void closeCommand() {
     recordUnbounded("QRNS0101", "%lld records left out\n", gCommandLeftOut);
   gCommandWritten = 0;
   gCommandLeftOut = 0;
+  gCommandLarge = -1;
 }
 
 }  // namespace
@@ -268,8 +279,10 @@ void logCommandEnd() {
 }
 
 long logRecordsLeft() {
-  return gEnabled ? kCommandRecordBound - gCommandWritten : 0;
+  return gEnabled ? commandBound() - gCommandWritten : 0;
 }
+
+void logSetLargePlanTest(bool (*isLarge)()) { gIsLargePlan = isLarge; }
 
 void logLeaveOut(long records) {
   if (gEnabled && records > 0) gCommandLeftOut += records;

@@ -32,6 +32,14 @@ bool logEnabled();
 /// their whole trace: the PDF export of one writes about 184 000 records,
 /// the plan page about 91 000.
 inline constexpr long kCommandRecordBound = 250000;
+/// The bound of a command whose plan is larger than that: the records alone
+/// would take it past a second. Asked (see logSetLargePlanTest) only once a
+/// command reaches it.
+inline constexpr long kLargePlanRecordBound = 40000;
+
+/// Says whether the plan the commands work on is larger than a plan whose
+/// trace is kept whole; nothing set means it never is.
+void logSetLargePlanTest(bool (*isLarge)());
 
 /// A command starts and ends. Commands nest (a dialog's events within the
 /// click that opened it): the outermost one is counted, and its summary is

@@ -208,7 +208,7 @@ TEST_F(BigPlan, CommandsAtTheLimits) {
   std::ofstream(plan, std::ios::binary) << bytes;
   std::fprintf(gOut,
                "%d days, %d days-off entries, bound %ld records a command\n",
-               kMaxPlanDays, kMaxDaysOff, kCommandRecordBound);
+               kMaxPlanDays, kMaxDaysOff, kLargePlanRecordBound);
 
   // Once as the program runs, once with the trace off: what the commands
   // cost beyond the records they write.

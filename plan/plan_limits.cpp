@@ -24,6 +24,12 @@ size_t listedDaysOff(const DaysOff& list) {
   return list.size() > 2 ? list.size() - 2 : 0;
 }
 
+bool largePlanForTrace(const wxDateTime& start, const wxDateTime& finish,
+                       const DaysOff& list) {
+  return planDays(start, finish) > kWholeTracePlanDays ||
+         listedDaysOff(list) > static_cast<size_t>(kWholeTraceDaysOff);
+}
+
 size_t markedDaysOff(const DaysOff& list) {
   size_t marked = 0;
   for (size_t p = 1; p < list.size(); ++p) marked += list[p] > 0;

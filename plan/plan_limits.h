@@ -28,6 +28,18 @@ inline constexpr int32_t kMaxDaysOff = 10000;
 /// export and every page of the report repeat it.
 inline constexpr int32_t kMaxTitleLength = 500;
 
+/// Plans up to two years with 120 days off keep every trace record of every
+/// command (the limits of earlier versions, which bounded the trace); larger
+/// ones have their records cut sooner, so that a command never spends more
+/// than a moment on its trace.
+inline constexpr int32_t kWholeTracePlanDays = 732;
+inline constexpr int32_t kWholeTraceDaysOff = 120;
+
+/// The plan is larger than one whose trace is kept whole: its span or its
+/// list of days off (entries past the placeholders, zeros included).
+bool largePlanForTrace(const wxDateTime& start, const wxDateTime& finish,
+                       const DaysOff& list);
+
 /// Calendar days from start to finish, both counted; 0 or less when the
 /// finish lies before the start.
 int64_t planDays(const wxDateTime& start, const wxDateTime& finish);

@@ -157,6 +157,44 @@ TEST_F(LogTest, ACommandWritesItsBoundThenOneRecordOfWhatItLeftOut) {
   EXPECT_EQ(lines.back(), "T next");
 }
 
+TEST_F(LogTest, ALargePlansCommandIsCutAtItsLowerBound) {
+  // The plan is asked about only once a command reaches the lower bound,
+  // and once a command.
+  static int asked = 0;
+  static bool large = false;
+  logSetLargePlanTest([] {
+    ++asked;
+    return large;
+  });
+  const long written = kLargePlanRecordBound + 100;
+  for (const bool isLarge : {false, true}) {
+    SCOPED_TRACE(isLarge ? "large" : "small");
+    large = isLarge;
+    asked = 0;
+    logReset();
+    testing::internal::CaptureStdout();
+    {
+      const LogCommand command;
+      for (long i = 0; i < written; ++i) logMessage("T", "record %ld\n", i);
+      EXPECT_EQ(logRecordsLeft(), isLarge ? 0 : kCommandRecordBound - written);
+    }
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> lines;
+    std::istringstream split(readFile("DEBUG.txt").substr(1));
+    for (std::string line; std::getline(split, line);)
+      lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(asked, 1);
+    if (isLarge) {
+      ASSERT_EQ(lines.size(), size_t(kLargePlanRecordBound) + 1);
+      EXPECT_EQ(lines.back(), "QRNS0101 100 records left out");
+    } else {
+      ASSERT_EQ(lines.size(), size_t(written));
+      EXPECT_EQ(lines.back(), "T record " + std::to_string(written - 1));
+    }
+  }
+  logSetLargePlanTest(nullptr);
+}
+
 TEST_F(LogTest, DestinationsChooseFileStdoutBothOrNothing) {
   struct Case {
     int dest;

@@ -269,18 +269,18 @@ TEST_F(PlanLimits, ABigPlansPlanPageWritesTheBoundThenOneSummary) {
             formatDate(finish));
   // The command's records up to the bound, its summary, then whatever the
   // commands after it (painting) wrote.
-  ASSERT_GT(records.size(), size_t(kCommandRecordBound));
+  ASSERT_GT(records.size(), size_t(kLargePlanRecordBound));
   EXPECT_EQ(std::count_if(records.begin(), records.end(), isSummary), 1);
   EXPECT_NE(std::find(records.begin(), records.end(), "QRNS0101 C01_setPlan"),
             records.end());
-  EXPECT_EQ(records[kCommandRecordBound - 1].rfind("C01_dayOff ", 0), 0u);
+  EXPECT_EQ(records[kLargePlanRecordBound - 1].rfind("C01_dayOff ", 0), 0u);
   // Each day looks through 1002 entries: 1004 records.
   const long unbounded = long{kMaxPlanDays} * 1004;
-  const std::string& summary = records[kCommandRecordBound];
+  const std::string& summary = records[kLargePlanRecordBound];
   ASSERT_TRUE(isSummary(summary)) << summary;
   const long leftOut = std::stol(summary.substr(9));
-  EXPECT_GT(leftOut + kCommandRecordBound, unbounded);
-  EXPECT_LT(leftOut + kCommandRecordBound, unbounded + 50000);
+  EXPECT_GT(leftOut + kLargePlanRecordBound, unbounded);
+  EXPECT_LT(leftOut + kLargePlanRecordBound, unbounded + 50000);
 
   // The next command has its records again.
   harness::resetDebugLog();
