@@ -8,6 +8,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -265,6 +266,8 @@ struct Start {
   fs::path root;      // the sandbox
   std::map<fs::path, StartEntry> files;
   std::vector<wxWindow*> windows;  // top-level, shown or not
+  std::map<wxMenuItem*, bool> menuItems;  // enabled
+  std::map<wxSpinCtrl*, std::pair<int, int>> spinRanges;
   wxRect frame;
   bool maximised = false;
   wxWindow* focus = nullptr;
@@ -281,6 +284,19 @@ void noteFiles() {
                                 fs::is_symlink(status)
                                     ? fs::read_symlink(it->path(), error)
                                     : fs::path()};
+  }
+}
+
+void noteControls(wxWindow* window) {
+  if (auto* spin = dynamic_cast<wxSpinCtrl*>(window))
+    gStart.spinRanges[spin] = {spin->GetMin(), spin->GetMax()};
+  for (wxWindow* child : window->GetChildren()) noteControls(child);
+}
+
+void noteMenu(wxMenu* menu) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    gStart.menuItems[item] = item->IsEnabled();
+    if (item->GetSubMenu()) noteMenu(item->GetSubMenu());
   }
 }
 
@@ -354,6 +370,10 @@ void resetToStart() {
     gStart.maximised = frame->IsMaximized();
     gStart.focus = wxWindow::FindFocus();
     for (wxWindow* window : wxTopLevelWindows) gStart.windows.push_back(window);
+    noteControls(frame);
+    if (app().pMenuBar)
+      for (size_t m = 0; m < app().pMenuBar->GetMenuCount(); ++m)
+        noteMenu(app().pMenuBar->GetMenu(m));
     return;
   }
   gAnswers.clear();
@@ -378,6 +398,12 @@ void resetToStart() {
   if (frame->IsMaximized() != gStart.maximised)
     frame->Maximize(gStart.maximised);
   if (frame->GetRect() != gStart.frame) frame->SetSize(gStart.frame);
+  // What the plan page and the checks change, as New does not put back.
+  for (const auto& [item, enabled] : gStart.menuItems)
+    if (item->IsEnabled() != enabled) item->Enable(enabled);
+  for (const auto& [spin, range] : gStart.spinRanges)
+    if (spin->GetMin() != range.first || spin->GetMax() != range.second)
+      spin->SetRange(range.first, range.second);
   // A plan a test edited is let go (the question's default answer).
   sendMenu(ID_NEW);
   if (app().pNotebook->GetSelection() != 0) app().pNotebook->ChangeSelection(0);
