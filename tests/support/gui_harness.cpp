@@ -265,7 +265,7 @@ struct Start {
   std::string trace;  // DEBUG.txt
   fs::path root;      // the sandbox
   std::map<fs::path, StartEntry> files;
-  std::vector<wxWindow*> windows;  // top-level, shown or not
+  std::vector<wxWindow*> windows;         // top-level, shown or not
   std::map<wxMenuItem*, bool> menuItems;  // enabled
   std::map<wxSpinCtrl*, std::pair<int, int>> spinRanges;
   wxRect frame;
