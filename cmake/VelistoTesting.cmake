@@ -2,8 +2,13 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 
 # add_unit_test(NAME <name> SOURCES ... LIBRARIES ... LABEL unit|gui)
-# Makes the test executable, links GoogleTest and registers every test case
-# with CTest under the label. Window tests get the in-process harness main.
+# Makes the test executable, links GoogleTest and registers it with CTest
+# under the label. A headless binary is registered case by case: each case
+# starts in milliseconds, so a failure is named by CTest itself and -j spreads
+# them. A window binary gets the in-process harness main and is registered
+# whole, as one test named after it: its cases share one start of the
+# toolkit, the harness putting the app back as it started before each. One
+# case of it: the binary with --gtest_filter=Suite.Case (under Xvfb).
 function(add_unit_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -17,11 +22,19 @@ function(add_unit_test)
       VELISTO_BINARY="$<TARGET_FILE:velisto>")
   if(T_LABEL STREQUAL "gui")
     target_link_libraries(${T_NAME} PRIVATE velisto_gui_harness)
+    # <name>_FRESH, set by the caller: the cases that test the start itself,
+    # left out here to be registered apart, each in a fresh process.
+    if(DEFINED ${T_NAME}_FRESH)
+      add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_filter=-${${T_NAME}_FRESH})
+    else()
+      add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES LABELS gui TIMEOUT 600)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+    gtest_discover_tests(${T_NAME}
+        TEST_PREFIX "${T_NAME}."
+        PROPERTIES LABELS ${T_LABEL}
+        DISCOVERY_TIMEOUT 30)
   endif()
-  gtest_discover_tests(${T_NAME}
-      TEST_PREFIX "${T_NAME}."
-      PROPERTIES LABELS ${T_LABEL}
-      DISCOVERY_TIMEOUT 30)
 endfunction()

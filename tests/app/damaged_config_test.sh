@@ -15,24 +15,17 @@ printf '=nameless\nhcBookmarksCnt=2000000000\n[PageSetup]\nPaper=9999\n[Other]\n
   >"$root/.velisto"
 HOME="$root" XDG_CONFIG_HOME="$root/.config" "$binary" >stdout.txt 2>stderr.txt &
 pid=$!
-for _ in $(seq 1 100); do
-  grep -q 'OnInit 99' DEBUG.txt 2>/dev/null && break
-  sleep 0.1
-done
-grep -q 'OnInit 99' DEBUG.txt 2>/dev/null || { echo "no start"; cat stderr.txt; kill $pid; exit 1; }
+wait_until 10 traced 'OnInit 99' || { echo "no start"; cat stderr.txt; kill $pid; exit 1; }
 window=$(wait_for_window)
 [ -n "$window" ] || { echo "no window"; kill $pid; exit 1; }
-sleep 0.5
 # The help window reads the bookmarks as the count says: it comes up.
-xdotool mousemove --window "$window" 200 200
-sleep 0.2
+pointer_on "$window"
 xdotool key --clearmodifiers F1
 help=$(wait_for_help)
 [ -n "$help" ] || { echo "no help window"; kill $pid; exit 1; }
 # Out from under the pointer, which the keyboard follows with no window
 # manager.
-xdotool windowmove "$help" 900 700
-sleep 0.3
+xdotool windowmove --sync "$help" 900 700
 end_with_alt_x $pid "$window" || { cat stderr.txt; exit 1; }
 if grep -q 'internal check failed' stderr.txt DEBUG.txt; then
   echo "a toolkit check failed"; cat stderr.txt; exit 1

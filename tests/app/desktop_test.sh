@@ -38,11 +38,7 @@ done
 
 # The close box ends the program and the toolkit writes its settings.
 wmctrl -i -c "$window"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running after the close box"
+wait_until 10 ended "$pid" || fail "still running after the close box"
 pid=""
 settings="$root/config-home/velisto/velisto.conf"
 [ -f "$settings" ] || fail "no $settings"

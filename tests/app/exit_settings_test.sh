@@ -25,32 +25,32 @@ start() {
   pid=$!
   window=$(wait_for_window)
   [ -n "$window" ] || { echo "no window"; exit 1; }
-  sleep 1
+  wait_until 10 traced_here 'OnInit 99' || { echo "no start"; exit 1; }
 }
+
+traced_here() { grep -q -- "$1" "$root/work/DEBUG.txt"; }
 
 # The help window, opened with F1 from the main window.
 open_help() {
   xdotool windowactivate --sync "$window"
-  sleep 0.3
   xdotool key --clearmodifiers F1
   help=$(wait_for_help)
   [ -n "$help" ] || { echo "no help window"; exit 1; }
-  sleep 0.5
+  # The window manager hands it the keyboard.
+  wait_until 5 is_active "$help"
 }
+
+active() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
+is_active() { [ "$(printf '%d' "$(active)")" = "$1" ]; }
 
 alt_x() {
   xdotool windowactivate --sync "$window"
-  sleep 0.3
   xdotool key --clearmodifiers alt+x
 }
 
 # expect_end: the program ends with status 0 within ten seconds.
 expect_end() {
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_until 10 ended "$pid"; then
     echo "$1: still running"
     exit 1
   fi
@@ -59,6 +59,24 @@ expect_end() {
   pid=""
   [ $status -eq 0 ] || { echo "$1: exit status $status"; exit 1; }
 }
+
+# gone WINDOW: the window is no longer there.
+gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+
+# dialog_active: a window of the program other than the main one has the
+# keyboard.
+dialog_active() {
+  local now
+  now=$(printf '%d' "$(active)")
+  [ "$now" != "$window" ] && xdotool search --pid "$pid" '' 2>/dev/null | grep -qx "$now"
+}
+
+# asked RECORD [COUNT]: the trace holds RECORD COUNT times (1) and the
+# question has the keyboard.
+asked() {
+  wait_until 5 traced_times "$1" "${2:-1}" && wait_until 5 dialog_active
+}
+traced_times() { [ "$(grep -c -- "$1" "$root/work/DEBUG.txt")" -ge "$2" ]; }
 
 expect_help_settings() {
   local file
@@ -79,23 +97,22 @@ expect_help_settings "help open"
 start
 open_help
 wmctrl -i -c "$help"
-sleep 0.5
+wait_until 5 gone "$help" || { echo "help not closed"; exit 1; }
 xdotool windowactivate --sync "$window"
-sleep 0.3
 xdotool type --delay 50 "Emma"
-sleep 0.3
 alt_x
-sleep 1
-grep -q 'C01_askToSave$' "$root/work/DEBUG.txt" || { echo "not asked"; exit 1; }
+asked 'C01_askToSave$' || { echo "not asked"; exit 1; }
 xdotool key --clearmodifiers Escape
-sleep 1
+wait_until 5 traced_here 'C01_askToSave cancel$' || { echo "not cancelled"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "Cancel ended the program"; exit 1; }
-grep -q 'C01_askToSave cancel$' "$root/work/DEBUG.txt" || { echo "not cancelled"; exit 1; }
+wait_until 5 is_active "$window" || { echo "the question stays"; exit 1; }
 alt_x
-sleep 1
+asked 'C01_askToSave$' 2 || { echo "not asked again"; exit 1; }
 xdotool key --clearmodifiers Return
-sleep 1
 # "saved ../Data/Books/Emma.qrp"
+wait_until 5 traced_here 'C01_askToSave save$' || { echo "not saved"; exit 1; }
+wait_until 5 test -f "$root/Data/Books/Emma.qrp"
+wait_until 5 dialog_active || { echo "no message after saving"; exit 1; }
 xdotool key --clearmodifiers Return
 expect_end "edited plan"
 [ -f "$root/Data/Books/Emma.qrp" ] || { echo "the plan was not saved"; exit 1; }
@@ -106,17 +123,15 @@ expect_help_settings "help closed"
 # the program without writing the plan.
 start
 xdotool windowactivate --sync "$window"
-sleep 0.3
 xdotool type --delay 50 "Persuasion"
-sleep 0.3
 wmctrl -i -c "$window"
-sleep 1
-grep -q 'C01_askToSave$' "$root/work/DEBUG.txt" || { echo "close box: not asked"; exit 1; }
+asked 'C01_askToSave$' || { echo "close box: not asked"; exit 1; }
 xdotool key --clearmodifiers Escape
-sleep 1
+wait_until 5 traced_here 'C01_askToSave cancel$' || { echo "close box: not cancelled"; exit 1; }
 kill -0 "$pid" 2>/dev/null || { echo "close box: Cancel ended the program"; exit 1; }
+wait_until 5 is_active "$window" || { echo "close box: the question stays"; exit 1; }
 wmctrl -i -c "$window"
-sleep 1
+asked 'C01_askToSave$' 2 || { echo "close box: not asked again"; exit 1; }
 xdotool key --clearmodifiers alt+n
 expect_end "close box"
 grep -q 'C01_askToSave discard$' "$root/work/DEBUG.txt" || { echo "close box: not let go"; exit 1; }

@@ -10,13 +10,9 @@ trap 'rm -rf "$root"' EXIT
 cd "$root/work"
 HOME="$root" "$binary" >stdout.txt 2>stderr.txt &
 pid=$!
-for _ in $(seq 1 100); do
-  grep -q 'OnInit 99' DEBUG.txt 2>/dev/null && break
-  sleep 0.1
-done
+wait_until 10 traced 'OnInit 99'
 window=$(wait_for_window)
 [ -n "$window" ] || { echo "no window"; kill $pid; exit 1; }
-sleep 0.5
 end_with_alt_x $pid "$window" || exit 1
 exits=$(grep -c 'QRNS0101 OnExit$' DEBUG.txt)
 ends=$(grep -c 'QRNS0101 OnExit 99$' DEBUG.txt)

@@ -227,8 +227,9 @@ TEST(KeyboardStart, TheFirstLettersTypedAfterStartGoIntoTheTitle) {
       "/DEBUG.txt' 2>/dev/null && w=$(xdotool search --onlyvisible --pid " +
       std::to_string(pid) +
       " 2>/dev/null | head -n 1) && [ -n \"$w\" ] && break; sleep 0.1; done; "
-      "[ -n \"$w\" ] && xdotool windowraise $w && xdotool windowfocus $w && "
-      "xdotool mousemove --window $w 300 300 && sleep 0.5 "
+      "[ -n \"$w\" ] && xdotool windowraise $w && "
+      "xdotool windowfocus --sync $w && "
+      "xdotool mousemove --sync --window $w 300 300 "
       "&& xdotool type --delay 30 Started && xdotool key alt+s && "
       "for i in $(seq 100); do [ -f '" +
       saved +

@@ -288,10 +288,7 @@ TEST_F(NavigationTest,
   ASSERT_EQ(page(), 4);
   // The window comes back to the front and hands its focus on.
   app().pFrame->Raise();
-  for (int i = 0; i < 10; ++i) {
-    wxMilliSleep(25);
-    harness::flushUi();
-  }
+  harness::syncWithX();
   int x = -1, y = -1;
   app().pPanPlan->GetViewStart(&x, &y);
   EXPECT_EQ(y, 0) << "the sentence is shown";
@@ -324,9 +321,15 @@ TEST_F(NavigationTest, HeldBackControlsShowWhicheverWayTheirPageComesForward) {
          harness::flushUi();
        }},
       {"ChangeSelection, drawn",
-       [this](int number) {
+       [this, &heavy](int number) {
          app().pNotebook->ChangeSelection(number);
-         clicks::settle();
+         // Drawn at the toolkit's pace: waits for what the drawing shows.
+         wxWindow* page = app().pNotebook->GetPage(number);
+         harness::waitFor([&] {
+           for (wxWindow* w : heavy(page))
+             if (!w->IsShown()) return false;
+           return true;
+         });
        }},
       {"ChangeSelection, refreshed",
        [this](int number) {
@@ -437,10 +440,7 @@ TEST_F(NavigationTest, ThePlanPageOpensAtItsSentenceByEveryRoute) {
       ASSERT_EQ(page(), PAGE_PLAN);
       // The window comes back to the front and hands its focus on.
       app().pFrame->Raise();
-      for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(25);
-        harness::flushUi();
-      }
+      harness::syncWithX();
       EXPECT_EQ(planPage->GetViewStart(), wxPoint(0, 0));
       const int visible = planPage->GetClientSize().y;
       // Children of the page are placed in view coordinates.

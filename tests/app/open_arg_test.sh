@@ -17,26 +17,17 @@ run() {
   (cd "$root/work" && rm -f DEBUG.txt &&
     HOME="$root" exec "$binary" "$1" >stdout.txt 2>stderr.txt) &
   pid=$!
-  for _ in $(seq 1 100); do
-    grep -q "$record" "$root/work/DEBUG.txt" 2>/dev/null && break
-    sleep 0.1
-  done
-  grep -q "$record" "$root/work/DEBUG.txt" ||
+  wait_until 10 grep -q "$record" "$root/work/DEBUG.txt" ||
     { echo "no \"$record\""; cat "$root/work/DEBUG.txt"; kill $pid; return 1; }
   window=$(wait_for_window)
   [ -n "$window" ] || { echo "no window"; kill $pid; return 1; }
-  sleep 0.5
-  xdotool mousemove --window "$window" 200 200
-  sleep 0.2
+  pointer_on "$window"
   # A message box, if any, is answered first.
   if [ "$3" = message ]; then
     xdotool key --clearmodifiers Return
-    for _ in $(seq 1 50); do
-      grep -q 'C01_OnOpen 99' "$root/work/DEBUG.txt" && break
-      sleep 0.1
-    done
-    sleep 0.5
-    xdotool mousemove --window "$window" 210 210
+    wait_until 5 grep -q 'C01_OnOpen 99' "$root/work/DEBUG.txt"
+    wait_until 5 only_window "$pid" "$window" || { echo "the message stays"; kill $pid; return 1; }
+    pointer_on "$window" 210 210
   fi
   end_with_alt_x $pid "$window"
 }

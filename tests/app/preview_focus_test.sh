@@ -14,32 +14,25 @@ pid=$!
 window=$(wait_for_window)
 [ -n "$window" ] || { echo "no window"; exit 1; }
 active() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
-for _ in $(seq 1 50); do
-  [ "$(printf '%d' "$(active)")" = "$window" ] && break
-  sleep 0.1
-done
-sleep 0.5
+is_active() { [ "$(printf '%d' "$(active)")" = "$1" ]; }
+wait_until 5 is_active "$window"
+wait_until 10 traced 'OnInit 99'
 xdotool type --delay 20 "Emma"
-for _ in 1 2 3 4; do
+# Each page traces its arrival.
+for record in C01_setStartPanel C01_setFinishPanel C01_setDaysOffPanel 'C01_setPlan 99'; do
   xdotool key --clearmodifiers ctrl+Next
-  sleep 0.5
+  wait_until 10 traced "$record" || { echo "not reached: $record"; exit 1; }
 done
-grep -q 'C01_setPlan 99' DEBUG.txt || { echo "the plan page was not reached"; exit 1; }
 xdotool key --clearmodifiers alt+r
 preview=""
-for _ in $(seq 1 50); do
+preview_shown() {
   preview=$(xdotool search --onlyvisible --name '^Emma$' 2>/dev/null | head -n 1)
-  [ -n "$preview" ] && break
-  sleep 0.1
-done
-[ -n "$preview" ] || { echo "no preview window"; exit 1; }
+  [ -n "$preview" ]
+}
+wait_until 5 preview_shown || { echo "no preview window"; exit 1; }
 grep -q 'QRNSP_previewReport' DEBUG.txt || { echo "no preview traced"; exit 1; }
 if grep -q 'QRNSP_printReport$' DEBUG.txt; then echo "printed"; exit 1; fi
-now=""
-for _ in $(seq 1 30); do
-  now=$(printf '%d' "$(active)")
-  [ "$now" = "$preview" ] && break
-  sleep 0.1
-done
+wait_until 3 is_active "$preview"
+now=$(printf '%d' "$(active)")
 [ "$now" = "$preview" ] || { echo "active window $now, not the preview $preview"; exit 1; }
 echo "ok: the preview $preview is the active window"

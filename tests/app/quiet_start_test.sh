@@ -15,36 +15,27 @@ HOME="$root" "$binary" >stdout.txt 2>stderr.txt &
 pid=$!
 window=$(wait_for_window)
 [ -n "$window" ] || { echo "no window"; exit 1; }
-sleep 0.5
-# Without a window manager the keyboard follows the pointer.
-xdotool mousemove --window "$window" 200 200
-sleep 0.2
+wait_until 10 traced 'OnInit 99'
+pointer_on "$window"
 xdotool type --delay 20 "Emma"
-for _ in 1 2 3 4; do
+# Each page traces its arrival.
+for record in C01_setStartPanel C01_setFinishPanel C01_setDaysOffPanel 'C01_setPlan 99'; do
   xdotool key --clearmodifiers ctrl+Next
-  sleep 0.5
+  wait_until 10 traced "$record" || { echo "not reached: $record"; cat DEBUG.txt; exit 1; }
 done
-grep -q 'C01_setPlan 99' DEBUG.txt || { echo "the plan page was not reached"; cat DEBUG.txt; exit 1; }
 # The title makes an edited plan: Exit asks about it, and Don't save ends
 # the program.
-xdotool mousemove --window "$window" 200 200
-sleep 0.2
+pointer_on "$window"
 xdotool key --clearmodifiers alt+x
 question=""
-for _ in $(seq 1 50); do
-  question=$(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null | grep -vx "$window" | head -n 1)
-  [ -n "$question" ] && break
-  sleep 0.1
-done
-[ -n "$question" ] || { echo "Exit did not ask about the edited plan"; exit 1; }
-xdotool mousemove --window "$question" 20 20
-sleep 0.3
+asked() {
+  question=$(dialogs "$pid" "$window" | head -n 1)
+  [ -n "$question" ]
+}
+wait_until 5 asked || { echo "Exit did not ask about the edited plan"; exit 1; }
+pointer_on "$question" 20 20
 xdotool key --clearmodifiers alt+n
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && { echo "still running after Don't save"; exit 1; }
+wait_until 10 ended "$pid" || { echo "still running after Don't save"; exit 1; }
 wait "$pid" || { echo "exit status $?"; exit 1; }
 pid=""
 if grep -E 'Gtk-(CRITICAL|WARNING)|GLib-GObject-(CRITICAL|WARNING)' stderr.txt; then

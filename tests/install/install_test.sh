@@ -131,25 +131,17 @@ home="$XDG_DATA_HOME/velisto"
 # The window: type a title, File > Save (Alt+S).
 "$velisto" >"$tmp/stdout.txt" 2>"$tmp/stderr.txt" &
 pid=$!
-for _ in $(seq 1 100); do
-  grep -q 'OnInit 99' "$home/run/DEBUG.txt" 2>/dev/null && break
-  sleep 0.1
-done
+wait_until 10 grep -q 'OnInit 99' "$home/run/DEBUG.txt"
 window=$(wait_for_window)
 [ -n "$window" ] || { cat "$tmp/stderr.txt"; fail "no window"; }
-sleep 0.5
 # The title field, near the top left of the Book page; without a window
 # manager the keyboard follows the pointer.
-xdotool mousemove --window "$window" 200 62 click 1
-sleep 0.2
+pointer_on "$window" 200 62
+xdotool click 1
 xdotool type --delay 20 'Installed Book'
-sleep 0.2
 xdotool key --clearmodifiers alt+s
 plan="$home/Data/Books/Installed Book.qrp"
-for _ in $(seq 1 100); do
-  [ -f "$plan" ] && break
-  sleep 0.1
-done
+wait_until 10 test -f "$plan"
 [ -f "$plan" ] && [ ! -L "$plan" ] || { ls -la "$home/Data/Books"; fail "no saved plan in the user's Books"; }
 [ "$(head -n 1 "$plan" | tr -d '\r')" = 'Installed Book' ] || fail "saved plan: $(cat -v "$plan")"
 # The help viewer's cache of the book is the user's, not the installation's.
@@ -157,16 +149,15 @@ done
   || fail "no help cache in the user's Help folder"
 
 # Dismiss the "saved" message, then Alt+X.
-for _ in $(seq 1 50); do
-  dialog=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || fail "no message after saving"
-xdotool mousemove --window "$dialog" 10 10
-sleep 0.2
+dialog=""
+message_shown() {
+  dialog=$(dialogs "$pid" "$window" | head -n 1)
+  [ -n "$dialog" ]
+}
+wait_until 5 message_shown || fail "no message after saving"
+pointer_on "$dialog" 10 10
 xdotool key --clearmodifiers Return
-sleep 0.5
+wait_until 5 only_window "$pid" "$window" || fail "the message stays"
 ended=0
 end_with_alt_x "$pid" "$window" || ended=1
 pid=""
@@ -177,11 +168,11 @@ pid=""
 "$velisto" moby.qrp >"$tmp/stdout.txt" 2>"$tmp/stderr.txt" &
 pid=$!
 opened=""
-for _ in $(seq 1 100); do
+open_traced() {
   opened=$(grep -o 'C01_OnOpen opened\|C01_OnOpen not read.*' "$home/run/DEBUG.txt" 2>/dev/null | tail -n 1)
-  [ -n "$opened" ] && break
-  sleep 0.1
-done
+  [ -n "$opened" ]
+}
+wait_until 10 open_traced
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""

@@ -1,10 +1,14 @@
 #include "gui_harness.h"
 
+#include <gdk/gdk.h>
 #include <wx/button.h>
+#include <wx/config.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/html/helpctrl.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
@@ -14,9 +18,13 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -163,7 +171,6 @@ C01App& wxGetApp() { return *static_cast<C01App*>(wxApp::GetInstance()); }
 namespace harness {
 
 wxString gWorkDir;
-wxString gStartDir;
 RecordingDialogHook gHook;
 
 void install() {
@@ -188,6 +195,22 @@ void flushUi() {
   wxLog::FlushActive();
 }
 
+bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+  const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
+  for (;;) {
+    flushUi();
+    if (done()) return true;
+    if (wxGetLocalTimeMillis() >= end) return false;
+    wxMilliSleep(2);
+  }
+}
+
+void syncWithX() {
+  flushUi();
+  gdk_display_sync(gdk_display_get_default());
+  flushUi();
+}
+
 void sendMenu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
   event.SetEventObject(app().pFrame);
@@ -201,17 +224,18 @@ void clickButton(wxWindow* button) {
 }
 
 void screenshot(wxWindow* window, const wxString& name) {
+  const char* folder = getenv("VELISTO_SCREENSHOTS");
+  if (!folder || !*folder) return;
   window->Raise();
   window->Refresh();
   for (int i = 0; i < 20; ++i) {
     wxMilliSleep(25);
     flushUi();
   }
-  const char* folder = getenv("VELISTO_SCREENSHOTS");
   const wxRect r = window->GetScreenRect();
-  const wxString command = wxString::Format(
-      "import -window root -crop %dx%d+%d+%d +repage '%s/%s'", r.width,
-      r.height, r.x, r.y, folder ? wxString(folder) : gStartDir, name);
+  const wxString command =
+      wxString::Format("import -window root -crop %dx%d+%d+%d +repage '%s/%s'",
+                       r.width, r.height, r.x, r.y, wxString(folder), name);
   ASSERT_EQ(system(command.utf8_str()), 0) << command;
 }
 
@@ -224,6 +248,183 @@ std::string debugLog() {
 
 void resetDebugLog() {
   std::ofstream((gWorkDir + "/DEBUG.txt").fn_str(), std::ios::trunc);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the app had at start, for resetToStart().
+struct StartEntry {
+  fs::file_type type;
+  fs::perms perms;
+  fs::path target;  // symbolic links
+};
+struct Start {
+  bool taken = false;
+  std::string trace;  // DEBUG.txt
+  fs::path root;      // the sandbox
+  std::map<fs::path, StartEntry> files;
+  std::vector<wxWindow*> windows;         // top-level, shown or not
+  std::map<wxMenuItem*, bool> menuItems;  // enabled
+  std::map<wxSpinCtrl*, std::pair<int, int>> spinRanges;
+  wxRect frame;
+  bool maximised = false;
+  wxWindow* focus = nullptr;
+};
+Start gStart;
+
+void noteFiles() {
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(gStart.root, error);
+       !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    const fs::file_status status = it->symlink_status(error);
+    gStart.files[it->path()] = {status.type(), status.permissions(),
+                                fs::is_symlink(status)
+                                    ? fs::read_symlink(it->path(), error)
+                                    : fs::path()};
+  }
+}
+
+void noteControls(wxWindow* window) {
+  if (auto* spin = dynamic_cast<wxSpinCtrl*>(window))
+    gStart.spinRanges[spin] = {spin->GetMin(), spin->GetMax()};
+  for (wxWindow* child : window->GetChildren()) noteControls(child);
+}
+
+void noteMenu(wxMenu* menu) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    gStart.menuItems[item] = item->IsEnabled();
+    if (item->GetSubMenu()) noteMenu(item->GetSubMenu());
+  }
+}
+
+// Removes path whatever a test did to the permissions in it.
+void removeAll(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_directory(fs::symlink_status(path, error))) {
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
+    for (auto it = fs::recursive_directory_iterator(path, error);
+         !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+      if (it->is_directory(error) && !it->is_symlink(error))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
+                        error);
+  }
+  fs::remove_all(path, error);
+}
+
+// Gives back the sandbox the app started with: what a test added goes,
+// what it removed, replaced or locked comes back. Files other than folders
+// and links at start (DEBUG.txt) are the caller's.
+void restoreFiles() {
+  std::error_code error;
+  // Folders first, so that what is in them can be seen and removed.
+  for (const auto& [path, was] : gStart.files) {
+    const fs::file_status now = fs::symlink_status(path, error);
+    if (was.type == fs::file_type::directory &&
+        now.type() == fs::file_type::directory)
+      fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
+    else if (now.type() != was.type && fs::exists(now))
+      removeAll(path);
+    else if (was.type == fs::file_type::symlink &&
+             fs::read_symlink(path, error) != was.target)
+      removeAll(path);
+  }
+  std::vector<fs::path> added;
+  for (auto it = fs::recursive_directory_iterator(gStart.root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error))
+    if (it.depth() == 0 && it->path().filename().native()[0] == '.') {
+      // The toolkit's own files in the home folder, in use while it runs.
+      it.disable_recursion_pending();
+    } else if (!gStart.files.count(it->path())) {
+      added.push_back(it->path());
+      it.disable_recursion_pending();
+    }
+  for (const fs::path& path : added) removeAll(path);
+  // The map is sorted: a folder comes before what is in it.
+  for (const auto& [path, was] : gStart.files) {
+    if (fs::exists(fs::symlink_status(path, error))) continue;
+    if (was.type == fs::file_type::directory)
+      fs::create_directory(path, error);
+    else if (was.type == fs::file_type::symlink)
+      fs::create_symlink(was.target, path, error);
+  }
+  for (const auto& [path, was] : gStart.files)
+    if (was.type == fs::file_type::directory)
+      fs::permissions(path, was.perms, error);
+}
+
+}  // namespace
+
+void resetToStart() {
+  wxFrame* frame = app().pFrame;
+  if (!gStart.taken) {
+    gStart.taken = true;
+    gStart.trace = debugLog();
+    gStart.root = fs::path(gWorkDir.utf8_string()).parent_path();
+    noteFiles();
+    flushUi();
+    gStart.frame = frame->GetRect();
+    gStart.maximised = frame->IsMaximized();
+    gStart.focus = wxWindow::FindFocus();
+    for (wxWindow* window : wxTopLevelWindows) gStart.windows.push_back(window);
+    noteControls(frame);
+    if (app().pMenuBar)
+      for (size_t m = 0; m < app().pMenuBar->GetMenuCount(); ++m)
+        noteMenu(app().pMenuBar->GetMenu(m));
+    return;
+  }
+  gAnswers.clear();
+  // Frames and dialogs a test left open: help, previews, boxes of our own.
+  auto leftOpen = [] {
+    std::vector<wxWindow*> left;
+    for (wxWindow* window : wxTopLevelWindows)
+      if (std::find(gStart.windows.begin(), gStart.windows.end(), window) ==
+              gStart.windows.end() &&
+          !wxTheApp->IsScheduledForDestruction(window))
+        left.push_back(window);
+    return left;
+  };
+  if (app().pHelp && app().pHelp->GetFrame())
+    app().pHelp->GetFrame()->Close(true);
+  for (wxWindow* window : leftOpen()) window->Close(true);
+  flushUi();
+  // A dialog closed is only hidden.
+  for (wxWindow* window : leftOpen()) window->Destroy();
+  flushUi();
+
+  if (frame->IsMaximized() != gStart.maximised)
+    frame->Maximize(gStart.maximised);
+  if (frame->GetRect() != gStart.frame) frame->SetSize(gStart.frame);
+  // What the plan page and the checks change, as New does not put back.
+  for (const auto& [item, enabled] : gStart.menuItems)
+    if (item->IsEnabled() != enabled) item->Enable(enabled);
+  for (const auto& [spin, range] : gStart.spinRanges)
+    if (spin->GetMin() != range.first || spin->GetMax() != range.second)
+      spin->SetRange(range.first, range.second);
+  // A plan a test edited is let go (the question's default answer).
+  sendMenu(ID_NEW);
+  if (app().pNotebook->GetSelection() != 0) app().pNotebook->ChangeSelection(0);
+  if (gStart.focus) gStart.focus->SetFocus();
+  flushUi();
+
+  wxSetWorkingDirectory(gWorkDir);
+  app().mstrStartFolder = gWorkDir;
+  if (wxConfigBase* config = wxConfigBase::Get(false)) config->DeleteAll();
+  restoreFiles();
+  {
+    const fs::path trace = gStart.root / "work" / "DEBUG.txt";
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(trace, error)))
+      removeAll(trace);
+    std::ofstream out((gWorkDir + "/DEBUG.txt").fn_str(),
+                      std::ios::binary | std::ios::trunc);
+    out << gStart.trace;
+  }
+  gAnswers.clear();
+  clearShown();
 }
 
 }  // namespace harness

@@ -68,20 +68,37 @@ void answerNext(const DialogAnswer& answer);
 /// handlers and the toolkit's collected log messages.
 void flushUi();
 
+/// Lets the event loop run until done() holds, or timeoutMs have gone;
+/// whether it held. For what comes at its own pace: the X server's input and
+/// drawing, the window's focus.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+
+/// A round trip to the X server: what was asked of it before (a raise,
+/// drawing) is done and what it sent back has been handled.
+void syncWithX();
+
 /// Sends a menu command to the main window as if chosen from the menu.
 void sendMenu(int id);
 /// Clicks a button as the user would (the button's click event).
 void clickButton(wxWindow* button);
 
 /// The X server's own picture of window, as the user sees it, saved as name
-/// in the folder VELISTO_SCREENSHOTS names (or the folder the tests were
-/// started in: the working folder goes with the sandbox).
+/// in the folder VELISTO_SCREENSHOTS names; without it nothing is taken.
 void screenshot(wxWindow* window, const wxString& name);
 
 /// Contents of DEBUG.txt in the working folder.
 std::string debugLog();
 /// Empties DEBUG.txt, so a test can read only its own records.
 void resetDebugLog();
+
+/// Puts everything a test may leave behind back as it was when the app had
+/// started, so the tests of a binary pass in one process in any order: the
+/// sandbox's files (an empty Books folder), DEBUG.txt holding only the
+/// start-up trace, no other frames, dialogs, shown boxes or queued answers,
+/// no settings, New's plan on the book page, the window's place and size and
+/// the working folder. Run before every test (gui_main.cpp); the first call
+/// only takes note of the start.
+void resetToStart();
 
 }  // namespace harness
 

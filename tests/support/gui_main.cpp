@@ -1,6 +1,7 @@
 // main() of every window test binary. The app starts in a sandbox: a working
 // folder beside a Data folder of its own (none if VELISTO_TEST_NODATA is
-// set), removed when the tests end.
+// set), removed when the tests end. The tests all run in this one app, put
+// back as it started before each.
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/filefn.h>
@@ -14,11 +15,17 @@
 
 namespace harness {
 extern wxString gWorkDir;
-extern wxString gStartDir;
 void install();
 }  // namespace harness
 
 namespace {
+
+// Each test starts from the app as it was at start, whatever ran before it.
+class ResetBetweenTests : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    harness::resetToStart();
+  }
+};
 
 void failOnAssert(const wxString& file, int line, const wxString& func,
                   const wxString& cond, const wxString& msg) {
@@ -33,7 +40,6 @@ int main(int argc, char** argv) {
   // Test discovery needs no display.
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
-  harness::gStartDir = wxGetCwd();
   const Sandbox box("test", !std::getenv("VELISTO_TEST_NODATA"));
   if (chdir(box.work().c_str()) != 0) return 1;
   harness::gWorkDir = box.work();
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
   if (!wxEntryStart(argc, argv)) return 1;
   harness::install();
   if (!wxTheApp->CallOnInit()) return 1;
+  testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
   int result = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();
