@@ -145,26 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   emptyFolder();
   const std::string planName = "plan.qrp";
-  // The log is where the program looks for it beside the plan. A plan that
-  // names no log has none: LOG is then a file like any other.
-  std::string logName = "log.progress.csv";
-  bool planHasLog = false;
-  {
-    ParsedPlan parsed;
-    std::string error;
-    const std::string planPath = folder + "/" + planName;
-    if (parsePlan(planBytes, parsed, error)) {
-      const std::string logPath =
-          progressPathBeside(planPath, parsed.plan.title, error);
-      planHasLog = !logPath.empty();
-      if (planHasLog) {
-        check(logPath.rfind(folder + "/", 0) == 0 &&
-                  logPath.find('/', folder.size() + 1) == std::string::npos,
-              "a reading log outside the plan's folder", logPath);
-        logName = logPath.substr(folder.size() + 1);
-      }
-    }
-  }
+  // The log is where the program looks for it: beside the plan, named
+  // after the plan's file.
+  const std::string logPath = progressPathOf(folder + "/" + planName);
+  check(logPath.rfind(folder + "/", 0) == 0 &&
+            logPath.find('/', folder.size() + 1) == std::string::npos,
+        "a reading log outside the plan's folder", logPath);
+  const std::string logName = logPath.substr(folder.size() + 1);
   const std::string lock = progressLockPath(logName);
   if (hasPlan) write(folder + "/" + planName, planBytes);
   if (hasLog) write(folder + "/" + logName, logBytes);
@@ -232,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!named("--replan"))
     check(!changed(planName), "the plan file changed", line);
-  if (planHasLog && !named("--log"))
+  if (!named("--log"))
     check(!changed(logName), "the reading log changed", line);
   return 0;
 }
