@@ -25,6 +25,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# Under the sanitizers: leaks are the command-line tests' to find (they run
+# the same commands); here LeakSanitizer's thread tracer now and then crashes
+# at the end of a PDF export, which would fail the installation's checks.
+case "${ASAN_OPTIONS:-}" in *detect_leaks=1*) export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ;; esac
 
 root="$tmp/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr ${config:+--config "$config"} \
