@@ -81,17 +81,6 @@ std::string usageEntry(const std::string& spelled, std::string_view does) {
   }
 }
 
-std::string spelled(const Command& command) {
-  std::string text = command.name;
-  for (int i = 0; i < command.operandCount; ++i) {
-    const Operand& operand = command.operands[i];
-    text += " ";
-    text += operand.optional ? "[" + std::string(operand.name) + "]"
-                             : std::string(operand.name);
-  }
-  return text;
-}
-
 // "A, B and C", of the commands whose options are all of options.
 std::string commandsTaking(unsigned options, const char* last) {
   std::vector<const char*> names;
@@ -694,8 +683,8 @@ int runCommandLine(int argc, char** argv) {
       return logPage(request, changes, path, plan);
     case Handler::kProgress:
       return printProgress(path, plan);
-    case Handler::kHelp:
+    case Handler::kHelp:  // answered before anything was read
       break;
   }
-  return writeStandardOutput(usageText());
+  return kUsage;
 }

@@ -3,6 +3,8 @@
 // the manual page and the README to.
 #pragma once
 
+#include <string>
+
 /// What an operand is: a plan file read (resolved against the caller's
 /// folder), a file written (likewise, and never one the command reads), a
 /// number, or a word taken as given.
@@ -135,3 +137,16 @@ inline constexpr Command kCommands[] = {
      nullptr},
     {"--help", "-h", {}, 0, 0, Handler::kHelp, "show this text"},
 };
+
+/// The command and its operands as the usage and the manual spell them, an
+/// optional one in brackets: "--replan FILE.qrp PAGE [OUT.qrp]".
+inline std::string spelled(const Command& command) {
+  std::string text = command.name;
+  for (int i = 0; i < command.operandCount; ++i) {
+    const Operand& operand = command.operands[i];
+    text += " ";
+    text += operand.optional ? "[" + std::string(operand.name) + "]"
+                             : std::string(operand.name);
+  }
+  return text;
+}

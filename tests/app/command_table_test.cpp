@@ -22,17 +22,6 @@ namespace {
 
 const std::string kSource = VELISTO_FIXTURES "/../..";
 
-std::string spelled(const Command& command) {
-  std::string text = command.name;
-  for (int i = 0; i < command.operandCount; ++i) {
-    const Operand& operand = command.operands[i];
-    text += " ";
-    text += operand.optional ? "[" + std::string(operand.name) + "]"
-                             : std::string(operand.name);
-  }
-  return text;
-}
-
 void replaceAll(std::string& text, const std::string& from,
                 const std::string& to) {
   for (size_t at = 0; (at = text.find(from, at)) != std::string::npos;
