@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "chart_model.h"
+#include "command_table.h"
 #include "dates.h"
 #include "export.h"
 #include "export_kinds.h"
@@ -61,139 +63,144 @@ int writeStandardOutput(const std::string& text) {
   return kOk;
 }
 
-// The usage text; one line per export kind, from the table the File menu
-// reads too. Descriptions start in column 47; a longer command has its
-// description on the lines below.
-std::string usageText() {
+// A command or option as the usage and the manual spell it, then what it
+// does from column 47, or on the lines below when it is longer.
+std::string usageEntry(const std::string& spelled, std::string_view does) {
   const std::string below(46, ' ');
-  std::string text =
-      "usage: velisto                                start the planner\n"
-      "       velisto --plan FILE.qrp                print the plan of a plan "
-      "file\n";
-  text += "       velisto --replan FILE.qrp PAGE [OUT.qrp]\n" + below +
-          "re-plan from today at PAGE and\n" + below +
-          "save it as OUT.qrp, or print it\n";
-  for (const ExportKind& kind : kExportKinds) {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "       velisto %-12s FILE.qrp OUT.%s  %s\n", kind.flag,
-                  kind.extension, kind.usage);
-    text += line;
+  std::string text = spelled;
+  if (text.size() + 2 <= below.size())
+    text.append(below.size() - text.size(), ' ');
+  else
+    text += "\n" + below;
+  for (size_t begin = 0;;) {
+    const size_t end = std::min(does.find('\n', begin), does.size());
+    text.append(does.substr(begin, end - begin));
+    text += "\n";
+    if (end == does.size()) return text;
+    text += below;
+    begin = end + 1;
   }
-  text +=
-      "       velisto --log FILE.qrp PAGE            note PAGE as read up to "
-      "today\n" +
-      below + "in the plan's reading log\n";
-  text +=
-      "       velisto --progress FILE.qrp            print the log against the "
-      "plan\n";
-  text += "       velisto --export-chart FILE.qrp OUT.svg|OUT.png\n" + below +
-          "draw the chart of plan and log\n";
-  text += "       velisto --help                         show this text\n";
-  text += "with --plan, --replan or an export, before or after it:\n";
-  text +=
-      "       --today YYYY-MM-DD                     take this date as "
-      "today\n";
-  text +=
-      "       --weekly-off LIST                      make these weekdays "
-      "days off\n" +
-      below + "(LIST: mon,tue,wed,thu,fri,sat,sun)\n";
-  text +=
-      "       --pace N                               finish on the first "
-      "day by which\n" +
-      below + "N pages a day (1 to " + std::to_string(kPageMax) + ") read it\n";
-  text +=
-      "--log, --progress and --export-chart take --today alone; the log is\n"
-      "FILE.progress.csv beside FILE.qrp\n";
-  text += "with --export-pdf:\n";
-  text +=
-      "       --paper a4|letter|legal                print on this paper "
-      "(letter)\n";
-  text +=
-      "       --landscape                            turn the paper on its "
-      "side\n";
+}
+
+// "A, B and C", of the commands whose options are all of options.
+std::string commandsTaking(unsigned options, const char* last) {
+  std::vector<const char*> names;
+  for (const Command& command : kCommands)
+    if (command.options == options) names.push_back(command.name);
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? last : ", ";
+    text += names[i];
+  }
   return text;
 }
 
-bool isCommand(const char* arg) {
-  for (const char* option : {"--help", "-h", "--plan", "--replan", "--log",
-                             "--progress", "--export-chart"})
-    if (std::strcmp(arg, option) == 0) return true;
-  return exportKindOfFlag(arg) != nullptr;
+std::string optionEntries(unsigned bits) {
+  std::string text;
+  for (const Option& option : kOptions) {
+    if ((option.bit & bits) == 0) continue;
+    std::string does = option.usage;
+    const size_t max = does.find("{max}");
+    if (max != std::string::npos)
+      does.replace(max, 5, std::to_string(kPageMax));
+    text += usageEntry(
+        "       " + std::string(option.name) +
+            (option.value ? " " + std::string(option.value) : std::string()),
+        does);
+  }
+  return text;
 }
 
-// Options that change the plan a command works on; each takes one value.
-bool isModifier(const char* arg) {
-  for (const char* option : {"--today", "--weekly-off", "--pace"})
-    if (std::strcmp(arg, option) == 0) return true;
-  return false;
+// The usage text, from the tables of commands and options; an export says
+// what it writes as the table the File menu reads does.
+std::string usageText() {
+  std::string text = usageEntry("usage: velisto", "start the planner");
+  for (const Command& command : kCommands) {
+    const ExportKind* kind =
+        command.usage == nullptr ? exportKindOfFlag(command.name) : nullptr;
+    text += usageEntry("       velisto " + spelled(command),
+                       kind != nullptr ? kind->usage : command.usage);
+  }
+  text += "with --plan, --replan or an export, before or after it:\n";
+  text += optionEntries(kPlanOptions);
+  text += commandsTaking(kTodayOption, " and ") +
+          " take --today alone; the log is\n"
+          "FILE.progress.csv beside FILE.qrp\n";
+  text +=
+      "with " +
+      commandsTaking(kPlanOptions | kPaperOption | kLandscapeOption, " or ") +
+      ":\n";
+  text += optionEntries(kPaperOption | kLandscapeOption);
+  return text;
 }
 
-bool isLogCommand(const std::string& command) {
-  return command == "--log" || command == "--progress" ||
-         command == "--export-chart";
+const Command* commandOf(std::string_view arg) {
+  for (const Command& command : kCommands)
+    if (arg == command.name ||
+        (command.alias != nullptr && arg == command.alias))
+      return &command;
+  return nullptr;
+}
+
+const Option* optionOf(std::string_view arg) {
+  for (const Option& option : kOptions)
+    if (arg == option.name) return &option;
+  return nullptr;
 }
 
 // What the arguments ask for, before any value is checked.
 struct Request {
-  std::string command;
+  const Command* command = nullptr;
   std::vector<const char*> operands;
-  const char* today = nullptr;
-  const char* weeklyOff = nullptr;
-  const char* pace = nullptr;
-  const char* paper = nullptr;
-  bool landscape = false;
+  unsigned given = 0;  ///< OptionBit
+  const char* values[std::size(kOptions)] = {};
+
+  /// The option's value, or nullptr when it is not given.
+  const char* value(OptionBit bit) const {
+    for (size_t i = 0; i < std::size(kOptions); ++i)
+      if (kOptions[i].bit == bit) return values[i];
+    return nullptr;
+  }
+  /// The first operand given of the role, or nullptr.
+  const char* operand(Role role) const {
+    for (size_t i = 0; i < operands.size(); ++i)
+      if (command->operands[i].role == role) return operands[i];
+    return nullptr;
+  }
 };
 
-// The command, its operands (taken as they come, as before the modifiers
-// were added) and the modifiers in any order around it; false for anything
-// else.
+// The command, its operands (taken as they come, as before the options were
+// added) and the options in any order around it, each once and each one the
+// command takes; false for anything else.
 bool parseRequest(int argc, char** argv, Request& request) {
   for (int i = 1; i < argc;) {
     const char* arg = argv[i++];
-    if (std::strcmp(arg, "--landscape") == 0) {
-      if (request.landscape) return false;
-      request.landscape = true;
+    if (const Option* option = optionOf(arg)) {
+      if ((request.given & option->bit) != 0) return false;
+      request.given |= option->bit;
+      if (option->value != nullptr) {
+        if (i == argc) return false;
+        request.values[option - kOptions] = argv[i++];
+      }
       continue;
     }
-    if (std::strcmp(arg, "--paper") == 0) {
-      if (request.paper != nullptr || i == argc) return false;
-      request.paper = argv[i++];
-      continue;
-    }
-    if (isModifier(arg)) {
-      const char** value = std::strcmp(arg, "--today") == 0 ? &request.today
-                           : std::strcmp(arg, "--pace") == 0
-                               ? &request.pace
-                               : &request.weeklyOff;
-      if (*value != nullptr || i == argc) return false;
-      *value = argv[i++];
-      continue;
-    }
-    if (!isCommand(arg) || !request.command.empty()) return false;
-    request.command = arg;
-    int wanted = 2;
-    if (request.command == "--help" || request.command == "-h")
-      wanted = 0;
-    else if (request.command == "--plan" || request.command == "--progress")
-      wanted = 1;
+    const Command* command = commandOf(arg);
+    if (command == nullptr || request.command != nullptr) return false;
+    request.command = command;
+    int wanted = 0;
+    while (wanted < command->operandCount &&
+           !command->operands[wanted].optional)
+      ++wanted;
     if (argc - i < wanted) return false;
     request.operands.assign(argv + i, argv + i + wanted);
     i += wanted;
-    // --replan's output is optional: the next argument unless an option.
-    if (request.command == "--replan" && i < argc &&
+    // An optional operand: the next argument unless an option.
+    if (wanted < command->operandCount && i < argc &&
         std::strncmp(argv[i], "--", 2) != 0)
       request.operands.push_back(argv[i++]);
   }
-  if (request.command.empty()) return false;
-  if ((request.paper || request.landscape) && request.command != "--export-pdf")
-    return false;
-  const bool modified = request.today || request.weeklyOff || request.pace;
-  // The log's commands work on the plan as saved: today alone may be given.
-  if (isLogCommand(request.command) && (request.weeklyOff || request.pace))
-    return false;
-  return !(modified &&
-           (request.command == "--help" || request.command == "-h"));
+  return request.command != nullptr &&
+         (request.given & ~request.command->options) == 0;
 }
 
 // The values, checked before anything is read.
@@ -252,51 +259,56 @@ bool weekdayList(std::string_view text, WeekdaySet& set) {
   }
 }
 
-enum class ChartKind { kNone, kSvg, kPng };
+// Whether path ends in the extension after a full stop, with a name before.
+bool endsIn(std::string_view path, std::string_view extension) {
+  return path.size() > extension.size() + 1 &&
+         path.substr(path.size() - extension.size() - 1, 1) == "." &&
+         path.substr(path.size() - extension.size()) == extension;
+}
 
-ChartKind chartKind(std::string_view path) {
-  auto endsWith = [path](std::string_view end) {
-    return path.size() > end.size() &&
-           path.substr(path.size() - end.size()) == end;
-  };
-  if (endsWith(".svg")) return ChartKind::kSvg;
-  if (endsWith(".png")) return ChartKind::kPng;
-  return ChartKind::kNone;
+// The export kind a command writes, or nullptr.
+const ExportKind* exportKindOf(const Command& command) {
+  return command.handler == Handler::kExport ? exportKindOfFlag(command.name)
+                                             : nullptr;
 }
 
 int checkChanges(const Request& request, Changes& changes) {
-  if (request.paper != nullptr) {
-    std::string name = request.paper;
+  if (const char* paper = request.value(kPaperOption)) {
+    std::string name = paper;
     for (char& c : name) c = static_cast<char>(std::tolower(c));
     if (name == "a4")
       changes.paper = wxPAPER_A4;
     else if (name == "legal")
       changes.paper = wxPAPER_LEGAL;
     else if (name != "letter")
-      return badValue("--paper", request.paper, "a4, letter or legal");
+      return badValue("--paper", paper, "a4, letter or legal");
   }
-  if (request.today != nullptr) {
-    if (!isoDate(request.today, changes.today))
-      return badValue("--today", request.today, "a date given as YYYY-MM-DD");
+  if (const char* today = request.value(kTodayOption)) {
+    if (!isoDate(today, changes.today))
+      return badValue("--today", today, "a date given as YYYY-MM-DD");
     changes.hasToday = true;
   }
-  if (request.weeklyOff != nullptr &&
-      !weekdayList(request.weeklyOff, changes.weeklyOff))
-    return badValue("--weekly-off", request.weeklyOff,
+  const char* weeklyOff = request.value(kWeeklyOffOption);
+  if (weeklyOff != nullptr && !weekdayList(weeklyOff, changes.weeklyOff))
+    return badValue("--weekly-off", weeklyOff,
                     "a comma list of mon, tue, wed, thu, fri, sat and sun");
-  if (request.pace != nullptr && (!wholeNumber(request.pace, changes.pace) ||
-                                  changes.pace < 1 || changes.pace > kPageMax))
+  const char* pace = request.value(kPaceOption);
+  if (pace != nullptr && (!wholeNumber(pace, changes.pace) ||
+                          changes.pace < 1 || changes.pace > kPageMax))
     return badValue(
-        "--pace", request.pace,
+        "--pace", pace,
         "a number of pages a day from 1 to " + std::to_string(kPageMax));
-  if ((request.command == "--replan" || request.command == "--log") &&
-      !wholeNumber(request.operands[1], changes.page))
-    return badValue(request.command.c_str(), request.operands[1],
-                    "a page number");
-  if (request.command == "--export-chart" &&
-      chartKind(request.operands[1]) == ChartKind::kNone)
-    return badValue("--export-chart", request.operands[1],
-                    "a file name ending in .svg or .png");
+  const char* page = request.operand(Role::kNumber);
+  if (page != nullptr && !wholeNumber(page, changes.page))
+    return badValue(request.command->name, page, "a page number");
+  // A kind of two file types tells them by the output's name.
+  const ExportKind* kind = exportKindOf(*request.command);
+  const char* out = request.operand(Role::kOutput);
+  if (kind != nullptr && kind->otherExtension != nullptr &&
+      !endsIn(out, kind->extension) && !endsIn(out, kind->otherExtension))
+    return badValue(request.command->name, out,
+                    "a file name ending in ." + std::string(kind->extension) +
+                        " or ." + kind->otherExtension);
   return kOk;
 }
 
@@ -307,17 +319,15 @@ int usageError() {
 
 // The installed launcher starts the program in a working folder of its own
 // and says in VELISTO_CALLER_DIR where the user started it: a relative file
-// operand is meant from there. The command's other operands (pages) and the
-// options' values stay as given.
+// operand, read or written, is meant from there. The command's other
+// operands (pages) and the options' values stay as given.
 void resolveFileOperands(Request& request) {
   const char* caller = std::getenv("VELISTO_CALLER_DIR");
   if (caller == nullptr || caller[0] != '/') return;
-  static std::string resolved[3];
-  for (size_t i = 0; i < request.operands.size() && i < 3; ++i) {
-    const bool isFile = i == 0 ||
-                        (i == 1 && request.command != "--log" &&
-                         request.command != "--replan") ||
-                        i == 2;
+  static std::string resolved[kMostOperands];
+  for (size_t i = 0; i < request.operands.size(); ++i) {
+    const Role role = request.command->operands[i].role;
+    const bool isFile = role == Role::kFile || role == Role::kOutput;
     const char* operand = request.operands[i];
     if (!isFile || operand[0] == '\0' || operand[0] == '/') continue;
     resolved[i] = std::string(caller) + "/" + operand;
@@ -357,7 +367,7 @@ std::string readingLogOf(const char* planPath, const wxString& title) {
 // in that order, and the result held to the limits every plan keeps to.
 int changePlan(const Request& request, const Changes& changes, const char* path,
                PlanInput& plan) {
-  if (request.command == "--replan") {
+  if (request.command->handler == Handler::kReplan) {
     const wxDateTime now =
         changes.hasToday
             ? makeDate(static_cast<int>(changes.today.year()),
@@ -415,29 +425,72 @@ int printPlan(const PlanInput& plan) {
 
 wxDateTime todayOf(const Changes& changes);
 
-// The PDF gets the reading log beside the plan file for its chart page; a
-// log that can not be read is said and left out.
-int exportPlan(const ExportKind& kind, const PlanInput& plan, PdfExport pdf,
-               const char* planPath, const Changes& changes, bool landscape,
-               const char* out) {
+// What the window library draws for an export, loaded before the toolkit
+// starts so that its parts start with it.
+struct Drawings {
+  PdfExport pdf = nullptr;
+  ChartPng png = nullptr;
+};
+
+bool loadDrawings(const ExportKind& kind, const char* out, Drawings& drawings) {
+  auto drawing = [](const char* name, const char* what) {
+    std::string error;
+    void* function = windowFunction(name, error);
+    if (function == nullptr)
+      std::fprintf(stderr, "velisto: can not load the %s: %s\n", what,
+                   error.c_str());
+    return function;
+  };
+  if (kind.made == ExportMade::kReport) {
+    drawings.pdf =
+        reinterpret_cast<PdfExport>(drawing(kPdfExport, "PDF drawing"));
+    return drawings.pdf != nullptr;
+  }
+  if (kind.made == ExportMade::kChart && endsIn(out, "png")) {
+    drawings.png =
+        reinterpret_cast<ChartPng>(drawing(kChartPng, "chart drawing"));
+    return drawings.png != nullptr;
+  }
+  return true;
+}
+
+// What is drawn gets the reading log beside the plan file: the report for
+// its chart page, left out with a log that can not be read, which is said;
+// the chart needs it.
+int exportPlan(const ExportKind& kind, const Drawings& drawings,
+               const PlanInput& plan, const char* planPath,
+               const Changes& changes, bool landscape, const char* out) {
   std::string error;
-  PdfOptions options;
-  if (kind.text == nullptr && pdf != nullptr) {
-    options.today = todayOf(changes);
-    options.paper = changes.paper;
-    options.landscape = landscape;
+  ProgressLog log;
+  const wxDateTime now = todayOf(changes);
+  if (kind.made != ExportMade::kText) {
     const std::string logPath = readingLogOf(planPath, plan.title);
-    if (!readProgressFile(logPath, options.log, error)) {
+    if (!readProgressFile(logPath, log, error)) {
+      if (kind.made == ExportMade::kChart) {
+        std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(),
+                     error.c_str());
+        return kBadPlan;
+      }
       std::fprintf(stderr, "velisto: %s: %s; the report has no chart\n",
                    logPath.c_str(), error.c_str());
-      options.log.clear();
+      log.clear();
     }
     error.clear();
   }
-  const PdfWriter drawn = [pdf, &options](const PlanInput& p,
-                                          const std::string& path,
-                                          std::string& e) {
-    return pdf != nullptr && pdf(p, options, path, e);
+  const ExportDrawing drawn = [&](const PlanInput& p, const std::string& path,
+                                  std::string& e) {
+    if (kind.made == ExportMade::kReport) {
+      PdfOptions options;
+      options.log = log;
+      options.today = now;
+      options.paper = changes.paper;
+      options.landscape = landscape;
+      return drawings.pdf(p, options, path, e);
+    }
+    if (drawings.png != nullptr) return drawings.png(p, log, now, path, e);
+    const ChartBox area{0, 0, kChartWidth, kChartHeight};
+    return writeFileAtomically(path, chartSvg(chartGeometry(p, log, now, area)),
+                               e);
   };
   if (writeExport(kind, plan, out, drawn, error)) return kOk;
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
@@ -459,17 +512,6 @@ wxDateTime todayOf(const Changes& changes) {
   return makeDate(static_cast<int>(changes.today.year()),
                   static_cast<int>(unsigned(changes.today.month())),
                   static_cast<int>(unsigned(changes.today.day())));
-}
-
-// The file a command writes, or nullptr: --log's own writing of the log is
-// its purpose, not an output.
-const char* outputOf(const Request& request) {
-  if (request.command == "--replan")
-    return request.operands.size() == 3 ? request.operands[2] : nullptr;
-  if (request.command == "--export-chart" ||
-      exportKindOfFlag(request.command) != nullptr)
-    return request.operands[1];
-  return nullptr;
 }
 
 // Whether a and b name one file: by device and inode, so that links, "./"
@@ -504,9 +546,10 @@ bool sameFile(const char* a, const std::string& b) {
 // it re-plans is Save's own kind of write, and is let be.
 int checkOutput(const Request& request, const char* planPath,
                 const PlanInput& plan) {
-  const char* out = outputOf(request);
+  // --log's own writing of the log is its purpose, not an output.
+  const char* out = request.operand(Role::kOutput);
   if (out == nullptr) return kOk;
-  if (request.command != "--replan" && sameFile(out, planPath)) {
+  if (!request.command->mayReplacePlan && sameFile(out, planPath)) {
     std::fprintf(stderr,
                  "velisto: %s: is the plan file %s itself; nothing was "
                  "written\n",
@@ -530,66 +573,57 @@ int checkOutput(const Request& request, const char* planPath,
   return kOk;
 }
 
-// --log, --progress and --export-chart: the reading log beside the plan
-// file, named after it.
-int runLogCommand(const Request& request, const Changes& changes,
-                  const char* planPath, const PlanInput& plan, ChartPng png) {
+// --log: the page noted in the reading log beside the plan file, named
+// after it.
+int logPage(const Request& request, const Changes& changes,
+            const char* planPath, const PlanInput& plan) {
   std::string error;
   const std::string logPath = readingLogOf(planPath, plan.title);
-  const wxDateTime now = todayOf(changes);
-  if (request.command == "--log") {
-    if (changes.page < plan.firstPage - 1 || changes.page > plan.lastPage) {
-      std::fprintf(stderr,
-                   "velisto: --log: \"%s\" is not a page from %d to %d\n",
-                   request.operands[1], plan.firstPage - 1, plan.lastPage);
-      return kUsage;
-    }
-    if (!logProgress(logPath, now, changes.page, error)) {
-      std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
-      return kCannotCreate;
-    }
-    return kOk;
+  if (changes.page < plan.firstPage - 1 || changes.page > plan.lastPage) {
+    std::fprintf(stderr, "velisto: %s: \"%s\" is not a page from %d to %d\n",
+                 request.command->name, request.operand(Role::kNumber),
+                 plan.firstPage - 1, plan.lastPage);
+    return kUsage;
   }
+  if (!logProgress(logPath, todayOf(changes), changes.page, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
+    return kCannotCreate;
+  }
+  return kOk;
+}
+
+// --progress: the reading log against the plan.
+int printProgress(const char* planPath, const PlanInput& plan) {
+  std::string error;
+  const std::string logPath = readingLogOf(planPath, plan.title);
   ProgressLog log;
   if (!readProgressFile(logPath, log, error)) {
     std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
     return kBadPlan;
   }
-  if (request.command == "--progress") {
-    // One look-up of each date's fields serves both its text and its day
-    // in the plan: a log of years is printed in time linear in its lines.
-    namespace ch = std::chrono;
-    auto dayNumber = [](const wxDateTime::Tm& tm) {
-      return ch::sys_days{ch::year{tm.year} /
-                          ch::month{static_cast<unsigned>(tm.mon) + 1} /
-                          ch::day{tm.mday}};
-    };
-    const ch::sys_days start = dayNumber(plan.start.GetTm());
-    const PlannedPages planned(plan);
-    std::string out;
-    for (const ProgressEntry& entry : log) {
-      const wxDateTime::Tm tm = entry.date.GetTm();
-      out += progressDate(tm) + "\t" +
-             std::to_string(planned.at(
-                 static_cast<int>((dayNumber(tm) - start).count()))) +
-             "\t" + std::to_string(entry.page) + "\n";
-    }
-    const wxString sentence = standingSentence(standingOf(plan, log));
-    out += sentence.empty() ? std::string("Nothing is logged yet.")
-                            : sentence.utf8_string();
-    out += "\n";
-    return writeStandardOutput(out);
+  // One look-up of each date's fields serves both its text and its day in
+  // the plan: a log of years is printed in time linear in its lines.
+  namespace ch = std::chrono;
+  auto dayNumber = [](const wxDateTime::Tm& tm) {
+    return ch::sys_days{ch::year{tm.year} /
+                        ch::month{static_cast<unsigned>(tm.mon) + 1} /
+                        ch::day{tm.mday}};
+  };
+  const ch::sys_days start = dayNumber(plan.start.GetTm());
+  const PlannedPages planned(plan);
+  std::string out;
+  for (const ProgressEntry& entry : log) {
+    const wxDateTime::Tm tm = entry.date.GetTm();
+    out += progressDate(tm) + "\t" +
+           std::to_string(
+               planned.at(static_cast<int>((dayNumber(tm) - start).count()))) +
+           "\t" + std::to_string(entry.page) + "\n";
   }
-  const char* out = request.operands[1];
-  const ChartBox area{0, 0, kChartWidth, kChartHeight};
-  const bool written =
-      png != nullptr
-          ? png(plan, log, now, out, error)
-          : writeFileAtomically(
-                out, chartSvg(chartGeometry(plan, log, now, area)), error);
-  if (written) return kOk;
-  std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
-  return kCannotCreate;
+  const wxString sentence = standingSentence(standingOf(plan, log));
+  out += sentence.empty() ? std::string("Nothing is logged yet.")
+                          : sentence.utf8_string();
+  out += "\n";
+  return writeStandardOutput(out);
 }
 
 }  // namespace
@@ -603,38 +637,20 @@ int runCommandLine(int argc, char** argv) {
   Request request;
   if (!parseRequest(argc, argv, request)) return usageError();
   resolveFileOperands(request);
-  const std::string& option = request.command;
-  if (option == "--help" || option == "-h") {
+  const Command& command = *request.command;
+  if (command.handler == Handler::kHelp)
     return writeStandardOutput(usageText());
-  }
   Changes changes;
   if (const int status = checkChanges(request, changes); status != kOk)
     return status;
 
   // No window, no trace: standard output carries the plan only.
   logEnable(false);
-  // The PDF is drawn by the window library, which must be loaded before the
-  // toolkit starts so that its parts start with it.
-  auto drawing = [](const char* name, const char* what) {
-    std::string error;
-    void* function = windowFunction(name, error);
-    if (function == nullptr)
-      std::fprintf(stderr, "velisto: can not load the %s: %s\n", what,
-                   error.c_str());
-    return function;
-  };
-  const ExportKind* kind = exportKindOfFlag(option);
-  PdfExport pdf = nullptr;
-  if (kind != nullptr && kind->text == nullptr) {
-    pdf = reinterpret_cast<PdfExport>(drawing(kPdfExport, "PDF drawing"));
-    if (pdf == nullptr) return kCannotCreate;
-  }
-  ChartPng png = nullptr;
-  if (option == "--export-chart" &&
-      chartKind(request.operands[1]) == ChartKind::kPng) {
-    png = reinterpret_cast<ChartPng>(drawing(kChartPng, "chart drawing"));
-    if (png == nullptr) return kCannotCreate;
-  }
+  const ExportKind* kind = exportKindOf(command);
+  Drawings drawings;
+  if (kind != nullptr &&
+      !loadDrawings(*kind, request.operand(Role::kOutput), drawings))
+    return kCannotCreate;
   // A console application object: the window toolkit is never started, so
   // no display is needed. Drawing a PDF needs only the font and pen lists.
   // Made here, where the initializer takes it and deletes it when done, so
@@ -645,20 +661,31 @@ int runCommandLine(int argc, char** argv) {
     std::fputs("velisto: could not initialise the toolkit\n", stderr);
     return kCannotCreate;
   }
-  const char* path = request.operands[0];
+  const char* path = request.operand(Role::kFile);
   PlanInput plan;
   if (!readPlan(path, plan)) return kBadPlan;
   if (const int status = checkOutput(request, path, plan); status != kOk)
     return status;
-  if (isLogCommand(option))
-    return runLogCommand(request, changes, path, plan, png);
-  if (const int status = changePlan(request, changes, path, plan);
-      status != kOk)
-    return status;
-  if (option == "--plan") return printPlan(plan);
-  if (option == "--replan")
-    return request.operands.size() == 3 ? savePlan(plan, request.operands[2])
-                                        : printPlan(plan);
-  return exportPlan(*kind, plan, pdf, path, changes, request.landscape,
-                    request.operands[1]);
+  if ((command.options & kPlanChanges) != 0) {
+    if (const int status = changePlan(request, changes, path, plan);
+        status != kOk)
+      return status;
+  }
+  const char* out = request.operand(Role::kOutput);
+  switch (command.handler) {
+    case Handler::kPrint:
+      return printPlan(plan);
+    case Handler::kReplan:
+      return out != nullptr ? savePlan(plan, out) : printPlan(plan);
+    case Handler::kExport:
+      return exportPlan(*kind, drawings, plan, path, changes,
+                        (request.given & kLandscapeOption) != 0, out);
+    case Handler::kLog:
+      return logPage(request, changes, path, plan);
+    case Handler::kProgress:
+      return printProgress(path, plan);
+    case Handler::kHelp:  // answered before anything was read
+      break;
+  }
+  return kUsage;
 }

@@ -97,7 +97,8 @@ wxMenu* makeMenu(std::span<const MenuItem> items) {
 wxMenu* makeFileMenu() {
   wxMenu* menu = makeMenu(kFileItems);
   for (const ExportKind& kind : kExportKinds)
-    menu->Append(kind.menuId, kind.menuLabel, kind.menuHelp, wxITEM_NORMAL);
+    if (kind.menuId != 0)
+      menu->Append(kind.menuId, kind.menuLabel, kind.menuHelp, wxITEM_NORMAL);
   return addItems(menu, kFileEnd);
 }
 
@@ -167,5 +168,5 @@ void C01App::C01_enablePrinting(bool enable) {
     menu->Enable(ID_PREVIEW, enable);
   }
   for (const ExportKind& kind : kExportKinds)
-    pMenuFile->Enable(kind.menuId, enable);
+    if (kind.menuId != 0) pMenuFile->Enable(kind.menuId, enable);
 }

@@ -58,7 +58,7 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
   // The PDF: the report as Print draws it, chart page included. A log that
   // can not be read leaves the chart out, as Print does.
   PdfOptions options;
-  if (kind->text == nullptr) {
+  if (kind->made == ExportMade::kReport) {
     wxString problem;
     if (!C01_progressLog(plan.title, options.log, problem)) options.log.clear();
     options.today = today();

@@ -17,22 +17,26 @@ std::string csvBytes(const PlanInput& plan) {
 
 }  // namespace
 
-const ExportKind kExportKinds[3] = {
+const ExportKind kExportKinds[4] = {
     {kExportPdfId, "Export P&DF...", "Save My Plan as a PDF document",
      "--export-pdf", "write the printed plan as PDF", "PDF document", "pdf",
-     "PDF documents (*.pdf)|*.pdf", nullptr},
+     nullptr, "PDF documents (*.pdf)|*.pdf", ExportMade::kReport, nullptr},
     {kExportIcsId, "Export &Calendar...",
      "Save the reading days for a calendar program", "--export-ics",
-     "write the reading days as iCalendar", "calendar", "ics",
-     "iCalendar files (*.ics)|*.ics", iCalendarBytes},
+     "write the reading days as iCalendar", "calendar", "ics", nullptr,
+     "iCalendar files (*.ics)|*.ics", ExportMade::kText, iCalendarBytes},
     {kExportCsvId, "Export CS&V...", "Save the day table for a spreadsheet",
-     "--export-csv", "write the day table as CSV", "table", "csv",
-     "CSV files (*.csv)|*.csv", csvBytes},
+     "--export-csv", "write the day table as CSV", "table", "csv", nullptr,
+     "CSV files (*.csv)|*.csv", ExportMade::kText, csvBytes},
+    {0, nullptr, nullptr, "--export-chart", "draw the chart of plan and log",
+     "chart", "svg", "png",
+     "SVG pictures (*.svg)|*.svg|PNG pictures (*.png)|*.png",
+     ExportMade::kChart, nullptr},
 };
 
 const ExportKind* exportKindOfMenu(int id) {
   for (const ExportKind& kind : kExportKinds)
-    if (kind.menuId == id) return &kind;
+    if (kind.menuId != 0 && kind.menuId == id) return &kind;
   return nullptr;
 }
 

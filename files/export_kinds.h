@@ -12,21 +12,29 @@ inline constexpr int kExportPdfId = 6020;
 inline constexpr int kExportIcsId = 6021;
 inline constexpr int kExportCsvId = 6022;
 
+/// How a kind's file is made: as bytes from the plan alone, or drawn by the
+/// caller (the printed report, the chart of plan and reading log).
+enum class ExportMade { kText, kReport, kChart };
+
 struct ExportKind {
-  int menuId;
+  int menuId;  ///< 0 for a kind the File menu does not offer
   const char* menuLabel;
   const char* menuHelp;
   const char* flag;       ///< the command-line option
   const char* usage;      ///< what the command-line help says it writes
   const char* what;       ///< in the file dialog's title
   const char* extension;  ///< without the full stop
-  const char* wildcard;   ///< the file dialog's filter
-  /// The exported bytes; nullptr for the PDF, which is drawn by the printout.
+  /// Another file type the kind writes, chosen by the output's name, which
+  /// must then end in one of the two; nullptr for one type, any name.
+  const char* otherExtension;
+  const char* wildcard;  ///< the file dialog's filter
+  ExportMade made;
+  /// The exported bytes of ExportMade::kText; nullptr for the others.
   std::string (*text)(const PlanInput& plan);
 };
 
-/// In menu order.
-extern const ExportKind kExportKinds[3];
+/// The File menu's in menu order, then the command line's own.
+extern const ExportKind kExportKinds[4];
 
 /// The kind of a menu id or command-line option, or nullptr.
 const ExportKind* exportKindOfMenu(int id);

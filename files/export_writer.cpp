@@ -3,12 +3,9 @@
 #include "plan_file.h"
 
 bool writeExport(const ExportKind& kind, const PlanInput& plan,
-                 const std::string& path, const PdfWriter& pdf,
+                 const std::string& path, const ExportDrawing& drawing,
                  std::string& error) {
-  if (kind.text) return writeFileAtomically(path, kind.text(plan), error);
-  if (pdf == nullptr) {
-    error = "no PDF writer";
-    return false;
-  }
-  return pdf(plan, path, error);
+  if (kind.made == ExportMade::kText)
+    return writeFileAtomically(path, kind.text(plan), error);
+  return drawing(plan, path, error);
 }
