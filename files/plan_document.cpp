@@ -249,7 +249,7 @@ wxDateTime PlanDocument::replanStartOn(const wxDateTime& today) {
 DocumentResult PlanDocument::replan(const wxDateTime& today, int32_t page) {
   const wxDateTime from = replanStartOn(today);
   const wxString problem = replanProblem(mPlan, page, today, from);
-  if (!problem.empty()) return {false, problem.BeforeFirst('\n')};
+  if (!problem.empty()) return {Refusal::kReplan, problem};
   mPlan = replanned(mPlan, page, from);
   return {};
 }
@@ -261,7 +261,7 @@ DocumentResult PlanDocument::weeklyDaysOff(WeekdaySet days, bool unmarkOthers) {
       withWeeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish, days,
                         unmarkOthers ? wasOff & ~days : kNoWeekdays);
   if (markedDaysOff(list) > static_cast<size_t>(kMaxDaysOff))
-    return {false,
+    return {Refusal::kTooManyDaysOff,
             wxString::Format("That would make %zu days off; a plan can have "
                              "at most %d.",
                              markedDaysOff(list), kMaxDaysOff)};
@@ -280,7 +280,8 @@ DocumentResult PlanDocument::pace(int32_t pagesPerDay, WeekdaySet carried) {
       finishAtPace(mPlan, pagesPerDay, carried, kMaxPlanDays);
   if (!found.finish.IsValid() ||
       markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff))
-    return {false,
+    return {found.finish.IsValid() ? Refusal::kTooManyDaysOff
+                                   : Refusal::kNoFinishDate,
             wxString::Format("At %d pages a day the book takes longer than a "
                              "plan can run: %d days from the start date, with "
                              "at most %d days off.",
@@ -322,18 +323,22 @@ bool PlanDocument::readLog(ProgressLog& entries, std::string& error) {
 
 DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page) {
   if (page < mPlan.firstPage - 1 || page > mPlan.lastPage)
-    return {false, wxString::Format("%d is not a page from %d to %d", page,
-                                    mPlan.firstPage - 1, mPlan.lastPage)};
+    return {Refusal::kLogPage,
+            wxString::Format("%d is not a page from %d to %d", page,
+                             mPlan.firstPage - 1, mPlan.lastPage)};
   const std::string path = logPath();
   if (path.empty())
-    return {false, "the plan has no file yet to keep its reading log beside"};
+    return {Refusal::kNoLogFile,
+            "the plan has no file yet to keep its reading log beside"};
+  // Read afresh, as it may have been mended or written to since.
+  mLogRead = false;
   ProgressLog entries;
   std::string error;
   if (!readLog(entries, error))
-    return {false, wxString::FromUTF8(path + ": " + error)};
+    return {Refusal::kLogUnreadable, wxString::FromUTF8(path + ": " + error)};
   if (!logProgress(path, date, page, error)) {
     mLogRead = false;  // another writer may have changed it
-    return {false, wxString::FromUTF8(path + ": " + error)};
+    return {Refusal::kLogNotWritten, wxString::FromUTF8(path + ": " + error)};
   }
   mLog = withEntry(mLog, date, page);
   return {};

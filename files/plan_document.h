@@ -84,12 +84,25 @@ class PlanExtras {
   bool mChanged = false;
 };
 
+/// Why an operation was refused, so that each caller can word it its own way.
+enum class Refusal {
+  kNone,
+  kReplan,          ///< replanProblem's reasons
+  kTooManyDaysOff,  ///< the days off would pass kMaxDaysOff
+  kNoFinishDate,    ///< no finish within kMaxPlanDays at that pace
+  kLogPage,         ///< not a page from first page - 1 to last page
+  kNoLogFile,       ///< a plan with no file has no log beside it
+  kLogUnreadable,   ///< the log cannot be read or is damaged
+  kLogNotWritten,   ///< logProgress failed
+};
+
 /// What an operation that may be refused gives back.
 struct DocumentResult {
-  bool ok = true;
-  /// Why it was refused or failed, one paragraph: the caller adds advice of
-  /// its own ("Nothing was changed.").
+  Refusal refusal = Refusal::kNone;
+  /// Why it was refused or failed. The caller adds advice of its own
+  /// ("Nothing was changed."), except replanProblem's, which comes whole.
   wxString problem;
+  bool ok() const { return refusal == Refusal::kNone; }
 };
 
 class PlanDocument {
@@ -138,7 +151,8 @@ class PlanDocument {
   wxDateTime replanStartOn(const wxDateTime& today);
   /// Re-plan from today: the rest of the book from page, spread from
   /// replanStartOn(today) to the finish date. Refused with replanProblem's
-  /// text (its first paragraph) and nothing changed.
+  /// text as it is (the command line says its first paragraph only) and
+  /// nothing changed.
   DocumentResult replan(const wxDateTime& today, int32_t page);
 
   /// Days off every week: exactly the weekdays in days become days off

@@ -184,25 +184,25 @@ TEST_F(PlanDocumentTest, ReplanGivesTheCoreResultAndStartsTomorrowOnceLogged) {
   const PlanInput before = doc.plan();
   const wxDateTime now = day(2003, 2, 10);
 
-  ASSERT_TRUE(doc.replan(now, 90).ok);
+  ASSERT_TRUE(doc.replan(now, 90).ok());
   expectSamePlan(doc.plan(), replanned(before, 90, now));
 
   // Refused as the core refuses it, with nothing changed.
   const PlanInput held = doc.plan();
   for (int32_t page : {0, 251}) {
     const DocumentResult refused = doc.replan(now, page);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.problem,
-              replanProblem(held, page, now, now).BeforeFirst('\n'));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.refusal, Refusal::kReplan);
+    EXPECT_EQ(refused.problem, replanProblem(held, page, now, now));
     expectSamePlan(doc.plan(), held);
   }
-  EXPECT_FALSE(doc.replan(day(2003, 3, 1), 100).ok);  // after the finish
+  EXPECT_FALSE(doc.replan(day(2003, 3, 1), 100).ok());  // after the finish
 
   // Today's reading logged: the plan goes on from tomorrow.
-  ASSERT_TRUE(doc.log(now, 100).ok);
+  ASSERT_TRUE(doc.log(now, 100).ok());
   const wxDateTime tomorrow = day(2003, 2, 11);
   EXPECT_TRUE(same(doc.replanStartOn(now), tomorrow));
-  ASSERT_TRUE(doc.replan(now, 101).ok);
+  ASSERT_TRUE(doc.replan(now, 101).ok());
   expectSamePlan(doc.plan(), replanned(held, 101, tomorrow));
 }
 
@@ -211,21 +211,21 @@ TEST_F(PlanDocumentTest, WeeklyDaysOffAsTheDialogAndAsTheCommandLine) {
   const PlanInput p = doc.plan();
 
   // Ticked: the weekend.
-  ASSERT_TRUE(doc.weeklyDaysOff(kSat | kSun).ok);
+  ASSERT_TRUE(doc.weeklyDaysOff(kSat | kSun).ok());
   const DaysOff weekend =
       withWeeklyDaysOff(p.daysOff, p.start, p.finish, kSat | kSun, kNoWeekdays);
   EXPECT_EQ(doc.plan().daysOff, weekend);
   EXPECT_EQ(doc.weeklyTicked(), kSat | kSun);
 
   // Sunday un-ticked: its dates are un-marked, Saturday's stay.
-  ASSERT_TRUE(doc.weeklyDaysOff(kSat).ok);
+  ASSERT_TRUE(doc.weeklyDaysOff(kSat).ok());
   EXPECT_EQ(doc.plan().daysOff,
             withWeeklyDaysOff(weekend, p.start, p.finish, kSat, kSun));
 
   // The command line only adds.
   PlanDocument line = opened("moby_dick.qrp");
-  ASSERT_TRUE(line.weeklyDaysOff(kSat | kSun, false).ok);
-  ASSERT_TRUE(line.weeklyDaysOff(kWed, false).ok);
+  ASSERT_TRUE(line.weeklyDaysOff(kSat | kSun, false).ok());
+  ASSERT_TRUE(line.weeklyDaysOff(kWed, false).ok());
   EXPECT_EQ(line.plan().daysOff,
             withWeeklyDaysOff(weekend, p.start, p.finish, kWed, kNoWeekdays));
 
@@ -238,7 +238,7 @@ TEST_F(PlanDocumentTest, WeeklyDaysOffAsTheDialogAndAsTheCommandLine) {
     longPlan.daysOff.push_back(dayIndexOf(day(2003, 1, 1)) + i % 3000);
   doc.setPlan(longPlan);
   const DocumentResult refused = doc.weeklyDaysOff(kSat | kSun);
-  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.refusal, Refusal::kTooManyDaysOff);
   EXPECT_TRUE(refused.problem.Contains("at most 10000")) << refused.problem;
   EXPECT_EQ(doc.plan().daysOff, longPlan.daysOff);
 }
@@ -246,11 +246,11 @@ TEST_F(PlanDocumentTest, WeeklyDaysOffAsTheDialogAndAsTheCommandLine) {
 TEST_F(PlanDocumentTest, PaceGivesTheCoreFinishAndRefusesTooLongAPlan) {
   PlanDocument doc = opened("moby_dick.qrp");
   const PlanInput p = doc.plan();
-  ASSERT_TRUE(doc.weeklyDaysOff(kSun).ok);
+  ASSERT_TRUE(doc.weeklyDaysOff(kSun).ok());
   const PlanInput withSundays = doc.plan();
 
   // The window carries the ticked weekdays and those the list shows.
-  ASSERT_TRUE(doc.pace(7).ok);
+  ASSERT_TRUE(doc.pace(7).ok());
   const PaceFinish want =
       finishAtPace(withSundays, 7,
                    kSun | weeklyDaysOff(withSundays.daysOff, p.start, p.finish),
@@ -261,7 +261,7 @@ TEST_F(PlanDocumentTest, PaceGivesTheCoreFinishAndRefusesTooLongAPlan) {
 
   // The command line carries those it was given.
   PlanDocument line = opened("moby_dick.qrp");
-  ASSERT_TRUE(line.pace(7, kNoWeekdays).ok);
+  ASSERT_TRUE(line.pace(7, kNoWeekdays).ok());
   const PaceFinish plain = finishAtPace(p, 7, kNoWeekdays, kMaxPlanDays);
   EXPECT_TRUE(same(line.plan().finish, plain.finish));
   EXPECT_EQ(line.plan().daysOff, plain.daysOff);
@@ -271,7 +271,7 @@ TEST_F(PlanDocumentTest, PaceGivesTheCoreFinishAndRefusesTooLongAPlan) {
   big.lastPage = kPageMax;
   line.setPlan(big);
   const DocumentResult refused = line.pace(1);
-  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.refusal, Refusal::kNoFinishDate);
   EXPECT_TRUE(refused.problem.Contains("3660 days")) << refused.problem;
   EXPECT_TRUE(same(line.plan().finish, p.finish));
   EXPECT_EQ(line.limitProblem(), "");
@@ -280,8 +280,8 @@ TEST_F(PlanDocumentTest, PaceGivesTheCoreFinishAndRefusesTooLongAPlan) {
 TEST_F(PlanDocumentTest, LogIsKeptBesideThePlanAndReadBack) {
   PlanDocument doc = opened("moby_dick.qrp");
   EXPECT_EQ(doc.logPath(), path("Moby Dick.progress.csv"));
-  ASSERT_TRUE(doc.log(day(2003, 2, 3), 31).ok);
-  ASSERT_TRUE(doc.log(day(2003, 2, 1), 9).ok);
+  ASSERT_TRUE(doc.log(day(2003, 2, 3), 31).ok());
+  ASSERT_TRUE(doc.log(day(2003, 2, 1), 9).ok());
   EXPECT_EQ(readFile(doc.logPath()),
             "date,page\r\n2003-02-01,9\r\n2003-02-03,31\r\n");
   ProgressLog entries;
@@ -295,11 +295,11 @@ TEST_F(PlanDocumentTest, LogIsKeptBesideThePlanAndReadBack) {
   EXPECT_EQ(serialiseProgress(entries), readFile(doc.logPath()));
 
   // Pages outside first - 1 to last, and a plan with no file, are refused.
-  EXPECT_FALSE(doc.log(day(2003, 2, 4), -1).ok);
-  EXPECT_FALSE(doc.log(day(2003, 2, 4), 251).ok);
-  EXPECT_TRUE(doc.log(day(2003, 2, 4), 0).ok);
+  EXPECT_EQ(doc.log(day(2003, 2, 4), -1).refusal, Refusal::kLogPage);
+  EXPECT_EQ(doc.log(day(2003, 2, 4), 251).refusal, Refusal::kLogPage);
+  EXPECT_TRUE(doc.log(day(2003, 2, 4), 0).ok());
   PlanDocument fresh(day(2003, 2, 10));
-  EXPECT_FALSE(fresh.log(day(2003, 2, 10), 1).ok);
+  EXPECT_EQ(fresh.log(day(2003, 2, 10), 1).refusal, Refusal::kNoLogFile);
 
   // A damaged log is said and left as it is.
   const std::string damaged = "date,page\r\n2003-02-01,nine\r\n";
@@ -309,14 +309,22 @@ TEST_F(PlanDocumentTest, LogIsKeptBesideThePlanAndReadBack) {
   EXPECT_FALSE(third.readLog(entries, error_));
   EXPECT_TRUE(entries.empty());
   const DocumentResult refused = third.log(day(2003, 2, 5), 40);
-  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.refusal, Refusal::kLogUnreadable);
   EXPECT_TRUE(refused.problem.Contains("line 2")) << refused.problem;
   EXPECT_EQ(readFile(doc.logPath()), damaged);
+
+  // Mended while the plan is open, the log takes the entry.
+  writeFile(doc.logPath(), "date,page\r\n2003-02-01,9\r\n");
+  ASSERT_TRUE(third.log(day(2003, 2, 5), 40).ok());
+  EXPECT_EQ(readFile(doc.logPath()),
+            "date,page\r\n2003-02-01,9\r\n2003-02-05,40\r\n");
+  ASSERT_TRUE(third.readLog(entries, error_)) << error_;
+  EXPECT_EQ(entries.size(), 2u);
 }
 
 TEST_F(PlanDocumentTest, SavedUnderAnotherNameTheLogAndExtrasFollow) {
   PlanDocument doc = opened("moby_dick.qrp");
-  ASSERT_TRUE(doc.log(day(2003, 2, 3), 31).ok);
+  ASSERT_TRUE(doc.log(day(2003, 2, 3), 31).ok());
   ASSERT_TRUE(doc.extras().set("chapters", "135"));
   ASSERT_TRUE(doc.saveExtras(error_)) << error_;
   const std::string log = readFile(doc.logPath());
