@@ -1,0 +1,369 @@
+#include "plan_document.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string_view>
+#include <utility>
+
+#include "days_off.h"
+#include "plan_file.h"
+#include "plan_limits.h"
+#include "progress_file.h"
+
+namespace {
+
+constexpr std::string_view kPlanEnding = ".qrp";
+
+// The plan file's name, split into its folder (with its slash) and stem.
+std::pair<std::string, std::string> folderAndStem(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  std::string stem = path.substr(nameAt);
+  if (stem.ends_with(kPlanEnding))
+    stem.resize(stem.size() - kPlanEnding.size());
+  return {path.substr(0, nameAt), stem};
+}
+
+bool breaksLine(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) !=
+         std::string_view::npos;
+}
+
+}  // namespace
+
+std::string extrasPathOf(const std::string& planPath) {
+  const auto [folder, stem] = folderAndStem(planPath);
+  return folder + fittedStem(stem) + kExtrasSuffix;
+}
+
+// ---------------------------------------------------------------- extras
+
+void PlanExtras::clear() {
+  mLines.clear();
+  mProblem.clear();
+  mChanged = false;
+}
+
+bool PlanExtras::load(const std::string& path, std::string& error) {
+  clear();
+  // Not there yet is no extras; anything else unreadable is kept from
+  // being overwritten.
+  struct stat there {};
+  if (::lstat(path.c_str(), &there) != 0 && errno == ENOENT) return true;
+  std::string bytes;
+  if (!readPlanBytes(path, bytes, error)) {
+    mProblem = error;
+    return false;
+  }
+  auto damaged = [&](size_t line, const std::string& what) {
+    error = "line " + std::to_string(line) + " " + what;
+    mProblem = error;
+    mLines.clear();
+    return false;
+  };
+  if (bytes.size() > kMaxExtrasBytes)
+    return damaged(1, "starts a file too large for a plan's extras");
+  if (bytes.find('\0') != std::string::npos)
+    return damaged(1, "starts a file of binary data");
+  std::vector<Line> lines;
+  size_t number = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    at = end + 1;
+    if (line.ends_with('\r')) line.pop_back();
+    ++number;
+    if (number == 1) {
+      if (line != kExtrasHeader)
+        return damaged(1, "is not \"" + std::string(kExtrasHeader) + "\"");
+      continue;
+    }
+    if (line.empty() || line.front() == '#') {
+      lines.push_back({std::string(), line});
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (equals == 0 || equals == std::string::npos)
+      return damaged(number, "is not key=value");
+    Line entry{line.substr(0, equals), line.substr(equals + 1)};
+    for (const Line& seen : lines)
+      if (seen.key == entry.key)
+        return damaged(number, "gives " + entry.key + " again");
+    lines.push_back(std::move(entry));
+  }
+  if (number == 0) return damaged(1, "is missing: the file is empty");
+  mLines = std::move(lines);
+  return true;
+}
+
+std::optional<wxString> PlanExtras::get(const std::string& key) const {
+  for (const Line& line : mLines)
+    if (!line.key.empty() && line.key == key)
+      return wxString::FromUTF8(line.text);
+  return std::nullopt;
+}
+
+bool PlanExtras::set(const std::string& key, const wxString& value) {
+  const std::string text = value.utf8_string();
+  if (key.empty() || key.front() == '#' || key.find('=') != std::string::npos ||
+      breaksLine(key) || breaksLine(text))
+    return false;
+  mChanged = true;
+  for (Line& line : mLines)
+    if (line.key == key) {
+      line.text = text;
+      return true;
+    }
+  mLines.push_back({key, text});
+  return true;
+}
+
+bool PlanExtras::remove(const std::string& key) {
+  for (auto it = mLines.begin(); it != mLines.end(); ++it)
+    if (!it->key.empty() && it->key == key) {
+      mLines.erase(it);
+      mChanged = true;
+      return true;
+    }
+  return false;
+}
+
+bool PlanExtras::empty() const {
+  for (const Line& line : mLines)
+    if (!line.key.empty()) return false;
+  return true;
+}
+
+std::string PlanExtras::bytes() const {
+  std::string out = std::string(kExtrasHeader) + "\n";
+  for (const Line& line : mLines)
+    out +=
+        line.key.empty() ? line.text + "\n" : line.key + "=" + line.text + "\n";
+  return out;
+}
+
+bool PlanExtras::save(const std::string& path, std::string& error) {
+  if (!mProblem.empty()) {
+    error = "it was not read whole (" + mProblem + "), so it is left as it is";
+    return false;
+  }
+  if (!writeFileAtomically(path, bytes(), error)) return false;
+  mChanged = false;
+  return true;
+}
+
+// ---------------------------------------------------------------- document
+
+PlanDocument::PlanDocument(const wxDateTime& today) { reset(today); }
+
+void PlanDocument::reset(const wxDateTime& today) {
+  mPlan = PlanInput();
+  mPlan.firstPage = kFirstPageMin;
+  mPlan.lastPage = kLastPageMin;
+  mPlan.start = today;
+  mPlan.finish = today;
+  mPlan.daysOff = freshDaysOff();
+  mPath.clear();
+  mWeekly = kNoWeekdays;
+  mLogRead = false;
+  mLog.clear();
+  mLogProblem.clear();
+  mExtrasRead = true;  // a new plan has none
+  mExtras.clear();
+  mKeptBytes = planBytes();
+}
+
+bool PlanDocument::load(const std::string& path, std::string& error) {
+  ParsedPlan read;
+  if (!loadPlanFile(path, read, error)) return false;
+  mPlan = planFromFile(read.plan);
+  mPath = path;
+  mWeekly = kNoWeekdays;
+  mLogRead = false;
+  mLog.clear();
+  mLogProblem.clear();
+  mExtrasRead = false;
+  mExtras.clear();
+  // As held: a file's own line ends and number spellings are left behind.
+  mKeptBytes = planBytes();
+  return true;
+}
+
+std::string PlanDocument::planBytes() const {
+  PlanFile file = fileFromPlan(mPlan);
+  std::string bytes, error;
+  if (serialisePlan(file, bytes, error)) return bytes;
+  // The title alone breaks the lines: it goes in front of the rest, so two
+  // such plans still compare as Save would see them if it could.
+  const std::string title(file.title.utf8_str());
+  file.title.clear();
+  serialisePlan(file, bytes, error);
+  return std::string(1, '\0') + title + std::string(1, '\0') + bytes;
+}
+
+bool PlanDocument::save(const std::string& path, std::string& error,
+                        std::string& note) {
+  note.clear();
+  std::string bytes;
+  if (!serialisePlan(fileFromPlan(mPlan), bytes, error) ||
+      !writeFileAtomically(path, bytes, error))
+    return false;
+  const std::string oldPath = mPath;
+  if (!mExtrasRead) extras();  // read before the path moves on
+  mPath = path;
+  mKeptBytes = bytes;
+  if (!oldPath.empty() && oldPath != path) {
+    // Saved under another name, the plan keeps its log; the new file's own
+    // log, if it has one, is left as it is.
+    bool copied = false;
+    std::string failed;
+    if (!copyProgress(progressPathOf(oldPath), progressPathOf(path), copied,
+                      failed))
+      note = "the reading log was not copied: " + failed;
+  }
+  if (mExtras.changed() || (oldPath != path && !mExtras.empty())) {
+    std::string failed;
+    if (!mExtras.save(extrasPathOf(path), failed))
+      note += (note.empty() ? "" : "; ") +
+              std::string("the plan's extras were not written: ") + failed;
+  }
+  return true;
+}
+
+wxString PlanDocument::name() const {
+  if (mPath.empty()) return wxString();
+  const auto [folder, stem] = folderAndStem(mPath);
+  return wxString::FromUTF8(stem);
+}
+
+wxDateTime PlanDocument::replanStartOn(const wxDateTime& today) {
+  // A log that cannot be read is no log here, as in the window.
+  ProgressLog entries;
+  std::string error;
+  readLog(entries, error);
+  return replanStart(entries, today);
+}
+
+DocumentResult PlanDocument::replan(const wxDateTime& today, int32_t page) {
+  const wxDateTime from = replanStartOn(today);
+  const wxString problem = replanProblem(mPlan, page, today, from);
+  if (!problem.empty()) return {Refusal::kReplan, problem};
+  mPlan = replanned(mPlan, page, from);
+  return {};
+}
+
+DocumentResult PlanDocument::weeklyDaysOff(WeekdaySet days, bool unmarkOthers) {
+  const WeekdaySet wasOff =
+      mWeekly | ::weeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish);
+  const DaysOff list =
+      withWeeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish, days,
+                        unmarkOthers ? wasOff & ~days : kNoWeekdays);
+  if (markedDaysOff(list) > static_cast<size_t>(kMaxDaysOff))
+    return {Refusal::kTooManyDaysOff,
+            wxString::Format("That would make %zu days off; a plan can have "
+                             "at most %d.",
+                             markedDaysOff(list), kMaxDaysOff)};
+  mPlan.daysOff = list;
+  mWeekly = unmarkOthers ? days : mWeekly | days;
+  return {};
+}
+
+DocumentResult PlanDocument::pace(int32_t pagesPerDay) {
+  return pace(pagesPerDay, mWeekly | ::weeklyDaysOff(mPlan.daysOff, mPlan.start,
+                                                     mPlan.finish));
+}
+
+DocumentResult PlanDocument::pace(int32_t pagesPerDay, WeekdaySet carried) {
+  const PaceFinish found =
+      finishAtPace(mPlan, pagesPerDay, carried, kMaxPlanDays);
+  if (!found.finish.IsValid() ||
+      markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff))
+    return {found.finish.IsValid() ? Refusal::kTooManyDaysOff
+                                   : Refusal::kNoFinishDate,
+            wxString::Format("At %d pages a day the book takes longer than a "
+                             "plan can run: %d days from the start date, with "
+                             "at most %d days off.",
+                             pagesPerDay, kMaxPlanDays, kMaxDaysOff)};
+  mPlan.finish = found.finish;
+  mPlan.daysOff = found.daysOff;
+  return {};
+}
+
+wxString PlanDocument::limitProblem() const {
+  return planLimitProblem(mPlan.title, mPlan.start, mPlan.finish,
+                          markedDaysOff(mPlan.daysOff));
+}
+
+std::string PlanDocument::logPath() const {
+  return mPath.empty() ? std::string() : progressPathOf(mPath);
+}
+
+bool PlanDocument::readLog(ProgressLog& entries, std::string& error) {
+  if (!mLogRead) {
+    mLogRead = true;
+    mLog.clear();
+    mLogProblem.clear();
+    const std::string path = logPath();
+    if (!path.empty()) {
+      // A log the old rule named after the title, beside the plan, becomes
+      // this one's first; one that cannot be is left where it is.
+      std::string unnamed, from, failed;
+      TakeOver done = TakeOver::None;
+      takeOverProgress(path, {progressPathBeside(mPath, mPlan.title, unnamed)},
+                       done, from, failed);
+      if (!readProgressFile(path, mLog, mLogProblem)) mLog.clear();
+    }
+  }
+  entries = mLog;
+  error = mLogProblem;
+  return mLogProblem.empty();
+}
+
+DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page) {
+  if (page < mPlan.firstPage - 1 || page > mPlan.lastPage)
+    return {Refusal::kLogPage,
+            wxString::Format("%d is not a page from %d to %d", page,
+                             mPlan.firstPage - 1, mPlan.lastPage)};
+  const std::string path = logPath();
+  if (path.empty())
+    return {Refusal::kNoLogFile,
+            "the plan has no file yet to keep its reading log beside"};
+  // Read afresh, as it may have been mended or written to since.
+  mLogRead = false;
+  ProgressLog entries;
+  std::string error;
+  if (!readLog(entries, error))
+    return {Refusal::kLogUnreadable, wxString::FromUTF8(path + ": " + error)};
+  if (!logProgress(path, date, page, error)) {
+    mLogRead = false;  // another writer may have changed it
+    return {Refusal::kLogNotWritten, wxString::FromUTF8(path + ": " + error)};
+  }
+  mLog = withEntry(mLog, date, page);
+  return {};
+}
+
+bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
+                            const ExportDrawing& drawing,
+                            std::string& error) const {
+  return writeExport(kind, mPlan, path, drawing, error);
+}
+
+PlanExtras& PlanDocument::extras() {
+  if (!mExtrasRead) {
+    mExtrasRead = true;
+    std::string error;
+    if (!mPath.empty()) mExtras.load(extrasPathOf(mPath), error);
+  }
+  return mExtras;
+}
+
+bool PlanDocument::saveExtras(std::string& error) {
+  if (mPath.empty()) {
+    error = "the plan has no file yet to keep its extras beside";
+    return false;
+  }
+  if (!extras().save(extrasPathOf(mPath), error)) return false;
+  return true;
+}

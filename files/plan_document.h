@@ -1,0 +1,209 @@
+// One plan as a document, with no window: the plan (title, pages, dates and
+// the days-off list as held, placeholders and zeros included), the file it
+// came from, whether it has changes Save would write, its reading log and
+// the per-plan extras the plan file cannot hold. Loading, saving,
+// re-planning, weekly days off, pace, logging and exporting are operations
+// on it, each handing over to the same core functions the window's commands
+// and the command line call today, so a plan comes out the same whichever
+// way it was changed. Results and problems come back as values and text:
+// no message boxes, no trace records beyond the core functions' own.
+//
+// It lives with the files (not the plan arithmetic) because it reads and
+// writes them: the plan file, the reading log and the extras file.
+//
+// The window and the command line are to hold one of these each in place of
+// their own copies of the plan; until then only the tests use it.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export_writer.h"
+#include "on_track.h"
+#include "plan_core.h"
+#include "progress.h"
+
+/// Ends the extras file's name, in place of the plan file's ".qrp".
+inline constexpr const char* kExtrasSuffix = ".velisto";
+/// The extras file's first line; a file without it is not ours.
+inline constexpr const char* kExtrasHeader = "# velisto plan extras 1";
+/// Extras files larger than this are damaged (they hold a few short values).
+inline constexpr size_t kMaxExtrasBytes = 64 * 1024;
+
+/// The extras file of the plan file at planPath: beside it and named after
+/// it, its ".qrp" ending replaced by kExtrasSuffix; a stem too long is
+/// shortened by fittedStem, as the reading log's is.
+std::string extrasPathOf(const std::string& planPath);
+
+/// Per-plan values the plan file cannot hold: every extra line of a plan
+/// file is a day off to older readers, so they live in a small file beside
+/// it, one "key=value" line each after kExtrasHeader, LF or CR LF ends.
+/// Keys and lines this version does not know (a later one wrote them) are
+/// kept with their order; a file that is not of this form is damaged, said
+/// in problem(), and never overwritten.
+class PlanExtras {
+ public:
+  /// Reads the extras at path: a file not there is no extras. False, with
+  /// the reason in problem() and in error, for a file that cannot be read or
+  /// is damaged; then save() refuses.
+  bool load(const std::string& path, std::string& error);
+  /// Empties them, for a new plan.
+  void clear();
+
+  std::optional<wxString> get(const std::string& key) const;
+  /// Sets key's value, in its place when it is there, at the end when not.
+  /// False for a key or value that would break the line layout: an empty
+  /// key, a key with "=", a line end or a NUL, a value with a line end or a
+  /// NUL.
+  bool set(const std::string& key, const wxString& value);
+  /// True when key was there.
+  bool remove(const std::string& key);
+
+  /// The file's bytes.
+  std::string bytes() const;
+  /// Writes them to path as writeFileAtomically does. Refused when the
+  /// file read was damaged: it is left as it is.
+  bool save(const std::string& path, std::string& error);
+
+  bool changed() const { return mChanged; }
+  bool empty() const;
+  const std::string& problem() const { return mProblem; }
+
+ private:
+  struct Line {
+    std::string key;   ///< empty for a line kept as it is (comment, blank)
+    std::string text;  ///< the value, or the whole line when key is empty
+  };
+  std::vector<Line> mLines;
+  std::string mProblem;
+  bool mChanged = false;
+};
+
+/// Why an operation was refused, so that each caller can word it its own way.
+enum class Refusal {
+  kNone,
+  kReplan,          ///< replanProblem's reasons
+  kTooManyDaysOff,  ///< the days off would pass kMaxDaysOff
+  kNoFinishDate,    ///< no finish within kMaxPlanDays at that pace
+  kLogPage,         ///< not a page from first page - 1 to last page
+  kNoLogFile,       ///< a plan with no file has no log beside it
+  kLogUnreadable,   ///< the log cannot be read or is damaged
+  kLogNotWritten,   ///< logProgress failed
+};
+
+/// What an operation that may be refused gives back.
+struct DocumentResult {
+  Refusal refusal = Refusal::kNone;
+  /// Why it was refused or failed. The caller adds advice of its own
+  /// ("Nothing was changed."), except replanProblem's, which comes whole.
+  wxString problem;
+  bool ok() const { return refusal == Refusal::kNone; }
+};
+
+class PlanDocument {
+ public:
+  /// A new plan, as New makes it: no title, pages 1 to 2 (the final-page
+  /// control's least), start and finish today, no days off.
+  explicit PlanDocument(const wxDateTime& today);
+
+  /// New: the plan above, no file.
+  void reset(const wxDateTime& today);
+
+  /// Reads the plan file at path as Open does (loadPlanFile, then the page
+  /// numbers kept within the controls' ranges). A file refused leaves the
+  /// document as it was; error gives the reason.
+  bool load(const std::string& path, std::string& error);
+
+  /// Writes the plan to path as Save does, atomically, with the bytes
+  /// serialisePlan(fileFromPlan(plan)) gives. Saved under another name, the
+  /// plan's reading log is copied beside the new file when none is there
+  /// yet, and extras that were changed are written beside it; a log or
+  /// extras that could not follow is said in note without failing the save.
+  bool save(const std::string& path, std::string& error, std::string& note);
+
+  const PlanInput& plan() const { return mPlan; }
+  /// The plan as edited elsewhere (the window's controls).
+  void setPlan(const PlanInput& plan) { mPlan = plan; }
+  /// The file the plan came from or was last saved to; empty for a new one.
+  const std::string& path() const { return mPath; }
+  /// The file's name without its folder and ".qrp"; empty for a new plan.
+  wxString name() const;
+
+  /// What Save would write differs from the plan as loaded, saved or made
+  /// new. A title that breaks the line layout cannot be saved, yet still
+  /// compares.
+  bool dirty() const { return planBytes() != mKeptBytes; }
+  /// The bytes dirty() compares.
+  std::string planBytes() const;
+
+  /// Weekdays made days off every week by weeklyDaysOff, beyond those the
+  /// list shows (a weekday with no date in the span yet); New and Open
+  /// forget them.
+  WeekdaySet weeklyTicked() const { return mWeekly; }
+
+  /// The day a re-plan from today starts on: tomorrow once today's reading
+  /// is logged. The log is read if it is not yet.
+  wxDateTime replanStartOn(const wxDateTime& today);
+  /// Re-plan from today: the rest of the book from page, spread from
+  /// replanStartOn(today) to the finish date. Refused with replanProblem's
+  /// text as it is (the command line says its first paragraph only) and
+  /// nothing changed.
+  DocumentResult replan(const wxDateTime& today, int32_t page);
+
+  /// Days off every week: exactly the weekdays in days become days off
+  /// over the span, those ticked before and not now are un-marked (as the
+  /// Days off every week dialog does). With unmarkOthers false the days are
+  /// only added, as the command line's --weekly-off does. Refused past
+  /// kMaxDaysOff, nothing changed.
+  DocumentResult weeklyDaysOff(WeekdaySet days, bool unmarkOthers = true);
+
+  /// Finish from a pace: the finish date becomes the first day by which
+  /// pagesPerDay a day read the book, the weekly days off (ticked, or shown
+  /// by the list) carried on to it. Refused, nothing changed, when no date
+  /// within kMaxPlanDays will do or the days off would pass kMaxDaysOff.
+  DocumentResult pace(int32_t pagesPerDay);
+  /// The same with the weekdays carried on given, as the command line does.
+  DocumentResult pace(int32_t pagesPerDay, WeekdaySet carried);
+
+  /// Why the plan is past the limits every plan keeps to, or empty.
+  wxString limitProblem() const;
+
+  /// The reading log's file: beside the plan file and named after it;
+  /// empty for a plan with no file.
+  std::string logPath() const;
+  /// The reading log, read on first use (a log named by the old rule, after
+  /// the title, is taken over first). False, with the reason, for a log that
+  /// cannot be read; entries then is empty.
+  bool readLog(ProgressLog& entries, std::string& error);
+  /// Log my reading: page read up to by the end of date. Refused for a page
+  /// outside first page - 1 to last page, a plan with no file, a damaged
+  /// log (left untouched).
+  DocumentResult log(const wxDateTime& date, int32_t page);
+
+  /// Writes the plan as kind to path with the one export writer; the kinds
+  /// that are drawn (the report, the chart) go to drawing.
+  bool exportTo(const ExportKind& kind, const std::string& path,
+                const ExportDrawing& drawing, std::string& error) const;
+
+  /// The per-plan extras, read from beside the plan file on first use.
+  PlanExtras& extras();
+  /// Writes the extras beside the plan file. Refused for a plan with no
+  /// file and for damaged extras.
+  bool saveExtras(std::string& error);
+
+ private:
+  PlanInput mPlan;
+  std::string mPath;
+  std::string mKeptBytes;
+  WeekdaySet mWeekly = kNoWeekdays;
+  bool mLogRead = false;
+  ProgressLog mLog;
+  std::string mLogProblem;
+  bool mExtrasRead = false;
+  PlanExtras mExtras;
+};
