@@ -92,10 +92,11 @@ void checkConfigurationFile(const wxString& name) {
   const std::string path = name.utf8_string();
   std::string bytes, error;
   struct stat info {};
-  // A file of megabytes is no settings file of ours: left to the toolkit's
-  // own reading, which copes with size.
+  // A file larger than a plan is no settings file of ours: left to the
+  // toolkit's own reading, which copes with size.
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_size > 1024 * 1024 || !readPlanBytes(path, bytes, error))
+      static_cast<size_t>(info.st_size) > kMaxPlanFileBytes ||
+      !readPlanBytes(path, bytes, error))
     return;
   std::vector<std::string> problems;
   const std::string cleaned = cleanConfiguration(bytes, problems);

@@ -81,6 +81,9 @@ enum NotebookPage : int {
 
 /// Module tag of the application object's trace records.
 inline constexpr const char* kAppTag = "QRNS0101";
+/// The plan table's usual column widths (Day, From Page, To Page): set when
+/// the page is built, the least a refit leaves.
+inline constexpr int kPlanColumnWidths[] = {300, 70, 70};
 
 class C01App : public wxApp {
  public:

@@ -61,6 +61,33 @@ struct Group {
   std::set<std::string> keys;
 };
 
+// The help window reads as many bookmarks as the count says: no more than
+// are there.
+void capBookmarkCount(Group& root, std::vector<std::string>& problems) {
+  size_t present = 0;
+  while (root.keys.count("hcBookmark_" + std::to_string(present)) != 0)
+    ++present;
+  for (std::string& line : root.lines) {
+    const std::string_view bare = trimmed(line);
+    const size_t equals = bare.find('=');
+    if (equals == std::string_view::npos ||
+        trimmed(bare.substr(0, equals)) != kBookmarkCount)
+      continue;
+    const std::string_view value = trimmed(bare.substr(equals + 1));
+    long count = -1;
+    const auto [stop, error] =
+        std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error == std::errc() && stop == value.data() + value.size() &&
+        count >= 0 && static_cast<size_t>(count) <= present)
+      continue;
+    problems.push_back(std::string(kBookmarkCount) + " \"" +
+                       std::string(value.substr(0, 20)) + "\" is more than " +
+                       std::to_string(present) + " bookmarks, made " +
+                       std::to_string(present));
+    line = std::string(kBookmarkCount) + "=" + std::to_string(present);
+  }
+}
+
 }  // namespace
 
 std::string cleanConfiguration(const std::string& text,
@@ -126,31 +153,7 @@ std::string cleanConfiguration(const std::string& text,
     current->lines.emplace_back(line);
   }
 
-  // The help window reads as many bookmarks as the count says: no more than
-  // are there.
-  Group& root = groups[0];
-  size_t present = 0;
-  while (root.keys.count("hcBookmark_" + std::to_string(present)) != 0)
-    ++present;
-  for (std::string& line : root.lines) {
-    const std::string_view bare = trimmed(line);
-    const size_t equals = bare.find('=');
-    if (equals == std::string_view::npos ||
-        trimmed(bare.substr(0, equals)) != kBookmarkCount)
-      continue;
-    const std::string_view value = trimmed(bare.substr(equals + 1));
-    long count = -1;
-    const auto [stop, error] =
-        std::from_chars(value.data(), value.data() + value.size(), count);
-    if (error == std::errc() && stop == value.data() + value.size() &&
-        count >= 0 && static_cast<size_t>(count) <= present)
-      continue;
-    problems.push_back(std::string(kBookmarkCount) + " \"" +
-                       std::string(value.substr(0, 20)) + "\" is more than " +
-                       std::to_string(present) + " bookmarks, made " +
-                       std::to_string(present));
-    line = std::string(kBookmarkCount) + "=" + std::to_string(present);
-  }
+  capBookmarkCount(groups[0], problems);
 
   if (problems.size() == before) return text;
   std::string out;

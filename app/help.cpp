@@ -1,5 +1,7 @@
 // The help book, shown at the topic of the page the user is on, and the
 // About box.
+#include "help.h"
+
 #include <wx/button.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
@@ -16,6 +18,15 @@
 #include "C01App.h"
 #include "log.h"
 #include "maker.h"
+
+void endOnF1(wxDialog& dialog) {
+  dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
+      dialog.EndModal(wxID_HELP);
+    else
+      event.Skip();
+  });
+}
 
 void C01App::C01_setUpHelp() {
   // Debian's MIME database maps .htm to XHTML, which the help window would

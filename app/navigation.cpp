@@ -16,6 +16,7 @@
 #include "dates.h"
 #include "held_back.h"
 #include "log.h"
+#include "month_grid.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ wxWindow* childHolding(wxWindow* page, wxWindow* window) {
   for (; window; window = window->GetParent())
     if (window->GetParent() == page) return window;
   return nullptr;
-}
-
-bool isPageKey(int key) {
-  return key == WXK_PAGEUP || key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEUP ||
-         key == WXK_NUMPAD_PAGEDOWN;
 }
 
 }  // namespace
@@ -179,7 +175,7 @@ void C01App::C01_OnPageKey(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
   const int modifiers = event.GetModifiers();
   const int page = pNotebook->GetSelection();
-  if (modifiers == wxMOD_CONTROL && isPageKey(key)) {
+  if (modifiers == wxMOD_CONTROL && month_grid::isPageKey(key)) {
     // Through the same checks as Back and Next, once: the notebook's own
     // turn of the page and a calendar's month step never see the key.
     const bool next = key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEDOWN;

@@ -141,7 +141,6 @@ const wxColour kFocusedButtonBack(255, 255, 255);
 const wxColour kFocusedButtonFore(0, 0, 0);
 
 const char* const kPlanColumns[] = {"Day", "From\nPage", "To\nPage"};
-const int kPlanColumnWidths[] = {300, 70, 70};
 
 wxFont* romanFont(int points, wxFontWeight weight = wxFONTWEIGHT_BOLD) {
   return wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_ROMAN,

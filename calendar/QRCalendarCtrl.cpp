@@ -339,9 +339,7 @@ void QRCalendarCtrl::OnChar(wxKeyEvent& event) {
   }
   // Ctrl+Page Up and Down turn the window's pages (its key hook sees them
   // first), never the months; skipped, the toolkit's calendar would.
-  const bool pageKey = key == WXK_PAGEUP || key == WXK_PAGEDOWN ||
-                       key == WXK_NUMPAD_PAGEUP || key == WXK_NUMPAD_PAGEDOWN;
-  if (pageKey && event.ControlDown()) return;
+  if (month_grid::isPageKey(key) && event.ControlDown()) return;
   const wxDateTime target = month_grid::keyTarget(
       GetDate(), key, event.ControlDown(), mondayFirst(), today());
   if (!target.IsValid()) {

@@ -43,6 +43,11 @@ wxDateTime addMonths(const wxDateTime& date, int months) {
   return sameDayIn(date, static_cast<wxDateTime::Month>(month), year);
 }
 
+bool isPageKey(int keyCode) {
+  return keyCode == WXK_PAGEUP || keyCode == WXK_PAGEDOWN ||
+         keyCode == WXK_NUMPAD_PAGEUP || keyCode == WXK_NUMPAD_PAGEDOWN;
+}
+
 wxDateTime keyTarget(const wxDateTime& date, int keyCode, bool ctrl,
                      bool mondayFirst, const wxDateTime& now) {
   const int weekday = weekDay(date);

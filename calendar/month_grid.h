@@ -35,6 +35,10 @@ wxDateTime sameDayIn(const wxDateTime& date, wxDateTime::Month month, int year);
 /// day where possible.
 wxDateTime addMonths(const wxDateTime& date, int months);
 
+/// Page Up or Page Down, of either block: with Ctrl they turn the window's
+/// pages, not the calendar's months.
+bool isPageKey(int keyCode);
+
 /// Where a navigation key moves date; invalid for a key that moves nothing.
 /// now is the day Ctrl+Home goes to.
 wxDateTime keyTarget(const wxDateTime& date, int keyCode, bool ctrl,

@@ -2,7 +2,7 @@
 # velisto_<version>_<arch>.deb, installing under /usr.
 set(CPACK_PACKAGE_NAME velisto)
 set(CPACK_PACKAGE_VENDOR Quorrin)
-set(CPACK_PACKAGE_VERSION 2.01)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Quorrin <velisto@quorrin.net>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plan the reading of a book on a schedule")
 set(CPACK_PACKAGE_DESCRIPTION

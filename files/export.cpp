@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string isoDate(const wxDateTime& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year(d), month(d),
-                dayOfMonth(d));
-  return text;
-}
-
 std::string compactDate(const wxDateTime& d) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d%02d%02d", year(d), month(d),
@@ -133,7 +126,7 @@ std::string planToICalendar(const PlanInput& plan,
   std::string ics;
   ics += foldedLine("BEGIN:VCALENDAR");
   ics += foldedLine("VERSION:2.0");
-  ics += foldedLine("PRODID:-//Quorrin//Velisto 2.01//EN");
+  ics += foldedLine("PRODID:-//Quorrin//Velisto " VELISTO_VERSION "//EN");
   ics += foldedLine("CALSCALE:GREGORIAN");
   ics += foldedLine("METHOD:PUBLISH");
   for (const PlanRow& row : rows) {

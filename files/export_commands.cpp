@@ -50,9 +50,8 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
   }
   wxStructStat there;
   if (wxLstat(path, &there) == 0 &&
-      wxMessageBox(path + " already exists.\n\nReplace it with this plan?",
-                   caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                   pFrame) != wxYES)
+      wxMessageBox(plan_messages::replaceQuestion(path), caption,
+                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, pFrame) != wxYES)
     return;
 
   // The PDF: the report as Print draws it, chart page included. A log that

@@ -192,9 +192,8 @@ void C01App::C01_OnSaveAs(wxCommandEvent&) {
   // (a file, a link, even a link to nothing) is replaced only on a yes.
   wxStructStat there;
   if (wxLstat(mstrStartFolder + "/" + path, &there) == 0 &&
-      wxMessageBox(path + " already exists.\n\nReplace it with this plan?",
-                   wxString(), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                   pFrame) != wxYES)
+      wxMessageBox(replaceQuestion(path), wxString(),
+                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, pFrame) != wxYES)
     return;
   C01_OnSave(path);
 }

@@ -19,6 +19,10 @@ wxString badName(const wxString& name, const wxString& reason) {
   return "can not save under the name \"" + name + "\"\n\n" + reason;
 }
 
+wxString replaceQuestion(const wxString& path) {
+  return path + " already exists.\n\nReplace it with this plan?";
+}
+
 wxString shortName(const wxString& path) {
   return "The title is too long to name a file, so the plan was saved as " +
          path +

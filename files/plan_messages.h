@@ -22,6 +22,8 @@ wxString cannotOpen(const wxString& path, const wxString& reason);
 wxString cannotSave(const wxString& path, const wxString& reason);
 /// A name refused for a plan file, and why.
 wxString badName(const wxString& name, const wxString& reason);
+/// Asked before a file is written over another: path is shown as given.
+wxString replaceQuestion(const wxString& path);
 /// A title too long to name its file whole: the file it was saved as.
 wxString shortName(const wxString& path);
 }  // namespace plan_messages

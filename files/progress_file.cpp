@@ -26,7 +26,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kPlanEnding = ".qrp";
 
 // Ten times the largest page is far more than any log a reader keeps.
-constexpr size_t kMaxProgressBytes = 1024 * 1024;
+constexpr size_t kMaxProgressBytes = size_t{1024} * 1024;
 
 bool digits(std::string_view text) {
   if (text.empty()) return false;
@@ -86,7 +86,7 @@ class DateMaker {
   }
 
  private:
-  static constexpr int64_t kDayMs = 24 * 60 * 60 * 1000;
+  static constexpr int64_t kDayMs = int64_t{24} * 60 * 60 * 1000;
   wxDateTime mBase;
   int32_t mBaseDay = 0;
 };
@@ -99,10 +99,7 @@ std::string progressDate(const wxDateTime& date) {
 }
 
 std::string progressDate(const wxDateTime::Tm& tm) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", tm.year % 10000,
-                tm.mon + 1, static_cast<int>(tm.mday));
-  return text;
+  return isoDate(tm.year % 10000, tm.mon + 1, tm.mday);
 }
 
 std::string serialiseProgress(const ProgressLog& log) {

@@ -63,6 +63,9 @@ wxString chartDateLabel(const wxDateTime& date) {
          wxString::Format(" %d", dayOfMonth(date));
 }
 
+// Over the size limit: split when the plan document lands, which reworks
+// what the chart is computed from.
+// NOLINTNEXTLINE(readability-function-size)
 ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
                             const wxDateTime& today, const ChartBox& area) {
   LogSilence quiet;

@@ -1,6 +1,7 @@
 #include "dates.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -35,7 +36,7 @@ constexpr int kLastMktimeYear = 2037;
 constexpr int64_t kMsPerSecond = 1000;
 constexpr int64_t kSecondsPerDay = 86400;
 // Clocks are put back by an hour or two, never by more than this.
-constexpr int64_t kLongestRepeat = 3 * 3600;
+constexpr int64_t kLongestRepeat = int64_t{3} * 3600;
 
 bool inLocaltimeRange(int64_t ms) {
   return ms >= 0 && ms / kMsPerSecond < INT32_MAX;
@@ -337,6 +338,16 @@ bool formatFields(DayNumber n, const char* pattern, wxString& text) {
 }
 
 }  // namespace
+
+std::string isoDate(int year, int month, int day) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+  return text;
+}
+
+std::string isoDate(const wxDateTime& d) {
+  return isoDate(year(d), month(d), dayOfMonth(d));
+}
 
 wxString formatDate(DayNumber n, const char* pattern) {
   wxString out;

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 /// A calendar day: days since 1 January 1970.
 using DayNumber = std::chrono::sys_days;
@@ -65,6 +66,10 @@ int32_t dayIndexOf(DayNumber n);
 double serialOf(const wxDateTime& d);
 /// The date whose serial is floor(x).
 wxDateTime dateOfSerial(double x);
+
+/// YYYY-MM-DD, as the reading log and the exports write a day.
+std::string isoDate(int year, int month, int day);
+std::string isoDate(const wxDateTime& d);
 
 /// Sentence and table form: "Friday January 31, 2003".
 extern const char* const kDateFormat;

@@ -19,6 +19,7 @@
 #include "QRCalendarCtrl.h"
 #include "dates.h"
 #include "held_back.h"
+#include "help.h"
 #include "log.h"
 #include "on_track.h"
 #include "plan_limits.h"
@@ -29,24 +30,13 @@ namespace {
 // page in front.
 constexpr const char* kHelpTopic = "QRNSTrack.htm";
 
-// F1 in one of the commands' dialogs closes it and asks for the help page:
-// while a dialog is modal no other window of the program takes input.
-void helpOnF1(wxDialog& dialog) {
-  dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
-      dialog.EndModal(wxID_HELP);
-    else
-      event.Skip();
-  });
-}
-
 // The toolkit's number dialog; wxID_HELP when the user asked for help.
 int askNumber(wxWindow* parent, const wxString& message, const wxString& prompt,
               const wxString& caption, long proposed, long least, long most,
               long& answer) {
   wxNumberEntryDialog dialog(parent, message, prompt, caption, proposed, least,
                              most);
-  helpOnF1(dialog);
+  endOnF1(dialog);
   const int id = dialog.ShowModal();
   answer = dialog.GetValue();
   // Out of range the toolkit gives -1; it cannot come from the spin box.
@@ -78,7 +68,7 @@ class WeeklyDaysOffDialog : public wxDialog {
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_HELP); },
         wxID_HELP);
-    helpOnF1(*this);
+    endOnF1(*this);
     SetSizerAndFit(sizer);
     CentreOnParent();
   }

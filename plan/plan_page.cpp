@@ -30,7 +30,6 @@ constexpr int kRowsPerGroup = 5;
 const wxRect kLabel(15, 15, 480, 150);
 constexpr int kTableTop = 175;
 constexpr int kTableWidth = 480;
-constexpr int kColumnWidths[] = {300, 70, 70};
 const wxRect kInstructions(20, 281, 450, 70);
 // Room around a row label's number, inside the label's borders.
 constexpr int kRowLabelMargin = 8;
@@ -48,8 +47,8 @@ const wxSize kChartLeast(140, 120);
 void fitColumns(wxGrid* grid) {
   for (int column = 0; column < grid->GetNumberCols(); ++column) {
     grid->AutoSizeColumn(column, false);
-    grid->SetColSize(column,
-                     std::max(kColumnWidths[column], grid->GetColSize(column)));
+    grid->SetColSize(
+        column, std::max(kPlanColumnWidths[column], grid->GetColSize(column)));
   }
   int widest = 0;
   const wxFont font = grid->GetLabelFont();

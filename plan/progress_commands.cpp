@@ -9,6 +9,7 @@
 
 #include "C01App.h"
 #include "dates.h"
+#include "help.h"
 #include "log.h"
 #include "plan_messages.h"
 #include "progress_file.h"
@@ -103,14 +104,7 @@ void C01App::C01_OnLogReading(wxCommandEvent&) {
                        formatDate(now)),
       "Page:", kCaption, PlannedPages(plan).by(now), plan.firstPage - 1,
       plan.lastPage);
-  // F1 closes the dialog and opens the help page: while it is modal nothing
-  // else of the program takes input.
-  dialog.Bind(wxEVT_CHAR_HOOK, [&dialog](wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_F1 && event.GetModifiers() == wxMOD_NONE)
-      dialog.EndModal(wxID_HELP);
-    else
-      event.Skip();
-  });
+  endOnF1(dialog);
   const int answer = dialog.ShowModal();
   if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
   const long page = dialog.GetValue();

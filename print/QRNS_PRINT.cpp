@@ -51,6 +51,23 @@ wxFont* sharedFont(int points, wxFontFamily family, wxFontWeight weight,
                                          weight, false, face);
 }
 
+// The header's fonts, the same where it is measured and where it is drawn:
+// the maker's initials, the rest of the name, the product's name and the
+// page number's line.
+wxFont* logoInitialsFont() {
+  return sharedFont(22, wxFONTFAMILY_SWISS, wxFONTWEIGHT_NORMAL, "BRAGGADOCIO");
+}
+wxFont* logoRestFont() {
+  return sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_NORMAL,
+                    "BRADLEY HAND ITC");
+}
+wxFont* productFont() {
+  return sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_BOLD, "PAPYRUS");
+}
+wxFont* footerFont() {
+  return sharedFont(10, wxFONTFAMILY_MODERN, wxFONTWEIGHT_NORMAL);
+}
+
 // Fixed-point truncation toward zero, as every drawn position is.
 int at(float v) { return static_cast<int>(v); }
 
@@ -376,10 +393,8 @@ QRNS_PRINT::HeaderLayout QRNS_PRINT::QRNSP_layoutHeader(int page) {
   HeaderLayout layout;
   // The maker's name: initials and the runs between them side by side,
   // centred as a whole.
-  wxFont* initials =
-      sharedFont(22, wxFONTFAMILY_SWISS, wxFONTWEIGHT_NORMAL, "BRAGGADOCIO");
-  wxFont* rest = sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_NORMAL,
-                            "BRADLEY HAND ITC");
+  wxFont* initials = logoInitialsFont();
+  wxFont* rest = logoRestFont();
   int total = 0, lastHeight = 0;
   for (const LogoSegment& segment : logoSegments(kMakerName))
     layout.logo.push_back({segment.text, segment.initial, 0, 0});
@@ -404,8 +419,7 @@ QRNS_PRINT::HeaderLayout QRNS_PRINT::QRNSP_layoutHeader(int page) {
   if (!heights.empty()) lastHeight = heights.back();
   layout.productY = mfltTopY + lastHeight + 10;
 
-  pFontHeader =
-      sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_BOLD, "PAPYRUS");
+  pFontHeader = productFont();
   select(pFontHeader);
   measure(kProductName);
   layout.productWidth = mintTextWidth;
@@ -429,7 +443,7 @@ QRNS_PRINT::HeaderLayout QRNS_PRINT::QRNSP_layoutHeader(int page) {
   layout.bodyTop = y + 5;
 
   layout.pageText = reportFooterText(page, QRNSP_pageCount());
-  select(sharedFont(10, wxFONTFAMILY_MODERN, wxFONTWEIGHT_NORMAL));
+  select(footerFont());
   measure(layout.pageText);
   layout.pageTextWidth = mintTextWidth;
   layout.footerY = mfltBottomY - mintTextHeight;
@@ -437,10 +451,8 @@ QRNS_PRINT::HeaderLayout QRNS_PRINT::QRNSP_layoutHeader(int page) {
 }
 
 void QRNS_PRINT::QRNSP_drawLogo(const HeaderLayout& layout) {
-  wxFont* initials =
-      sharedFont(22, wxFONTFAMILY_SWISS, wxFONTWEIGHT_NORMAL, "BRAGGADOCIO");
-  wxFont* rest = sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_NORMAL,
-                            "BRADLEY HAND ITC");
+  wxFont* initials = logoInitialsFont();
+  wxFont* rest = logoRestFont();
   for (bool initialPass : {true, false}) {
     select(initialPass ? initials : rest);
     for (const HeaderLayout::Segment& segment : layout.logo) {
@@ -458,8 +470,7 @@ int QRNS_PRINT::QRNSP_drawHeader(int page) {
     pDC->DrawBitmap(mbmpReading, at(mfltRightX - 93), at(mfltTopY), true);
 
   mstrProduct = kProductName;
-  pFontHeader =
-      sharedFont(22, wxFONTFAMILY_SCRIPT, wxFONTWEIGHT_BOLD, "PAPYRUS");
+  pFontHeader = productFont();
   select(pFontHeader);
   drawText(mstrProduct, mfltCentreX - layout.productWidth / 2, layout.productY);
 
@@ -470,7 +481,7 @@ int QRNS_PRINT::QRNSP_drawHeader(int page) {
     drawText(layout.titleLines[i], mfltCentreX - layout.titleWidths[i] / 2,
              layout.titleYs[i]);
 
-  select(sharedFont(10, wxFONTFAMILY_MODERN, wxFONTWEIGHT_NORMAL));
+  select(footerFont());
   const float yf = layout.footerY;
   drawLine(mfltLeftX, yf, mfltRightX, yf);
   drawText(layout.pageText, mfltCentreX - layout.pageTextWidth / 2, yf);

@@ -192,9 +192,10 @@ bool reportLineCosts(const wxString& line) {
 
 int reportCellTextX(float x, float xr, int alignment, int textWidth) {
   // Positions stay fractional until drawn; only the text width is halved as
-  // a whole number.
+  // a whole number, as the printed reports always had it.
   float at;
   if (alignment == kAlignCentre)
+    // NOLINTNEXTLINE(bugprone-integer-division)
     at = x + (xr - x) / 2 - textWidth / 2;
   else if (alignment == kAlignRight)
     at = xr - textWidth - kCellPadding;

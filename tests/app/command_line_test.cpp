@@ -317,8 +317,7 @@ TEST_F(CommandLine, AnOutputAtTheLogsPlaceIsRefusedBeforeTheLogIsBegun) {
       {"--export-csv", "m.qrp", "m.progress.csv"},
       {"--export-ics", "m.qrp", path("m.progress.csv")},
       {"--export-csv", "m.qrp", "other/../m.progress.csv"},
-      {"--replan", "m.qrp", "50", "./m.progress.csv", "--today",
-       "2003-02-05"},
+      {"--replan", "m.qrp", "50", "./m.progress.csv", "--today", "2003-02-05"},
   };
   for (const auto& args : refused) {
     SCOPED_TRACE(args[2]);

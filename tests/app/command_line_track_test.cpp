@@ -319,6 +319,8 @@ TEST_F(CommandLineTrack, ReplanKeepsTheStatusesOfFilesAndOutputs) {
   // Not a plan: 2, as for --plan.
   const Outcome notPlan =
       velisto({"--today", "2003-02-10", "--replan",
+               // The fixtures' folder and the name are one path.
+               // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                VELISTO_FIXTURES "/plans/four_lines.qrp", "5", path("out.qrp")});
   EXPECT_EQ(notPlan.status, 2);
   EXPECT_NE(notPlan.err.find("four_lines.qrp"), std::string::npos);

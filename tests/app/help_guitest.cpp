@@ -99,8 +99,10 @@ TEST_F(HelpTest, AboutBoxIsCentredOnTheScreenNotOnTheWindow) {
   const wxRect screen = wxGetClientDisplayRect();
   const wxPoint centre(about.position.x + about.size.x / 2,
                        about.position.y + about.size.y / 2);
-  EXPECT_NEAR(centre.x, screen.x + screen.width / 2, 2);
-  EXPECT_NEAR(centre.y, screen.y + screen.height / 2, 2);
+  const wxPoint screenCentre(screen.x + screen.width / 2,
+                             screen.y + screen.height / 2);
+  EXPECT_NEAR(centre.x, screenCentre.x, 2);
+  EXPECT_NEAR(centre.y, screenCentre.y, 2);
 }
 
 TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {

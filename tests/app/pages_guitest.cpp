@@ -86,6 +86,8 @@ const std::vector<Want> kDaysOff = {
 // calendar) and push what lies below them down and what lies beside them to
 // the right: each is at least its tabled size, at its tabled place or further
 // down or right.
+// Over the size limit only as the test macros expand: 75 lines.
+// NOLINTNEXTLINE(readability-function-size)
 void checkPage(wxWindow* page, const std::vector<Want>& wants) {
   const wxWindowList& children = page->GetChildren();
   ASSERT_EQ(children.size(), wants.size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
+#include <initializer_list>
 #include <ostream>
 
 #include "dates.h"
@@ -143,6 +144,17 @@ TEST(MonthGrid, KeysMoveTheDateAsTheKeyboardTableSays) {
     EXPECT_EQ(fields(got), c.want) << c.from << " key " << c.key << " ctrl "
                                    << c.ctrl << " monday " << c.mondayFirst;
   }
+}
+
+// With Ctrl these turn the window's pages; the calendar and the notebook ask
+// the same question.
+TEST(MonthGrid, PageKeysAreBothBlocksPageUpAndDown) {
+  for (int key : std::initializer_list<int>{
+           WXK_PAGEUP, WXK_PAGEDOWN, WXK_NUMPAD_PAGEUP, WXK_NUMPAD_PAGEDOWN})
+    EXPECT_TRUE(month_grid::isPageKey(key)) << key;
+  for (int key : std::initializer_list<int>{WXK_HOME, WXK_END, WXK_UP, WXK_DOWN,
+                                            WXK_NUMPAD_HOME, '+'})
+    EXPECT_FALSE(month_grid::isPageKey(key)) << key;
 }
 
 TEST(MonthGrid, OtherKeysMoveNothing) {

@@ -286,6 +286,14 @@ TEST(Dates, FormatsStayEnglishUnderAGermanLocale) {
   expectEnglish("German locale");
 }
 
+// The reading log and the exports write days so, zero-padded to the
+// calendar's ends.
+TEST(Dates, IsoDateIsZeroPaddedYearMonthDay) {
+  EXPECT_EQ(isoDate(makeDate(2003, 2, 5)), "2003-02-05");
+  EXPECT_EQ(isoDate(makeDate(1, 1, 1)), "0001-01-01");
+  EXPECT_EQ(isoDate(makeDate(9999, 12, 31)), "9999-12-31");
+}
+
 TEST(Dates, EnglishNames) {
   EXPECT_EQ(englishMonthName(1), "January");
   EXPECT_EQ(englishMonthName(12), "December");

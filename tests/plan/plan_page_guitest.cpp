@@ -62,7 +62,9 @@ class PlanPage : public AppTest {
   // The sentence is 480 wide and at least 150 high; what it needs beyond that
   // moves the table and the instructions down. The table is at least 480
   // wide, the instructions at least 450 x 70. Positions are on the page,
-  // wherever it is scrolled to.
+  // wherever it is scrolled to. Over the size limit only as the test macros
+  // expand.
+  // NOLINTNEXTLINE(readability-function-size)
   void expectLaidOutFor(int rows, int dated) {
     wxScrolledWindow* page = app().pPanPlan;
     auto onPage = [page](wxWindow* w) {

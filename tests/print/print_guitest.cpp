@@ -84,8 +84,10 @@ TEST_F(PrintCommands, PreviewShowsTheReportAndClosingReleasesItOnce) {
   const wxPoint centre =
       frame->GetScreenRect().GetPosition() + wxSize(375, 325);
   const wxRect parent = app().pFrame->GetScreenRect();
-  EXPECT_NEAR(centre.x, parent.x + parent.width / 2, 2);
-  EXPECT_NEAR(centre.y, parent.y + parent.height / 2, 2);
+  const wxPoint parentCentre(parent.x + parent.width / 2,
+                             parent.y + parent.height / 2);
+  EXPECT_NEAR(centre.x, parentCentre.x, 2);
+  EXPECT_NEAR(centre.y, parentCentre.y, 2);
 
   QRNS_PRINT* report = reportOf(frame);
   ASSERT_NE(report, nullptr);

@@ -150,6 +150,8 @@ Room measuredRoom() {
 int at(float v) { return static_cast<int>(v); }
 
 // Header and footer texts, the same on every page but for the page number.
+// Over the size limit only as the test macros expand: one check per text.
+// NOLINTNEXTLINE(readability-function-size)
 void expectHeaderAndFooter(const Drawn& d, const QRNS_PRINT& p,
                            const std::string& title, const std::string& page) {
   const std::vector<Text> q = d.find("Q"), rest = d.find("uorrin");
@@ -170,7 +172,8 @@ void expectHeaderAndFooter(const Drawn& d, const QRNS_PRINT& p,
   }
   EXPECT_EQ(d.find("Velisto")[0].font, "PAPYRUS");
 
-  const std::vector<Text> version = d.find("v2.01 www.quorrin.net");
+  const std::vector<Text> version =
+      d.find("v" VELISTO_VERSION " www.quorrin.net");
   ASSERT_EQ(version.size(), 1u);
   EXPECT_EQ(version[0].x, at(p.mfltLeftX));
   const std::vector<Text> notice =

@@ -134,6 +134,8 @@ TEST(ReportCompose, FirstPageLinesCellsBordersAndFonts) {
   EXPECT_EQ(report->mvecLines,
             (std::vector<wxString>{
                 " ",
+                // One line, split only to fit here.
+                // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                 "  My plan is to read 10 pages in 2 days at about 5 pages per "
                 "day.",
                 " ", "", " ", "<GRID>0", "<GRID>4"}));

@@ -326,10 +326,9 @@ void restoreFiles() {
     if (was.type == fs::file_type::directory &&
         now.type() == fs::file_type::directory)
       fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
-    else if (now.type() != was.type && fs::exists(now))
-      removeAll(path);
-    else if (was.type == fs::file_type::symlink &&
-             fs::read_symlink(path, error) != was.target)
+    else if ((now.type() != was.type && fs::exists(now)) ||
+             (was.type == fs::file_type::symlink &&
+              fs::read_symlink(path, error) != was.target))
       removeAll(path);
   }
   std::vector<fs::path> added;
@@ -358,6 +357,9 @@ void restoreFiles() {
 
 }  // namespace
 
+// Over the size limit: one list of what the start state holds, which the
+// plan document's work changes; split when it lands.
+// NOLINTNEXTLINE(readability-function-size)
 void resetToStart() {
   wxFrame* frame = app().pFrame;
   if (!gStart.taken) {
