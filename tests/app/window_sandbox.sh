@@ -45,17 +45,20 @@ pointer_at() {
   [ "$(xdotool getmouselocation --shell | grep -E '^(X|Y)=' | tr '\n' ' ')" = "X=$1 Y=$2 " ]
 }
 
-# wait_for_window: prints the id of the visible main window, or nothing after
-# ten seconds.
-wait_for_window() {
+# wait_for_visible PATTERN TENTHS: prints the id of the first visible window
+# whose name matches PATTERN, or nothing after TENTHS tenths of a second.
+wait_for_visible() {
   local window=""
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --onlyvisible --name 'Quorrin    Velisto' 2>/dev/null | head -n 1)
+  for _ in $(seq 1 "$2"); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
   echo "$window"
 }
+
+# wait_for_window: the visible main window, within ten seconds.
+wait_for_window() { wait_for_visible 'Quorrin    Velisto' 100; }
 
 # end_with_alt_x PID WINDOW: presses Alt+X in the window and expects the
 # program to end with status 0 within ten seconds.
@@ -117,14 +120,5 @@ end_sandbox() {
   [ -n "${root:-}" ] && rm -rf "$root"
 }
 
-# wait_for_help: prints the id of the visible help window, or nothing after
-# five seconds.
-wait_for_help() {
-  local help=""
-  for _ in $(seq 1 50); do
-    help=$(xdotool search --onlyvisible --name '^Help' 2>/dev/null | head -n 1)
-    [ -n "$help" ] && break
-    sleep 0.1
-  done
-  echo "$help"
-}
+# wait_for_help: the visible help window, within five seconds.
+wait_for_help() { wait_for_visible '^Help' 50; }
