@@ -11,8 +11,8 @@
 // It lives with the files (not the plan arithmetic) because it reads and
 // writes them: the plan file, the reading log and the extras file.
 //
-// The window and the command line are to hold one of these each in place of
-// their own copies of the plan; until then only the tests use it.
+// The command line holds one for the plan file it works on; the window is
+// to hold one in place of its own copy of the plan.
 #pragma once
 
 #include <wx/datetime.h>
