@@ -28,6 +28,7 @@
 #include "log.h"
 #include "on_track.h"
 #include "plan_core.h"
+#include "plan_document.h"
 #include "plan_file.h"
 #include "plan_limits.h"
 #include "progress.h"
@@ -335,80 +336,67 @@ void resolveFileOperands(Request& request) {
   }
 }
 
-bool readPlan(const char* path, PlanInput& plan) {
-  ParsedPlan read;
-  std::string error;
-  if (!loadPlanFile(path, read, error)) {
-    std::fprintf(stderr, "velisto: %s: %s\n", path, error.c_str());
-    return false;
-  }
-  plan = planFromFile(read.plan);
-  return true;
+wxDateTime todayOf(const Changes& changes) {
+  if (!changes.hasToday) return today();
+  return makeDate(static_cast<int>(changes.today.year()),
+                  static_cast<int>(unsigned(changes.today.month())),
+                  static_cast<int>(unsigned(changes.today.day())));
 }
 
-// The reading log of the plan file at planPath. A log the old rule named
-// after the plan's title, beside it, is taken over first and said once on
-// standard error; one that cannot be is said and left where it is.
-std::string readingLogOf(const char* planPath, const wxString& title) {
-  const std::string logPath = progressPathOf(planPath);
-  std::string unnamed, from, error;
-  TakeOver done = TakeOver::None;
-  if (!takeOverProgress(logPath, {progressPathBeside(planPath, title, unnamed)},
-                        done, from, error))
-    std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
-  else if (done != TakeOver::None)
+// The plan's reading log, read once. A log the old rule named after the
+// plan's title, beside it, is taken over first and said once on standard
+// error; one that cannot be is said and left where it is.
+bool readReadingLog(PlanDocument& document, ProgressLog& log,
+                    std::string& error) {
+  LogTakeOver takeOver;
+  const bool read = document.readLog(log, error, &takeOver);
+  const std::string logPath = document.logPath();
+  if (takeOver.failed)
+    std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(),
+                 takeOver.error.c_str());
+  else if (takeOver.done != TakeOver::None)
     std::fprintf(stderr, "velisto: reading log %s from %s to %s\n",
-                 done == TakeOver::Moved ? "moved" : "copied", from.c_str(),
-                 logPath.c_str());
-  return logPath;
+                 takeOver.done == TakeOver::Moved ? "moved" : "copied",
+                 takeOver.from.c_str(), logPath.c_str());
+  return read;
 }
 
 // The plan from today at the page, then the weekly days off, then the pace,
-// in that order, and the result held to the limits every plan keeps to.
+// in that order, and the result held to the limits every plan keeps to once
+// all are made (so a pace may bring back within them what the days off took
+// past).
 int changePlan(const Request& request, const Changes& changes, const char* path,
-               PlanInput& plan) {
+               PlanDocument& document) {
   if (request.command->handler == Handler::kReplan) {
-    const wxDateTime now =
-        changes.hasToday
-            ? makeDate(static_cast<int>(changes.today.year()),
-                       static_cast<int>(unsigned(changes.today.month())),
-                       static_cast<int>(unsigned(changes.today.day())))
-            : today();
     // As in the window: once today's reading is logged, the plan goes on
     // from tomorrow. A log that cannot be read is no log here.
     ProgressLog log;
     std::string error;
-    const std::string logPath = readingLogOf(path, plan.title);
-    if (!readProgressFile(logPath, log, error)) log.clear();
-    const wxDateTime from = replanStart(log, now);
-    const wxString problem = replanProblem(plan, changes.page, now, from);
-    if (!problem.empty()) {
+    readReadingLog(document, log, error);
+    const DocumentResult replanned =
+        document.replan(todayOf(changes), changes.page);
+    if (!replanned.ok()) {
       // The first paragraph: the rest is advice for the window.
-      std::fprintf(
-          stderr, "velisto: %s: %s\n", path,
-          static_cast<const char*>(problem.BeforeFirst('\n').utf8_str()));
+      std::fprintf(stderr, "velisto: %s: %s\n", path,
+                   static_cast<const char*>(
+                       replanned.problem.BeforeFirst('\n').utf8_str()));
       return kUsage;
     }
-    plan = replanned(plan, changes.page, from);
   }
   if (changes.weeklyOff != kNoWeekdays)
-    plan.daysOff = withWeeklyDaysOff(plan.daysOff, plan.start, plan.finish,
-                                     changes.weeklyOff, kNoWeekdays);
-  if (changes.pace != 0) {
-    const PaceFinish found =
-        finishAtPace(plan, changes.pace, changes.weeklyOff, kMaxPlanDays);
-    if (!found.finish.IsValid()) {
-      std::fprintf(stderr,
-                   "velisto: --pace %d: pages %d to %d cannot be read at that "
-                   "pace within the %d days a plan can run\n",
-                   changes.pace, plan.firstPage, plan.lastPage, kMaxPlanDays);
-      return kUsage;
-    }
-    plan.finish = found.finish;
-    plan.daysOff = found.daysOff;
+    document.weeklyDaysOff(changes.weeklyOff, /*unmarkOthers=*/false,
+                           /*keepLimit=*/false);
+  if (changes.pace != 0 &&
+      !document.pace(changes.pace, changes.weeklyOff, /*keepLimit=*/false)
+           .ok()) {
+    std::fprintf(stderr,
+                 "velisto: --pace %d: pages %d to %d cannot be read at that "
+                 "pace within the %d days a plan can run\n",
+                 changes.pace, document.plan().firstPage,
+                 document.plan().lastPage, kMaxPlanDays);
+    return kUsage;
   }
-  const wxString problem = planLimitProblem(plan.title, plan.start, plan.finish,
-                                            markedDaysOff(plan.daysOff));
+  const wxString problem = document.limitProblem();
   if (!problem.empty()) {
     std::fprintf(stderr, "velisto: %s: as changed, %s\n", path,
                  static_cast<const char*>(problem.utf8_str()));
@@ -422,8 +410,6 @@ int printPlan(const PlanInput& plan) {
   const std::string out = planToText(plan, numbers, planRows(plan, numbers));
   return writeStandardOutput(out);
 }
-
-wxDateTime todayOf(const Changes& changes);
 
 // What the window library draws for an export, loaded before the toolkit
 // starts so that its parts start with it.
@@ -458,14 +444,14 @@ bool loadDrawings(const ExportKind& kind, const char* out, Drawings& drawings) {
 // its chart page, left out with a log that can not be read, which is said;
 // the chart needs it.
 int exportPlan(const ExportKind& kind, const Drawings& drawings,
-               const PlanInput& plan, const char* planPath,
-               const Changes& changes, bool landscape, const char* out) {
+               PlanDocument& document, const Changes& changes, bool landscape,
+               const char* out) {
   std::string error;
   ProgressLog log;
   const wxDateTime now = todayOf(changes);
   if (kind.made != ExportMade::kText) {
-    const std::string logPath = readingLogOf(planPath, plan.title);
-    if (!readProgressFile(logPath, log, error)) {
+    if (!readReadingLog(document, log, error)) {
+      const std::string logPath = document.logPath();
       if (kind.made == ExportMade::kChart) {
         std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(),
                      error.c_str());
@@ -492,26 +478,18 @@ int exportPlan(const ExportKind& kind, const Drawings& drawings,
     return writeFileAtomically(path, chartSvg(chartGeometry(p, log, now, area)),
                                e);
   };
-  if (writeExport(kind, plan, out, drawn, error)) return kOk;
+  if (document.exportTo(kind, out, drawn, error)) return kOk;
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
 }
 
-// Written as Save writes a plan, so the window opens it as it would its own.
-int savePlan(const PlanInput& plan, const char* out) {
-  std::string bytes, error;
-  if (serialisePlan(fileFromPlan(plan), bytes, error) &&
-      writeFileAtomically(out, bytes, error))
-    return kOk;
+// Written as Save writes a plan, so the window opens it as it would its own;
+// the plan file alone: its reading log stays with the plan it was read from.
+int savePlan(PlanDocument& document, const char* out) {
+  std::string error, note;
+  if (document.save(out, error, note, /*bringAlong=*/false)) return kOk;
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
-}
-
-wxDateTime todayOf(const Changes& changes) {
-  if (!changes.hasToday) return today();
-  return makeDate(static_cast<int>(changes.today.year()),
-                  static_cast<int>(unsigned(changes.today.month())),
-                  static_cast<int>(unsigned(changes.today.day())));
 }
 
 // Whether a and b name one file: by device and inode, so that links, "./"
@@ -545,7 +523,7 @@ bool sameFile(const char* a, const std::string& b) {
 // command reads: refused with nothing written. --replan saving over the plan
 // it re-plans is Save's own kind of write, and is let be.
 int checkOutput(const Request& request, const char* planPath,
-                const PlanInput& plan) {
+                const PlanDocument& document) {
   // --log's own writing of the log is its purpose, not an output.
   const char* out = request.operand(Role::kOutput);
   if (out == nullptr) return kOk;
@@ -560,8 +538,8 @@ int checkOutput(const Request& request, const char* planPath,
   // taken over.
   std::string error;
   for (const std::string& logPath :
-       {progressPathOf(planPath),
-        progressPathBeside(planPath, plan.title, error)}) {
+       {document.logPath(),
+        progressPathBeside(planPath, document.plan().title, error)}) {
     if (!logPath.empty() && sameFile(out, logPath)) {
       std::fprintf(stderr,
                    "velisto: %s: is the reading log %s of the plan; nothing "
@@ -576,31 +554,40 @@ int checkOutput(const Request& request, const char* planPath,
 // --log: the page noted in the reading log beside the plan file, named
 // after it.
 int logPage(const Request& request, const Changes& changes,
-            const char* planPath, const PlanInput& plan) {
+            PlanDocument& document) {
+  ProgressLog log;
   std::string error;
-  const std::string logPath = readingLogOf(planPath, plan.title);
-  if (changes.page < plan.firstPage - 1 || changes.page > plan.lastPage) {
+  // An old log is taken over, and said, before the page is looked at; the
+  // writing reads the log again under its lock and says a damaged one in
+  // its own words.
+  readReadingLog(document, log, error);
+  const DocumentResult logged =
+      document.log(todayOf(changes), changes.page, /*readFirst=*/false);
+  if (logged.refusal == Refusal::kLogPage) {
+    const PlanInput& plan = document.plan();
     std::fprintf(stderr, "velisto: %s: \"%s\" is not a page from %d to %d\n",
                  request.command->name, request.operand(Role::kNumber),
                  plan.firstPage - 1, plan.lastPage);
     return kUsage;
   }
-  if (!logProgress(logPath, todayOf(changes), changes.page, error)) {
-    std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
+  if (!logged.ok()) {
+    std::fprintf(stderr, "velisto: %s: %s\n", document.logPath().c_str(),
+                 logged.fileProblem.c_str());
     return kCannotCreate;
   }
   return kOk;
 }
 
 // --progress: the reading log against the plan.
-int printProgress(const char* planPath, const PlanInput& plan) {
+int printProgress(PlanDocument& document) {
   std::string error;
-  const std::string logPath = readingLogOf(planPath, plan.title);
   ProgressLog log;
-  if (!readProgressFile(logPath, log, error)) {
-    std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(), error.c_str());
+  if (!readReadingLog(document, log, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", document.logPath().c_str(),
+                 error.c_str());
     return kBadPlan;
   }
+  const PlanInput& plan = document.plan();
   // One look-up of each date's fields serves both its text and its day in
   // the plan: a log of years is printed in time linear in its lines.
   namespace ch = std::chrono;
@@ -662,28 +649,32 @@ int runCommandLine(int argc, char** argv) {
     return kCannotCreate;
   }
   const char* path = request.operand(Role::kFile);
-  PlanInput plan;
-  if (!readPlan(path, plan)) return kBadPlan;
-  if (const int status = checkOutput(request, path, plan); status != kOk)
+  PlanDocument document(todayOf(changes));
+  if (std::string error; !document.load(path, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", path, error.c_str());
+    return kBadPlan;
+  }
+  if (const int status = checkOutput(request, path, document); status != kOk)
     return status;
   if ((command.options & kPlanChanges) != 0) {
-    if (const int status = changePlan(request, changes, path, plan);
+    if (const int status = changePlan(request, changes, path, document);
         status != kOk)
       return status;
   }
   const char* out = request.operand(Role::kOutput);
   switch (command.handler) {
     case Handler::kPrint:
-      return printPlan(plan);
+      return printPlan(document.plan());
     case Handler::kReplan:
-      return out != nullptr ? savePlan(plan, out) : printPlan(plan);
+      return out != nullptr ? savePlan(document, out)
+                            : printPlan(document.plan());
     case Handler::kExport:
-      return exportPlan(*kind, drawings, plan, path, changes,
+      return exportPlan(*kind, drawings, document, changes,
                         (request.given & kLandscapeOption) != 0, out);
     case Handler::kLog:
-      return logPage(request, changes, path, plan);
+      return logPage(request, changes, document);
     case Handler::kProgress:
-      return printProgress(path, plan);
+      return printProgress(document);
     case Handler::kHelp:  // answered before anything was read
       break;
   }

@@ -204,12 +204,21 @@ std::string PlanDocument::planBytes() const {
 }
 
 bool PlanDocument::save(const std::string& path, std::string& error,
-                        std::string& note) {
+                        std::string& note, bool bringAlong) {
   note.clear();
   std::string bytes;
   if (!serialisePlan(fileFromPlan(mPlan), bytes, error) ||
       !writeFileAtomically(path, bytes, error))
     return false;
+  if (!bringAlong) {
+    // What belonged beside the old file stays the old file's.
+    mPath = path;
+    mKeptBytes = bytes;
+    mLogRead = false;
+    mExtrasRead = false;
+    mExtras.clear();
+    return true;
+  }
   const std::string oldPath = mPath;
   if (!mExtrasRead) extras();  // read before the path moves on
   mPath = path;
@@ -254,13 +263,14 @@ DocumentResult PlanDocument::replan(const wxDateTime& today, int32_t page) {
   return {};
 }
 
-DocumentResult PlanDocument::weeklyDaysOff(WeekdaySet days, bool unmarkOthers) {
+DocumentResult PlanDocument::weeklyDaysOff(WeekdaySet days, bool unmarkOthers,
+                                           bool keepLimit) {
   const WeekdaySet wasOff =
       mWeekly | ::weeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish);
   const DaysOff list =
       withWeeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish, days,
                         unmarkOthers ? wasOff & ~days : kNoWeekdays);
-  if (markedDaysOff(list) > static_cast<size_t>(kMaxDaysOff))
+  if (keepLimit && markedDaysOff(list) > static_cast<size_t>(kMaxDaysOff))
     return {Refusal::kTooManyDaysOff,
             wxString::Format("That would make %zu days off; a plan can have "
                              "at most %d.",
@@ -275,11 +285,13 @@ DocumentResult PlanDocument::pace(int32_t pagesPerDay) {
                                                      mPlan.finish));
 }
 
-DocumentResult PlanDocument::pace(int32_t pagesPerDay, WeekdaySet carried) {
+DocumentResult PlanDocument::pace(int32_t pagesPerDay, WeekdaySet carried,
+                                  bool keepLimit) {
   const PaceFinish found =
       finishAtPace(mPlan, pagesPerDay, carried, kMaxPlanDays);
   if (!found.finish.IsValid() ||
-      markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff))
+      (keepLimit &&
+       markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff)))
     return {found.finish.IsValid() ? Refusal::kTooManyDaysOff
                                    : Refusal::kNoFinishDate,
             wxString::Format("At %d pages a day the book takes longer than a "
@@ -300,7 +312,9 @@ std::string PlanDocument::logPath() const {
   return mPath.empty() ? std::string() : progressPathOf(mPath);
 }
 
-bool PlanDocument::readLog(ProgressLog& entries, std::string& error) {
+bool PlanDocument::readLog(ProgressLog& entries, std::string& error,
+                           LogTakeOver* takeOver) {
+  if (takeOver != nullptr) *takeOver = LogTakeOver();
   if (!mLogRead) {
     mLogRead = true;
     mLog.clear();
@@ -311,8 +325,10 @@ bool PlanDocument::readLog(ProgressLog& entries, std::string& error) {
       // this one's first; one that cannot be is left where it is.
       std::string unnamed, from, failed;
       TakeOver done = TakeOver::None;
-      takeOverProgress(path, {progressPathBeside(mPath, mPlan.title, unnamed)},
-                       done, from, failed);
+      const bool taken = takeOverProgress(
+          path, {progressPathBeside(mPath, mPlan.title, unnamed)}, done, from,
+          failed);
+      if (takeOver != nullptr) *takeOver = {done, from, !taken, failed};
       if (!readProgressFile(path, mLog, mLogProblem)) mLog.clear();
     }
   }
@@ -321,7 +337,8 @@ bool PlanDocument::readLog(ProgressLog& entries, std::string& error) {
   return mLogProblem.empty();
 }
 
-DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page) {
+DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page,
+                                 bool readFirst) {
   if (page < mPlan.firstPage - 1 || page > mPlan.lastPage)
     return {Refusal::kLogPage,
             wxString::Format("%d is not a page from %d to %d", page,
@@ -334,13 +351,15 @@ DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page) {
   mLogRead = false;
   ProgressLog entries;
   std::string error;
-  if (!readLog(entries, error))
-    return {Refusal::kLogUnreadable, wxString::FromUTF8(path + ": " + error)};
+  if (readFirst && !readLog(entries, error))
+    return {Refusal::kLogUnreadable, wxString::FromUTF8(path + ": " + error),
+            error};
   if (!logProgress(path, date, page, error)) {
     mLogRead = false;  // another writer may have changed it
-    return {Refusal::kLogNotWritten, wxString::FromUTF8(path + ": " + error)};
+    return {Refusal::kLogNotWritten, wxString::FromUTF8(path + ": " + error),
+            error};
   }
-  mLog = withEntry(mLog, date, page);
+  if (readFirst) mLog = withEntry(mLog, date, page);
   return {};
 }
 

@@ -11,8 +11,8 @@
 // It lives with the files (not the plan arithmetic) because it reads and
 // writes them: the plan file, the reading log and the extras file.
 //
-// The window and the command line are to hold one of these each in place of
-// their own copies of the plan; until then only the tests use it.
+// The command line holds one for the plan file it works on; the window is
+// to hold one in place of its own copy of the plan.
 #pragma once
 
 #include <wx/datetime.h>
@@ -27,6 +27,7 @@
 #include "on_track.h"
 #include "plan_core.h"
 #include "progress.h"
+#include "progress_file.h"
 
 /// Ends the extras file's name, in place of the plan file's ".qrp".
 inline constexpr const char* kExtrasSuffix = ".velisto";
@@ -96,12 +97,25 @@ enum class Refusal {
   kLogNotWritten,   ///< logProgress failed
 };
 
+/// What reading the reading log the first time did with a log the old rule
+/// named after the title.
+struct LogTakeOver {
+  TakeOver done = TakeOver::None;
+  std::string from;  ///< the old log, when done
+  bool failed = false;
+  std::string error;  ///< why it could not be taken over
+};
+
 /// What an operation that may be refused gives back.
 struct DocumentResult {
   Refusal refusal = Refusal::kNone;
   /// Why it was refused or failed. The caller adds advice of its own
   /// ("Nothing was changed."), except replanProblem's, which comes whole.
   wxString problem;
+  /// For the log's refusals, the file functions' reason as they gave it,
+  /// without the log's name: that name need not be UTF-8, which problem
+  /// then cannot show.
+  std::string fileProblem = {};
   bool ok() const { return refusal == Refusal::kNone; }
 };
 
@@ -124,7 +138,10 @@ class PlanDocument {
   /// plan's reading log is copied beside the new file when none is there
   /// yet, and extras that were changed are written beside it; a log or
   /// extras that could not follow is said in note without failing the save.
-  bool save(const std::string& path, std::string& error, std::string& note);
+  /// With bringAlong false the plan file is written alone, as the command
+  /// line's --replan writes its output.
+  bool save(const std::string& path, std::string& error, std::string& note,
+            bool bringAlong = true);
 
   const PlanInput& plan() const { return mPlan; }
   /// The plan as edited elsewhere (the window's controls).
@@ -159,16 +176,20 @@ class PlanDocument {
   /// over the span, those ticked before and not now are un-marked (as the
   /// Days off every week dialog does). With unmarkOthers false the days are
   /// only added, as the command line's --weekly-off does. Refused past
-  /// kMaxDaysOff, nothing changed.
-  DocumentResult weeklyDaysOff(WeekdaySet days, bool unmarkOthers = true);
+  /// kMaxDaysOff, nothing changed, unless keepLimit is false: the command
+  /// line checks limitProblem() once all its changes are made.
+  DocumentResult weeklyDaysOff(WeekdaySet days, bool unmarkOthers = true,
+                               bool keepLimit = true);
 
   /// Finish from a pace: the finish date becomes the first day by which
   /// pagesPerDay a day read the book, the weekly days off (ticked, or shown
   /// by the list) carried on to it. Refused, nothing changed, when no date
   /// within kMaxPlanDays will do or the days off would pass kMaxDaysOff.
   DocumentResult pace(int32_t pagesPerDay);
-  /// The same with the weekdays carried on given, as the command line does.
-  DocumentResult pace(int32_t pagesPerDay, WeekdaySet carried);
+  /// The same with the weekdays carried on given, as the command line does;
+  /// with keepLimit false too many days off are left to limitProblem().
+  DocumentResult pace(int32_t pagesPerDay, WeekdaySet carried,
+                      bool keepLimit = true);
 
   /// Why the plan is past the limits every plan keeps to, or empty.
   wxString limitProblem() const;
@@ -178,12 +199,17 @@ class PlanDocument {
   std::string logPath() const;
   /// The reading log, read on first use (a log named by the old rule, after
   /// the title, is taken over first). False, with the reason, for a log that
-  /// cannot be read; entries then is empty.
-  bool readLog(ProgressLog& entries, std::string& error);
+  /// cannot be read; entries then is empty. takeOver, when given, gets what
+  /// this read did with the old log (nothing when the log was read before).
+  bool readLog(ProgressLog& entries, std::string& error,
+               LogTakeOver* takeOver = nullptr);
   /// Log my reading: page read up to by the end of date. Refused for a page
   /// outside first page - 1 to last page, a plan with no file, a damaged
-  /// log (left untouched).
-  DocumentResult log(const wxDateTime& date, int32_t page);
+  /// log (left untouched). With readFirst false the log is not read (nor
+  /// taken over) beforehand: logProgress alone refuses a damaged log, in
+  /// its own words, as the command line says it.
+  DocumentResult log(const wxDateTime& date, int32_t page,
+                     bool readFirst = true);
 
   /// Writes the plan as kind to path with the one export writer; the kinds
   /// that are drawn (the report, the chart) go to drawing.

@@ -3,6 +3,7 @@
 // nothing written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,4 +270,27 @@ TEST_F(CommandLineProgress, ALongPlanFileNameGetsAShortLogName) {
   const Outcome progress = velisto({"--progress", stem + ".qrp"});
   EXPECT_EQ(progress.out.rfind("2003-02-04\t38\t40\n", 0), 0u)
       << progress.out << progress.err;
+}
+
+TEST_F(CommandLineProgress, AnOldLogThatCannotBeTakenOverIsSaidAndLeft) {
+  // Its lock cannot be made: the command goes on with no log, says why,
+  // and the old log stays where it is.
+  const std::string old = "date,page\r\n2003-02-04,40\r\n";
+  writeFile(path("Moby Dick.progress.csv"), old);
+  ASSERT_EQ(mkdir(path("." + kLog + ".lock").c_str(), 0700), 0);
+  const std::string said = "velisto: " + kLog +
+                           ": can not make its lock file ." + kLog +
+                           ".lock: Is a directory; it was left as it is\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--progress", "plan.qrp"},
+        std::vector<std::string>{"--replan", "plan.qrp", "40", "--today",
+                                 "2003-02-04"}}) {
+    SCOPED_TRACE(args[0]);
+    const Outcome run = velisto(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, said);
+    EXPECT_FALSE(run.out.empty());
+    EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), old);
+    EXPECT_FALSE(exists(path(kLog)));
+  }
 }

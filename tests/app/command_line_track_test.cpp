@@ -397,3 +397,53 @@ TEST_F(CommandLineTrack, ReplanAfterTodaysLogStartsTomorrow) {
   EXPECT_NE(late.err.find("Today's reading is logged"), std::string::npos)
       << late.err;
 }
+
+TEST_F(CommandLineTrack, ReplanSavedUnderAnotherNameWritesThePlanFileAlone) {
+  // The reading log and the extras stay with the plan they were read from:
+  // the new file starts with none.
+  writeFile(path("Moby Dick.qrp"), readFile(kMobyDick));
+  writeFile(path("Moby Dick.velisto"), "# velisto plan extras 1\nnote=kept\n");
+  const std::string plan = path("Moby Dick.qrp");
+  ASSERT_EQ(velisto({"--today", "2003-02-10", "--log", plan, "99"}).status, 0);
+  const std::string log = readFile(path("Moby Dick.progress.csv"));
+  const Outcome r = velisto(
+      {"--today", "2003-02-11", "--replan", plan, "120", path("next.qrp")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::set<std::string> entries = folderEntries(dir_);
+  EXPECT_EQ(entries.count("next.progress.csv"), 0u);
+  EXPECT_EQ(entries.count("next.velisto"), 0u);
+  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")), log);
+  EXPECT_EQ(readFile(path("Moby Dick.velisto")),
+            "# velisto plan extras 1\nnote=kept\n");
+}
+
+TEST_F(CommandLineTrack, DaysOffPastTheLimitAreSaidOnceAllChangesAreMade) {
+  // 9995 days off before the plan's start, 1 to 31 January 2030; Saturdays
+  // and Sundays off add 8 in January, and at one page a day the pace
+  // carries them on for years.
+  std::string nearlyFull = "Full\r\n1\r\n900\r\n47473.5\r\n47503.5\r\n";
+  for (int i = 1; i <= 9995; ++i) nearlyFull += std::to_string(i) + "\r\n";
+  writeFile(path("full.qrp"), nearlyFull);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--weekly-off", "sat,sun", "--pace", "1", "--plan", path("full.qrp")},
+       ": as changed, the plan lists 10355 days off; a plan can list at most "
+       "10000\n"},
+      {{"--weekly-off", "sat,sun", "--pace", "900", "--export-csv",
+        path("full.qrp"), path("out.csv")},
+       ": as changed, the plan lists 10003 days off; a plan can list at most "
+       "10000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[3]);
+    const Outcome run = velisto(c.args);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "velisto: " + path("full.qrp") + c.message);
+    EXPECT_FALSE(exists(path("out.csv")));
+  }
+}
