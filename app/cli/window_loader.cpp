@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "window_module.h"
+#include "window_table.h"
 
 namespace {
 
@@ -20,19 +20,28 @@ std::string programFolder() {
 
 }  // namespace
 
-void* windowFunction(const char* name, std::string& error) {
-  static void* library = nullptr;
+const WindowTable* windowTable(std::string& error) {
+  static const WindowTable* table = nullptr;
   static std::string loadError;
-  if (library == nullptr && loadError.empty()) {
+  if (table == nullptr && loadError.empty()) {
     const std::string path = programFolder() + "/" + kWindowModule;
-    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) loadError = dlerror();
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry = library == nullptr ? nullptr
+                                    : reinterpret_cast<WindowTableEntry>(
+                                          dlsym(library, kWindowTableEntry));
+    if (entry == nullptr) {
+      loadError = dlerror();
+    } else if (const WindowTable* found = entry();
+               found->version != kWindowTableVersion) {
+      // The version is read alone: the rest of another version's table may
+      // be laid out otherwise.
+      loadError = path + ": window table version " +
+                  std::to_string(found->version) + ", this program needs " +
+                  std::to_string(kWindowTableVersion);
+    } else {
+      table = found;
+    }
   }
-  if (library == nullptr) {
-    error = loadError;
-    return nullptr;
-  }
-  void* function = dlsym(library, name);
-  if (function == nullptr) error = dlerror();
-  return function;
+  if (table == nullptr) error = loadError;
+  return table;
 }
