@@ -18,27 +18,21 @@ std::string csvBytes(const PlanInput& plan) {
 }  // namespace
 
 const ExportKind kExportKinds[4] = {
-    {kExportPdfId, "Export P&DF...", "Save My Plan as a PDF document",
-     "--export-pdf", "write the printed plan as PDF", "PDF document", "pdf",
-     nullptr, "PDF documents (*.pdf)|*.pdf", ExportMade::kReport, nullptr},
-    {kExportIcsId, "Export &Calendar...",
-     "Save the reading days for a calendar program", "--export-ics",
-     "write the reading days as iCalendar", "calendar", "ics", nullptr,
-     "iCalendar files (*.ics)|*.ics", ExportMade::kText, iCalendarBytes},
-    {kExportCsvId, "Export CS&V...", "Save the day table for a spreadsheet",
-     "--export-csv", "write the day table as CSV", "table", "csv", nullptr,
+    {"Export P&DF...", "Save My Plan as a PDF document", "--export-pdf",
+     "write the printed plan as PDF", "PDF document", "pdf", nullptr,
+     "PDF documents (*.pdf)|*.pdf", ExportMade::kReport, nullptr},
+    {"Export &Calendar...", "Save the reading days for a calendar program",
+     "--export-ics", "write the reading days as iCalendar", "calendar", "ics",
+     nullptr, "iCalendar files (*.ics)|*.ics", ExportMade::kText,
+     iCalendarBytes},
+    {"Export CS&V...", "Save the day table for a spreadsheet", "--export-csv",
+     "write the day table as CSV", "table", "csv", nullptr,
      "CSV files (*.csv)|*.csv", ExportMade::kText, csvBytes},
-    {0, nullptr, nullptr, "--export-chart", "draw the chart of plan and log",
+    {nullptr, nullptr, "--export-chart", "draw the chart of plan and log",
      "chart", "svg", "png",
      "SVG pictures (*.svg)|*.svg|PNG pictures (*.png)|*.png",
      ExportMade::kChart, nullptr},
 };
-
-const ExportKind* exportKindOfMenu(int id) {
-  for (const ExportKind& kind : kExportKinds)
-    if (kind.menuId != 0 && kind.menuId == id) return &kind;
-  return nullptr;
-}
 
 const ExportKind* exportKindOfFlag(std::string_view flag) {
   for (const ExportKind& kind : kExportKinds)

@@ -7,18 +7,12 @@
 
 #include "plan_core.h"
 
-/// The Export commands' ids, following the File menu's others.
-inline constexpr int kExportPdfId = 6020;
-inline constexpr int kExportIcsId = 6021;
-inline constexpr int kExportCsvId = 6022;
-
 /// How a kind's file is made: as bytes from the plan alone, or drawn by the
 /// caller (the printed report, the chart of plan and reading log).
 enum class ExportMade { kText, kReport, kChart };
 
 struct ExportKind {
-  int menuId;  ///< 0 for a kind the File menu does not offer
-  const char* menuLabel;
+  const char* menuLabel;  ///< nullptr for a kind the File menu does not offer
   const char* menuHelp;
   const char* flag;       ///< the command-line option
   const char* usage;      ///< what the command-line help says it writes
@@ -36,6 +30,5 @@ struct ExportKind {
 /// The File menu's in menu order, then the command line's own.
 extern const ExportKind kExportKinds[4];
 
-/// The kind of a menu id or command-line option, or nullptr.
-const ExportKind* exportKindOfMenu(int id);
+/// The kind of a command-line option, or nullptr.
 const ExportKind* exportKindOfFlag(std::string_view flag);

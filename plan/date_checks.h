@@ -1,11 +1,12 @@
 // The date checks' messages, shared by a pick on a calendar and by leaving a
-// page. Both go to the toolkit's log, shown once control is back in the
-// event loop.
+// page. Only their text: the window says them.
 #pragma once
 
 #include <wx/datetime.h>
+#include <wx/string.h>
 
 /// The start date lies before today.
-void reportStartBeforeToday();
+wxString startBeforeTodayText();
 /// The finish date lies before the start date.
-void reportFinishBeforeStart(const wxDateTime& start, const wxDateTime& finish);
+wxString finishBeforeStartText(const wxDateTime& start,
+                               const wxDateTime& finish);

@@ -3,8 +3,6 @@
 // can be made without a printer or a display.
 #pragma once
 
-#include <functional>
-
 #include "plan_core.h"
 #include "report_model.h"
 
@@ -23,10 +21,3 @@ void composePlanReport(ReportModel& report, const PlanInput& plan,
 
 /// The report's sentence; the per-day figure is truncated, not rounded.
 wxString reportSentence(const PlanNumbers& numbers);
-
-/// A composer for QRNS_PRINT::QRNSP_compose that fills a report with the
-/// plan's report in the printout's shared fonts. It keeps its own copy of the
-/// plan, since a preview may compose again long after the command returned.
-std::function<void(ReportModel&)> planReportComposer(
-    const PlanInput& plan, const ProgressLog& log = {},
-    const wxDateTime& today = wxDateTime());

@@ -37,13 +37,13 @@
 #include "log.h"
 #include "plan_file.h"
 #include "progress_file.h"
-#include "window_module.h"
+#include "window_table.h"
 
 namespace fs = std::filesystem;
 
 // The fuzz target has no window library: what would be drawn by it is
 // refused as an installation without it refuses it.
-void* windowFunction(const char*, std::string& error) {
+const WindowTable* windowTable(std::string& error) {
   error = "no window library in the fuzz target";
   return nullptr;
 }

@@ -36,6 +36,7 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr ${config:+--config "$conf
 
 usr="$root/usr"
 for f in bin/velisto libexec/velisto/velisto libexec/velisto/libvelisto_window.so \
+         libexec/velisto/libvelisto_core.so \
          share/velisto/icons/Book.bmp share/velisto/icons/Reading.jpg \
          share/velisto/Help/QRNS0101.hhp share/velisto/Help/QRNS01_about.htm \
          share/velisto/examples/moby.qrp \

@@ -12,7 +12,7 @@
 #include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
-#include "date_checks.h"
+#include "date_reports.h"
 #include "dates.h"
 #include "held_back.h"
 #include "log.h"

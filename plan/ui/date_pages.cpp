@@ -10,7 +10,7 @@
 #include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
-#include "date_checks.h"
+#include "date_reports.h"
 #include "dates.h"
 #include "days_off.h"
 #include "log.h"

@@ -3,9 +3,11 @@
 #include <wx/menu.h>
 
 #include <span>
+#include <string_view>
 
 #include "C01App.h"
 #include "export_kinds.h"
+#include "export_menu.h"
 #include "log.h"
 
 namespace {
@@ -94,15 +96,38 @@ wxMenu* makeMenu(std::span<const MenuItem> items) {
   return addItems(new wxMenu, items);
 }
 
+// The File menu's export items, by the kinds' command-line options.
+struct ExportItem {
+  const char* flag;
+  int id;
+};
+
+const ExportItem kExportItems[] = {{"--export-pdf", ID_EXPORT_PDF},
+                                   {"--export-ics", ID_EXPORT_ICS},
+                                   {"--export-csv", ID_EXPORT_CSV}};
+
 wxMenu* makeFileMenu() {
   wxMenu* menu = makeMenu(kFileItems);
   for (const ExportKind& kind : kExportKinds)
-    if (kind.menuId != 0)
-      menu->Append(kind.menuId, kind.menuLabel, kind.menuHelp, wxITEM_NORMAL);
+    if (const int id = exportMenuId(kind))
+      menu->Append(id, kind.menuLabel, kind.menuHelp, wxITEM_NORMAL);
   return addItems(menu, kFileEnd);
 }
 
 }  // namespace
+
+int exportMenuId(const ExportKind& kind) {
+  if (kind.menuLabel == nullptr) return 0;
+  for (const ExportItem& item : kExportItems)
+    if (std::string_view(kind.flag) == item.flag) return item.id;
+  return 0;
+}
+
+const ExportKind* exportKindOfMenu(int id) {
+  for (const ExportItem& item : kExportItems)
+    if (item.id == id) return exportKindOfFlag(item.flag);
+  return nullptr;
+}
 
 void C01App::C01_buildMenus() {
   pMenuFile = makeFileMenu();
@@ -168,5 +193,5 @@ void C01App::C01_enablePrinting(bool enable) {
     menu->Enable(ID_PREVIEW, enable);
   }
   for (const ExportKind& kind : kExportKinds)
-    if (kind.menuId != 0) pMenuFile->Enable(kind.menuId, enable);
+    if (const int id = exportMenuId(kind)) pMenuFile->Enable(id, enable);
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plan_core.h"
-#include "window_module.h"
+#include "window_table.h"
 
 /// Writes the report of plan to path as writeFileAtomically does: a failure
 /// leaves no partial file and an old file untouched, and error gives the

@@ -11,7 +11,7 @@
 
 #include "assert_report.h"
 #include "command_line.h"
-#include "window_module.h"
+#include "window_table.h"
 
 namespace {
 
@@ -41,15 +41,14 @@ int main(int argc, char** argv) {
   const int status = runCommandLine(argc, argv);
   if (status >= 0) return status;
   std::string error;
-  auto window =
-      reinterpret_cast<WindowMain>(windowFunction(kWindowMain, error));
+  const WindowTable* window = windowTable(error);
   if (window == nullptr) {
     std::fprintf(stderr, "velisto: can not load the window: %s\n",
                  error.c_str());
     // EX_UNAVAILABLE: the program is installed incompletely.
     return 69;
   }
-  const int ended = window(argc, argv);
+  const int ended = window->windowMain(argc, argv);
 #if defined(__SANITIZE_ADDRESS__)
   // The toolkit came with the window library and tears its lists down
   // before the check that exit runs; check while they still hold theirs.

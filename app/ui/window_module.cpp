@@ -1,8 +1,6 @@
-// The entry points of the window library. The program links wxBase alone, so
-// that the commands that print or export text never load the window toolkit;
-// it loads this library for the window and for drawing a PDF.
-#include "window_module.h"
-
+// The window library's table. The program links wxBase alone, so that the
+// commands that print or export text never load the window toolkit; it
+// loads this library for the window and for drawing a PDF or a PNG.
 #include <cairo.h>
 #include <wx/app.h>
 #include <wx/gdicmn.h>
@@ -16,18 +14,18 @@
 #include "pdf_export.h"
 #include "plan_file.h"
 #include "progress_chart.h"
+#include "window_table.h"
 
 wxIMPLEMENT_APP_NO_MAIN(C01App);
 
-extern "C" __attribute__((visibility("default"))) int velistoWindowMain(
-    int argc, char** argv) {
-  return wxEntry(argc, argv);
-}
+namespace {
 
-extern "C" __attribute__((visibility("default"))) bool velistoExportPdf(
-    const PlanInput& plan, const PdfOptions& options, const std::string& path,
-    std::string& error) {
-  // The library keeps its own trace switch; the command line writes none.
+int windowMain(int argc, char** argv) { return wxEntry(argc, argv); }
+
+bool exportPdf(const PlanInput& plan, const PdfOptions& options,
+               const std::string& path, std::string& error) {
+  // The command line writes no trace (it has switched it off already; the
+  // switch is the program's own, in the shared core).
   logEnable(false);
   // Drawing needs the font and pen lists, which a console start leaves out,
   // and the report's header pictures are JPEG files.
@@ -37,9 +35,9 @@ extern "C" __attribute__((visibility("default"))) bool velistoExportPdf(
   return exportPlanPdf(plan, options, path, error);
 }
 
-extern "C" __attribute__((visibility("default"))) bool velistoExportChartPng(
-    const PlanInput& plan, const ProgressLog& log, const wxDateTime& today,
-    const std::string& path, std::string& error) {
+bool exportChartPng(const PlanInput& plan, const ProgressLog& log,
+                    const wxDateTime& today, const std::string& path,
+                    std::string& error) {
   logEnable(false);
   wxInitializeStockLists();
   const int width = static_cast<int>(kChartWidth);
@@ -69,3 +67,11 @@ extern "C" __attribute__((visibility("default"))) bool velistoExportChartPng(
   }
   return writeFileAtomically(path, bytes, error);
 }
+
+// A function whose signature is not the table's does not compile here.
+constexpr WindowTable kTable{kWindowTableVersion, windowMain, exportPdf,
+                             exportChartPng};
+
+}  // namespace
+
+const WindowTable* velistoWindowTable() { return &kTable; }

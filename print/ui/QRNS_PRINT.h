@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "plan_core.h"
+#include "progress.h"
 #include "report_model.h"
 
 class wxDC;
@@ -151,3 +153,10 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   void drawText(const wxString& text, float x, float y);
   void drawLine(float x1, float y1, float x2, float y2);
 };
+
+/// A composer for QRNS_PRINT::QRNSP_compose that fills a report with the
+/// plan's report in the printout's shared fonts. It keeps its own copy of the
+/// plan, since a preview may compose again long after the command returned.
+std::function<void(ReportModel&)> planReportComposer(
+    const PlanInput& plan, const ProgressLog& log = {},
+    const wxDateTime& today = wxDateTime());

@@ -33,7 +33,7 @@
 #include "plan_limits.h"
 #include "progress.h"
 #include "progress_file.h"
-#include "window_module.h"
+#include "window_table.h"
 
 namespace {
 
@@ -419,22 +419,23 @@ struct Drawings {
 };
 
 bool loadDrawings(const ExportKind& kind, const char* out, Drawings& drawings) {
-  auto drawing = [](const char* name, const char* what) {
+  // Only what is drawn loads the library.
+  auto table = [](const char* what) {
     std::string error;
-    void* function = windowFunction(name, error);
-    if (function == nullptr)
+    const WindowTable* window = windowTable(error);
+    if (window == nullptr)
       std::fprintf(stderr, "velisto: can not load the %s: %s\n", what,
                    error.c_str());
-    return function;
+    return window;
   };
   if (kind.made == ExportMade::kReport) {
-    drawings.pdf =
-        reinterpret_cast<PdfExport>(drawing(kPdfExport, "PDF drawing"));
+    const WindowTable* window = table("PDF drawing");
+    if (window != nullptr) drawings.pdf = window->exportPdf;
     return drawings.pdf != nullptr;
   }
   if (kind.made == ExportMade::kChart && endsIn(out, "png")) {
-    drawings.png =
-        reinterpret_cast<ChartPng>(drawing(kChartPng, "chart drawing"));
+    const WindowTable* window = table("chart drawing");
+    if (window != nullptr) drawings.png = window->exportChartPng;
     return drawings.png != nullptr;
   }
   return true;

@@ -60,9 +60,9 @@ enum {
   ID_NOTEBOOK = 6014,
   ID_TITLE = 6015,
   ID_SPIN = 6019,
-  ID_EXPORT_PDF = kExportPdfId,  // the export kinds' table holds these
-  ID_EXPORT_ICS = kExportIcsId,
-  ID_EXPORT_CSV = kExportCsvId,
+  ID_EXPORT_PDF = 6020,  // the File menu's export kinds (export_menu.h)
+  ID_EXPORT_ICS = 6021,
+  ID_EXPORT_CSV = 6022,
   ID_REPLAN = 6023,
   ID_WEEKLY_OFF = 6024,
   ID_PACE = 6025,
