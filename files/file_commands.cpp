@@ -1,5 +1,6 @@
-// New, Open, Save and Save As. The file format itself is in plan_file.cpp;
-// this is where it meets the controls that hold the plan.
+// New, Open, Save and Save As. The file format itself is in plan_file.cpp,
+// the plan's reading and writing in plan_document.cpp; this is where they
+// meet the dialogs.
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
@@ -33,21 +34,10 @@ wxString savePath(const wxString& title) {
 
 }  // namespace
 
-std::string C01App::C01_planBytes() const {
-  PlanFile plan = C01_planFile();
-  std::string bytes, error;
-  if (serialisePlan(plan, bytes, error)) return bytes;
-  // The title alone breaks the lines: it goes in front of the rest, so two
-  // such plans still compare as Save would see them if it could.
-  const std::string title(plan.title.utf8_str());
-  plan.title.clear();
-  serialisePlan(plan, bytes, error);
-  return std::string(1, '\0') + title + std::string(1, '\0') + bytes;
-}
+std::string C01App::C01_planBytes() { return C01_document().planBytes(); }
 
 bool C01App::C01_askToSave() {
-  // Before the first New there is no plan to lose.
-  if (mstrKeptBytes.empty() || C01_planBytes() == mstrKeptBytes) return true;
+  if (!C01_document().dirty()) return true;
   logMessage(kAppTag, "C01_askToSave\n");
   const wxString question =
       mstrTitle.empty() ? wxString("Save changes to this plan?")
@@ -74,16 +64,8 @@ bool C01App::C01_askToSave() {
 void C01App::C01_OnNew(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnNew\n");
   if (!C01_askToSave()) return;
-  pTextTitle->SetValue(wxString());
-  pSpinFirst->SetValue(1);
-  // The final-page control starts at 2 and clamps this; its check refuses 1.
-  pSpinLast->SetValue(1);
-  pDateStart->SetSerial(serialOf(today()));
-  pDateFinish->SetSerial(serialOf(today()));
-  mvecDaysOff = freshDaysOff();
-  mintWeeklyDaysOff = 0;
-  mstrKeptBytes = C01_planBytes();
-  mstrPlanPath.clear();
+  mDoc.reset(today());
+  C01_showDocument();
   mstrToldPath.clear();
   C01_selectPage(PAGE_BOOK);
   // Already on the book page, selecting it gave no one the keyboard.
@@ -122,23 +104,15 @@ void C01App::C01_openFile(const wxString& path) {
     return;
   }
 
-  const PlanFile& plan = read.plan;
-  C01_setTitle(plan.title);  // its change event refreshes mstrTitle
+  // Page numbers kept to the fields' ranges, a file's own line ends and
+  // number spellings left behind.
+  mDoc.open(read.plan, fileName(path));
+  C01_showDocument();
   logMessage(kAppTag, "C01_OnOpen 1\n");
-  pSpinFirst->SetValue(plan.firstPage);
   logMessage(kAppTag, "C01_OnOpen 2 %s\n", read.lines[1].c_str());
-  pSpinLast->SetValue(plan.lastPage);
   logMessage(kAppTag, "C01_OnOpen 3 %s\n", read.lines[2].c_str());
-  pDateStart->SetSerial(plan.startSerial);
   logMessage(kAppTag, "C01_OnOpen 4 %s\n", read.lines[3].c_str());
-  pDateFinish->SetSerial(plan.finishSerial);
-  mvecDaysOff = plan.daysOff;
-  mintWeeklyDaysOff = 0;
   logMessage(kAppTag, "C01_OnOpen 5 %s\n", read.lines[4].c_str());
-  // As the controls hold it: page numbers kept to their ranges, a file's
-  // own line ends and number spellings left behind.
-  mstrKeptBytes = C01_planBytes();
-  mstrPlanPath = path;
   mstrToldPath.clear();
 
   C01_selectPage(PAGE_BOOK);
@@ -150,21 +124,22 @@ void C01App::C01_OnSaveBook(wxCommandEvent&) { C01_saveBook(); }
 
 bool C01App::C01_saveBook() {
   using namespace plan_messages;
-  if (mstrTitle.empty()) {
+  const wxString title = C01_document().plan().title;
+  if (title.empty()) {
     wxMessageBox(kNoTitle, wxString(), wxOK | wxICON_INFORMATION);
     return false;
   }
   // The title names the file: it must not lead out of the books folder.
-  const wxString refused = checkPlanName(mstrTitle);
+  const wxString refused = checkPlanName(title);
   if (!refused.empty()) {
-    wxMessageBox(badName(mstrTitle, refused), wxString(),
+    wxMessageBox(badName(title, refused), wxString(),
                  wxOK | wxICON_EXCLAMATION);
     return false;
   }
-  const wxString path = savePath(mstrTitle);
+  const wxString path = savePath(title);
   if (!C01_OnSave(path)) return false;
   // A title too long for a file name: said the first time only.
-  if (fittedStem(mstrTitle.utf8_string()) != mstrTitle.utf8_string() &&
+  if (fittedStem(title.utf8_string()) != title.utf8_string() &&
       path != mstrToldPath) {
     mstrToldPath = path;
     wxMessageBox(shortName(path), wxString(), wxOK | wxICON_INFORMATION);
@@ -173,7 +148,13 @@ bool C01App::C01_saveBook() {
 }
 
 wxString C01App::C01_planPath(const wxString& title) const {
-  return mstrPlanPath.empty() ? savePath(title) : mstrPlanPath;
+  return mDoc.path().empty() ? savePath(title)
+                             : wxString(mDoc.path().c_str(), *wxConvFileName);
+}
+
+std::string C01App::C01_defaultPath(const wxString& title) const {
+  if (title.empty() || !checkPlanName(title).empty()) return std::string();
+  return fileName(savePath(title));
 }
 
 void C01App::C01_OnSaveAs(wxCommandEvent&) {
@@ -198,47 +179,30 @@ void C01App::C01_OnSaveAs(wxCommandEvent&) {
   C01_OnSave(path);
 }
 
-PlanFile C01App::C01_planFile() const {
-  PlanFile plan;
-  plan.title = mstrTitle;
-  plan.firstPage = pSpinFirst->GetValue();
-  plan.lastPage = pSpinLast->GetValue();
-  plan.startSerial = pDateStart->GetSerial();
-  plan.finishSerial = pDateFinish->GetSerial();
-  plan.daysOff = mvecDaysOff;
-  return plan;
-}
+PlanFile C01App::C01_planFile() { return fileFromPlan(C01_document().plan()); }
 
 bool C01App::C01_OnSave(const wxString& path) {
   using namespace plan_messages;
   wxSetWorkingDirectory(mstrStartFolder);
 
-  // The log the plan has now, before its file changes.
+  // The log the plan has now, a log kept by the old rules taken over first.
+  PlanDocument& plan = C01_document();
   std::string error;
-  const std::string hadLog = C01_progressPath(mstrTitle, error);
+  C01_progressPath(plan.plan().title, error);
 
   // Written beside the old file and renamed over it, so a failure at any
-  // point leaves the old plan whole.
-  std::string bytes;
-  const bool written = serialisePlan(C01_planFile(), bytes, error) &&
-                       writeFileAtomically(fileName(path), bytes, error);
-  if (written) {
-    mstrPlanPath = path;
-    // Saved under another name, the plan keeps its log: the new file's own
-    // log, if it has one, is left as it is.
-    const std::string log =
-        progressPathOf((mstrStartFolder + "/" + path).utf8_string());
-    std::string failed;
-    bool copied = false;
-    if (!hadLog.empty() && !copyProgress(hadLog, log, copied, failed))
-      logMessage(kAppTag, "C01_OnSave log not copied: %s\n", failed.c_str());
-    else if (copied)
-      logMessage(kAppTag, "C01_OnSave reading log copied from %s to %s\n",
-                 hadLog.c_str(), log.c_str());
-  }
+  // point leaves the old plan whole. Saved under another name, the plan
+  // keeps its log: the new file's own log, if it has one, is left as it is.
+  std::string note;
+  PlanDocument::LogCarried log;
+  const bool written = plan.save(fileName(path), error, note, log);
+  if (written && !log.failed.empty())
+    logMessage(kAppTag, "C01_OnSave log not copied: %s\n", log.failed.c_str());
+  else if (written && log.copied)
+    logMessage(kAppTag, "C01_OnSave reading log copied from %s to %s\n",
+               log.from.c_str(), log.to.c_str());
   logMessage(kAppTag, "C01_OnSave 99\n");
   if (written) {
-    mstrKeptBytes = bytes;
     wxMessageBox(kSaved + path, wxString(), wxOK | wxICON_INFORMATION);
   } else {
     wxMessageBox(cannotSave(path, wxString(error.c_str())), wxString(),

@@ -1,6 +1,7 @@
 // Re-plan from today, Days off every week and Finish from a pace: the
 // Action menu's commands for keeping a plan on track. The arithmetic is in
-// on_track.cpp; here it meets the controls and the dialogs.
+// on_track.cpp, the plan's change in plan_document.cpp; here they meet the
+// dialogs.
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -109,7 +110,8 @@ void C01App::C01_refreshPage() {
 void C01App::C01_OnReplan(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnReplan\n");
   const wxString caption = "Re-plan from today";
-  const PlanInput plan = C01_planInput();
+  PlanDocument& document = C01_document();
+  const PlanInput plan = document.plan();
   const wxDateTime now = today();
   // After a log, the page after the last one logged: where the reader is.
   // Once today's reading is logged the day is done, and the new plan starts
@@ -140,15 +142,14 @@ void C01App::C01_OnReplan(wxCommandEvent&) {
       plan.firstPage, plan.lastPage, page);
   if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
   if (answer != wxID_OK) return;
-  problem = replanProblem(plan, static_cast<int32_t>(page), now, from);
-  if (!problem.empty()) {
-    wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
+  const DocumentResult done =
+      document.replan(now, static_cast<int32_t>(page), from);
+  if (!done.ok()) {
+    wxMessageBox(done.problem, caption, wxOK | wxICON_INFORMATION, pFrame);
     return;
   }
-  const PlanInput next = replanned(plan, static_cast<int32_t>(page), from);
-  logMessage(kAppTag, "C01_OnReplan page %d\n", next.firstPage);
-  pSpinFirst->SetValue(next.firstPage);
-  pDateStart->SetSerial(serialOf(next.start));
+  logMessage(kAppTag, "C01_OnReplan page %d\n", document.plan().firstPage);
+  C01_showDocument();
   if (pNotebook->GetSelection() == PAGE_PLAN)
     C01_setPlan();
   else
@@ -157,36 +158,30 @@ void C01App::C01_OnReplan(wxCommandEvent&) {
 
 void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnWeeklyDaysOff\n");
-  const wxDateTime start = pDateStart->GetDate();
-  const wxDateTime finish = pDateFinish->GetDate();
-  const WeekdaySet wasOff =
-      mintWeeklyDaysOff | weeklyDaysOff(mvecDaysOff, start, finish);
+  PlanDocument& document = C01_document();
+  const WeekdaySet wasOff = document.weeklyOff();
   WeeklyDaysOffDialog dialog(
       pFrame, wasOff, pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
   const int answer = dialog.ShowModal();
   if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
   if (answer != wxID_OK) return;
   const WeekdaySet nowOff = dialog.ticked();
-  const DaysOff list =
-      withWeeklyDaysOff(mvecDaysOff, start, finish, nowOff, wasOff & ~nowOff);
-  if (markedDaysOff(list) > static_cast<size_t>(kMaxDaysOff)) {
-    wxMessageBox(wxString::Format("That would make %zu days off; a plan can "
-                                  "have at most %d.\n\nNothing was changed.",
-                                  markedDaysOff(list), kMaxDaysOff),
+  const DocumentResult done = document.weeklyDaysOff(nowOff, wasOff, true);
+  if (!done.ok()) {
+    wxMessageBox(done.problem + "\n\nNothing was changed.",
                  "Days off every week", wxOK | wxICON_INFORMATION, pFrame);
     return;
   }
   logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n", nowOff,
-             markedDaysOff(list));
-  mvecDaysOff = list;
-  mintWeeklyDaysOff = nowOff;
+             markedDaysOff(document.plan().daysOff));
   C01_refreshPage();
 }
 
 void C01App::C01_OnPace(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnPace\n");
   const wxString caption = "Finish from a pace";
-  const PlanInput plan = C01_planInput();
+  PlanDocument& document = C01_document();
+  const PlanInput plan = document.plan();
   const int32_t proposed =
       std::max<int32_t>(computePlanNumbers(plan).shownPagesPerDay, 1);
   long pace = 0;
@@ -199,24 +194,16 @@ void C01App::C01_OnPace(wxCommandEvent&) {
       "Pages a day:", caption, proposed, 1, kPageMax, pace);
   if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
   if (answer != wxID_OK) return;
-  const PaceFinish found = finishAtPace(
-      plan, static_cast<int32_t>(pace),
-      mintWeeklyDaysOff | weeklyDaysOff(plan.daysOff, plan.start, plan.finish),
-      kMaxPlanDays);
-  if (!found.finish.IsValid() ||
-      markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff)) {
-    wxMessageBox(wxString::Format(
-                     "At %ld pages a day the book takes longer than a plan can "
-                     "run: %d days from the start date, with at most %d days "
-                     "off.\n\nNothing was changed.",
-                     pace, kMaxPlanDays, kMaxDaysOff),
-                 caption, wxOK | wxICON_INFORMATION, pFrame);
+  const DocumentResult done = document.pace(static_cast<int32_t>(pace));
+  if (!done.ok()) {
+    wxMessageBox(done.problem + "\n\nNothing was changed.", caption,
+                 wxOK | wxICON_INFORMATION, pFrame);
     return;
   }
-  logMessage(kAppTag, "C01_OnPace %ld %s\n", pace,
-             static_cast<const char*>(formatDate(found.finish).utf8_str()));
-  pDateFinish->SetSerial(serialOf(found.finish));
-  mvecDaysOff = found.daysOff;
+  logMessage(
+      kAppTag, "C01_OnPace %ld %s\n", pace,
+      static_cast<const char*>(formatDate(document.plan().finish).utf8_str()));
+  C01_showDocument();
   if (pNotebook->GetSelection() == PAGE_PLAN)
     C01_setPlan();
   else

@@ -23,7 +23,7 @@ constexpr const char* kCaption = "Log my reading";
 
 std::string C01App::C01_progressPath(const wxString& title,
                                      std::string& error) const {
-  if (mstrPlanPath.empty()) {
+  if (mDoc.path().empty()) {
     // Only a title Save would take names the plan's file.
     if (title.empty()) {
       error = "the plan has no title to name its reading log after";
@@ -77,7 +77,8 @@ bool C01App::C01_progressLog(const wxString& title, ProgressLog& log,
 
 void C01App::C01_OnLogReading(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnLogReading\n");
-  const PlanInput plan = C01_planInput();
+  PlanDocument& document = C01_document();
+  const PlanInput plan = document.plan();
   std::string error;
   const std::string path = C01_progressPath(plan.title, error);
   if (path.empty()) {
@@ -111,9 +112,12 @@ void C01App::C01_OnLogReading(wxCommandEvent&) {
   // Out of range the toolkit gives -1, which a spin box cannot hold.
   if (answer != wxID_OK || page < plan.firstPage - 1 || page > plan.lastPage)
     return;
-  if (!logProgress(path, now, static_cast<int32_t>(page), error)) {
-    wxMessageBox(plan_messages::cannotSave(wxString::FromUTF8(path),
-                                           wxString::FromUTF8(error)),
+  const DocumentResult done = document.log(now, static_cast<int32_t>(page));
+  if (!done.ok()) {
+    // The document names the log as the window does; the reason follows.
+    wxString reason = done.problem;
+    reason.StartsWith(wxString::FromUTF8(path + ": "), &reason);
+    wxMessageBox(plan_messages::cannotSave(wxString::FromUTF8(path), reason),
                  kCaption, wxOK | wxICON_WARNING, pFrame);
     return;
   }
