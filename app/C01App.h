@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "export_kinds.h"
+#include "plan_commands.h"
 #include "plan_core.h"
 #include "plan_document.h"
 #include "progress.h"
@@ -172,6 +173,8 @@ class C01App : public wxApp {
   void C01_OnPace(wxCommandEvent& event);
   /// After a command changed the plan: the page shown follows it.
   void C01_refreshPage();
+  /// The questions the plan's commands ask, as the window's dialogs.
+  UserQuestions& C01_questions();
 
   // Log my reading, the reading log beside the plan and where it leaves the
   // reader: plan/progress_commands.cpp.
@@ -238,6 +241,7 @@ class C01App : public wxApp {
   wxMenu* pMenuPrint = nullptr;
   wxMenu* pMenuClear = nullptr;
   std::unique_ptr<wxHtmlHelpController> pHelp;
+  std::unique_ptr<UserQuestions> pQuestions;  ///< made on first use
   wxString mstrHelpTopic;
   wxNotebook* pNotebook = nullptr;
   wxPanel* pPanBook = nullptr;

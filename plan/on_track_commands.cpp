@@ -1,7 +1,7 @@
 // Re-plan from today, Days off every week and Finish from a pace: the
 // Action menu's commands for keeping a plan on track. The arithmetic is in
-// on_track.cpp, the plan's change in plan_document.cpp; here they meet the
-// dialogs.
+// on_track.cpp, the commands themselves in plan_commands.cpp; here they meet
+// the dialogs.
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -30,20 +30,6 @@ namespace {
 // Opened when asked for in a dialog; F1 on the window keeps showing the
 // page in front.
 constexpr const char* kHelpTopic = "QRNSTrack.htm";
-
-// The toolkit's number dialog; wxID_HELP when the user asked for help.
-int askNumber(wxWindow* parent, const wxString& message, const wxString& prompt,
-              const wxString& caption, long proposed, long least, long most,
-              long& answer) {
-  wxNumberEntryDialog dialog(parent, message, prompt, caption, proposed, least,
-                             most);
-  endOnF1(dialog);
-  const int id = dialog.ShowModal();
-  answer = dialog.GetValue();
-  // Out of range the toolkit gives -1; it cannot come from the spin box.
-  if (id == wxID_OK && (answer < least || answer > most)) return wxID_CANCEL;
-  return id;
-}
 
 // Seven weekday boxes in the calendars' order, ticked as the plan has them,
 // with OK, Cancel and Help.
@@ -85,6 +71,48 @@ class WeeklyDaysOffDialog : public wxDialog {
   std::array<wxCheckBox*, 7> mBoxes{};
 };
 
+// The plan commands' questions as the window's dialogs, over the main
+// window; a dialog's Help opens the help on keeping a plan on track.
+class WindowQuestions : public UserQuestions {
+ public:
+  explicit WindowQuestions(C01App& app) : mApp(app) {}
+
+  std::optional<long> askNumber(const wxString& message, const wxString& prompt,
+                                const wxString& caption, long proposed,
+                                long least, long most) override {
+    wxNumberEntryDialog dialog(mApp.pFrame, message, prompt, caption, proposed,
+                               least, most);
+    endOnF1(dialog);
+    const int id = dialog.ShowModal();
+    if (id == wxID_HELP) mApp.pHelp->Display(kHelpTopic);
+    const long answer = dialog.GetValue();
+    // Out of range the toolkit gives -1; it cannot come from the spin box.
+    if (id != wxID_OK || answer < least || answer > most) return std::nullopt;
+    return answer;
+  }
+
+  std::optional<WeekdaySet> askWeekdays(WeekdaySet ticked) override {
+    WeeklyDaysOffDialog dialog(
+        mApp.pFrame, ticked,
+        mApp.pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
+    const int id = dialog.ShowModal();
+    if (id == wxID_HELP) mApp.pHelp->Display(kHelpTopic);
+    if (id != wxID_OK) return std::nullopt;
+    return dialog.ticked();
+  }
+
+  void tell(const wxString& message, const wxString& caption,
+            Tone tone) override {
+    wxMessageBox(
+        message, caption,
+        wxOK | (tone == Tone::kWarning ? wxICON_WARNING : wxICON_INFORMATION),
+        mApp.pFrame);
+  }
+
+ private:
+  C01App& mApp;
+};
+
 }  // namespace
 
 void C01App::C01_refreshPage() {
@@ -109,45 +137,12 @@ void C01App::C01_refreshPage() {
 
 void C01App::C01_OnReplan(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnReplan\n");
-  const wxString caption = "Re-plan from today";
   PlanDocument& document = C01_document();
-  const PlanInput plan = document.plan();
-  const wxDateTime now = today();
-  // After a log, the page after the last one logged: where the reader is.
-  // Once today's reading is logged the day is done, and the new plan starts
-  // tomorrow: today's log then stands on track against it.
+  // A log that cannot be read is no log here; Log my reading says why.
   ProgressLog logged;
   wxString unreadable;
-  C01_progressLog(plan.title, logged, unreadable);
-  const wxDateTime from = replanStart(logged, now);
-  // Said before asking: no page read today can help a plan already over.
-  wxString problem = replanProblem(plan, plan.firstPage, now, from);
-  if (!problem.empty()) {
-    wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
-  wxString question = wxString::Format(
-      "Which page do you read first today, %s?\nThe rest of the book is "
-      "spread again from today to %s.",
-      formatDate(now), formatDate(plan.finish));
-  if (!same(from, now))
-    question = wxString::Format(
-        "Today's reading is logged. Which page do you read first tomorrow, "
-        "%s?\nThe rest of the book is spread again from tomorrow to %s.",
-        formatDate(from), formatDate(plan.finish));
-  long page = 0;
-  const int answer = askNumber(
-      pFrame, question, "Page:", caption,
-      logged.empty() ? pageDueToday(plan, now) : pageAfterLog(plan, logged),
-      plan.firstPage, plan.lastPage, page);
-  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
-  if (answer != wxID_OK) return;
-  const DocumentResult done =
-      document.replan(now, static_cast<int32_t>(page), from);
-  if (!done.ok()) {
-    wxMessageBox(done.problem, caption, wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
+  C01_progressLog(document.plan().title, logged, unreadable);
+  if (!PlanCommands(document, C01_questions()).replan(today(), logged)) return;
   logMessage(kAppTag, "C01_OnReplan page %d\n", document.plan().firstPage);
   C01_showDocument();
   if (pNotebook->GetSelection() == PAGE_PLAN)
@@ -159,47 +154,17 @@ void C01App::C01_OnReplan(wxCommandEvent&) {
 void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnWeeklyDaysOff\n");
   PlanDocument& document = C01_document();
-  const WeekdaySet wasOff = document.weeklyOff();
-  WeeklyDaysOffDialog dialog(
-      pFrame, wasOff, pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
-  const int answer = dialog.ShowModal();
-  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
-  if (answer != wxID_OK) return;
-  const WeekdaySet nowOff = dialog.ticked();
-  const DocumentResult done = document.weeklyDaysOff(nowOff, wasOff, true);
-  if (!done.ok()) {
-    wxMessageBox(done.problem + "\n\nNothing was changed.",
-                 "Days off every week", wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
-  logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n", nowOff,
+  if (!PlanCommands(document, C01_questions()).weeklyDaysOff()) return;
+  logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n", document.weeklyTicked(),
              markedDaysOff(document.plan().daysOff));
   C01_refreshPage();
 }
 
 void C01App::C01_OnPace(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnPace\n");
-  const wxString caption = "Finish from a pace";
   PlanDocument& document = C01_document();
-  const PlanInput plan = document.plan();
-  const int32_t proposed =
-      std::max<int32_t>(computePlanNumbers(plan).shownPagesPerDay, 1);
   long pace = 0;
-  const int answer = askNumber(
-      pFrame,
-      wxString::Format("How many pages do you read a day?\nThe finish date "
-                       "becomes the first day by which pages %d to %d are "
-                       "read at that pace.",
-                       plan.firstPage, plan.lastPage),
-      "Pages a day:", caption, proposed, 1, kPageMax, pace);
-  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
-  if (answer != wxID_OK) return;
-  const DocumentResult done = document.pace(static_cast<int32_t>(pace));
-  if (!done.ok()) {
-    wxMessageBox(done.problem + "\n\nNothing was changed.", caption,
-                 wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
+  if (!PlanCommands(document, C01_questions()).pace(pace)) return;
   logMessage(
       kAppTag, "C01_OnPace %ld %s\n", pace,
       static_cast<const char*>(formatDate(document.plan().finish).utf8_str()));
@@ -208,4 +173,9 @@ void C01App::C01_OnPace(wxCommandEvent&) {
     C01_setPlan();
   else
     C01_selectPage(PAGE_PLAN);
+}
+
+UserQuestions& C01App::C01_questions() {
+  if (!pQuestions) pQuestions = std::make_unique<WindowQuestions>(*this);
+  return *pQuestions;
 }
