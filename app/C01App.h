@@ -18,6 +18,7 @@
 #include "plan_commands.h"
 #include "plan_core.h"
 #include "plan_document.h"
+#include "plan_file_commands.h"
 #include "progress.h"
 
 class wxBookCtrlEvent;
@@ -175,6 +176,9 @@ class C01App : public wxApp {
   void C01_refreshPage();
   /// The questions the plan's commands ask, as the window's dialogs.
   UserQuestions& C01_questions();
+  /// New, Open, Save and Save As over the document, asking with the
+  /// window's dialogs; made on first use, after the start folder is known.
+  PlanFileCommands& C01_files();
 
   // Log my reading, the reading log beside the plan and where it leaves the
   // reader: plan/progress_commands.cpp.
@@ -195,6 +199,8 @@ class C01App : public wxApp {
   /// Open's reading of a chosen file: checked whole, then shown on the
   /// book page, or refused with a message and the plan left as it was.
   void C01_openFile(const wxString& path);
+  /// After Open: the plan opened shown on the book page.
+  void C01_showOpened();
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
   /// The plan's file: the one last opened or saved, else the one Save would
@@ -242,6 +248,8 @@ class C01App : public wxApp {
   wxMenu* pMenuClear = nullptr;
   std::unique_ptr<wxHtmlHelpController> pHelp;
   std::unique_ptr<UserQuestions> pQuestions;  ///< made on first use
+  std::unique_ptr<UserQuestions> pFileQuestions;
+  std::unique_ptr<PlanFileCommands> pFiles;
   wxString mstrHelpTopic;
   wxNotebook* pNotebook = nullptr;
   wxPanel* pPanBook = nullptr;
@@ -261,9 +269,7 @@ class C01App : public wxApp {
   DatePanel* pDateStart = nullptr;
   DatePanel* pDateFinish = nullptr;
   DatePanel* pDateOff[4] = {nullptr, nullptr, nullptr, nullptr};
-  DaysOff& mvecDaysOff;  ///< the document's days-off list
-  /// The shortened file a long title was last saved as, said once.
-  wxString mstrToldPath;
+  DaysOff& mvecDaysOff;          ///< the document's days-off list
   QRNS_PRINT* pPrint = nullptr;  ///< the latest report; see C01_OnPrint
   std::unique_ptr<wxColour> pColAccent;
   wxSize mszClient;

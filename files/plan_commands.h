@@ -1,5 +1,6 @@
 // The commands that change a plan by asking the user: Re-plan from today,
-// Days off every week, Finish from a pace and Log my reading. They ask
+// Days off every week, Finish from a pace and Log my reading (the file
+// commands are in plan_file_commands.h). They ask
 // through UserQuestions (the window's dialogs, or answers a test scripts)
 // and change the plan only through the document's operations, so they run
 // without a display. The window's handlers write the trace records around
@@ -34,6 +35,18 @@ class UserQuestions {
   /// Says message, with OK only.
   virtual void tell(const wxString& message, const wxString& caption,
                     Tone tone) = 0;
+
+  enum class SaveAnswer { kSave, kDiscard, kCancel };
+  /// Save, Don't save or Cancel, Save first.
+  virtual SaveAnswer askSave(const wxString& question) = 0;
+  /// A plan file to open, from folder on; empty when the user cancels.
+  virtual wxString chooseFile(const wxString& title, const wxString& folder,
+                              const wxString& filter) = 0;
+  /// A line of text; empty when the user cancels.
+  virtual wxString enterText(const wxString& message,
+                             const wxString& caption) = 0;
+  /// Yes or no, no first.
+  virtual bool confirm(const wxString& question) = 0;
 };
 
 /// Re-plan, weekly days off, pace and the reading log over one document.

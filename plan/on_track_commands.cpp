@@ -5,12 +5,14 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/html/helpctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/textdlg.h>
 
 #include <algorithm>
 #include <array>
@@ -71,11 +73,13 @@ class WeeklyDaysOffDialog : public wxDialog {
   std::array<wxCheckBox*, 7> mBoxes{};
 };
 
-// The plan commands' questions as the window's dialogs, over the main
-// window; a dialog's Help opens the help on keeping a plan on track.
+// The commands' questions as the window's dialogs, over the main window; a
+// dialog's Help opens the help on keeping a plan on track. The file
+// commands' messages have no parent, as they never had.
 class WindowQuestions : public UserQuestions {
  public:
-  explicit WindowQuestions(C01App& app) : mApp(app) {}
+  WindowQuestions(C01App& app, bool tellOverFrame)
+      : mApp(app), mTellOverFrame(tellOverFrame) {}
 
   std::optional<long> askNumber(const wxString& message, const wxString& prompt,
                                 const wxString& caption, long proposed,
@@ -106,11 +110,39 @@ class WindowQuestions : public UserQuestions {
     wxMessageBox(
         message, caption,
         wxOK | (tone == Tone::kWarning ? wxICON_WARNING : wxICON_INFORMATION),
-        mApp.pFrame);
+        mTellOverFrame ? mApp.pFrame : nullptr);
+  }
+
+  SaveAnswer askSave(const wxString& question) override {
+    wxMessageDialog ask(mApp.pFrame, question, wxString(),
+                        wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+    ask.SetYesNoCancelLabels("&Save", "Do&n't save", "Cancel");
+    const int answer = ask.ShowModal();
+    if (answer == wxID_NO) return SaveAnswer::kDiscard;
+    return answer == wxID_YES ? SaveAnswer::kSave : SaveAnswer::kCancel;
+  }
+
+  wxString chooseFile(const wxString& title, const wxString& folder,
+                      const wxString& filter) override {
+    return wxFileSelector(title, folder, wxString(), wxString(), filter, 0,
+                          nullptr);
+  }
+
+  wxString enterText(const wxString& message,
+                     const wxString& caption) override {
+    return wxGetTextFromUser(message, caption, wxString(), mApp.pFrame,
+                             wxDefaultCoord, wxDefaultCoord, true);
+  }
+
+  bool confirm(const wxString& question) override {
+    return wxMessageBox(question, wxString(),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        mApp.pFrame) == wxYES;
   }
 
  private:
   C01App& mApp;
+  bool mTellOverFrame;
 };
 
 }  // namespace
@@ -176,6 +208,18 @@ void C01App::C01_OnPace(wxCommandEvent&) {
 }
 
 UserQuestions& C01App::C01_questions() {
-  if (!pQuestions) pQuestions = std::make_unique<WindowQuestions>(*this);
+  if (!pQuestions) pQuestions = std::make_unique<WindowQuestions>(*this, true);
   return *pQuestions;
+}
+
+PlanFileCommands& C01App::C01_files() {
+  if (!pFiles) {
+    pFileQuestions = std::make_unique<WindowQuestions>(*this, false);
+    pFiles = std::make_unique<PlanFileCommands>(
+        mDoc, *pFileQuestions, kAppTag, mstrStartFolder, [this] {
+          std::string error;
+          C01_progressPath(mDoc.plan().title, error);
+        });
+  }
+  return *pFiles;
 }

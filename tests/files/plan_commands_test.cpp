@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "plan_file.h"
 #include "plan_limits.h"
 #include "progress_file.h"
+#include "scripted_questions.h"
 #include "test_support.h"
 
 namespace {
@@ -32,55 +32,6 @@ bool there(const std::string& path) {
 
 constexpr WeekdaySet kSat = weekdayBit(wxDateTime::Sat);
 constexpr WeekdaySet kSun = weekdayBit(wxDateTime::Sun);
-
-// Answers given in turn; every question and message kept.
-class Scripted : public UserQuestions {
- public:
-  struct Asked {
-    wxString message, prompt, caption;
-    long proposed, least, most;
-  };
-  struct Told {
-    wxString message, caption;
-    Tone tone;
-  };
-
-  std::deque<std::optional<long>> numbers;
-  std::deque<std::optional<WeekdaySet>> weekdays;
-  std::vector<Asked> asked;
-  std::vector<WeekdaySet> shownTicked;
-  std::vector<Told> told;
-
-  std::optional<long> askNumber(const wxString& message, const wxString& prompt,
-                                const wxString& caption, long proposed,
-                                long least, long most) override {
-    asked.push_back({message, prompt, caption, proposed, least, most});
-    if (numbers.empty()) {
-      ADD_FAILURE() << "asked for a number no answer was scripted for: "
-                    << message;
-      return std::nullopt;
-    }
-    const std::optional<long> answer = numbers.front();
-    numbers.pop_front();
-    return answer;
-  }
-
-  std::optional<WeekdaySet> askWeekdays(WeekdaySet ticked) override {
-    shownTicked.push_back(ticked);
-    if (weekdays.empty()) {
-      ADD_FAILURE() << "asked for weekdays no answer was scripted for";
-      return std::nullopt;
-    }
-    const std::optional<WeekdaySet> answer = weekdays.front();
-    weekdays.pop_front();
-    return answer;
-  }
-
-  void tell(const wxString& message, const wxString& caption,
-            Tone tone) override {
-    told.push_back({message, caption, tone});
-  }
-};
 
 void expectSamePlan(const PlanInput& a, const PlanInput& b) {
   EXPECT_EQ(a.title, b.title);
