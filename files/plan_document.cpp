@@ -178,7 +178,12 @@ void PlanDocument::reset(const wxDateTime& today) {
 bool PlanDocument::load(const std::string& path, std::string& error) {
   ParsedPlan read;
   if (!loadPlanFile(path, read, error)) return false;
-  mPlan = planFromFile(read.plan);
+  open(read.plan, path);
+  return true;
+}
+
+void PlanDocument::open(const PlanFile& file, const std::string& path) {
+  mPlan = planFromFile(file);
   mPath = path;
   mWeekly = kNoWeekdays;
   mLogRead = false;
@@ -188,7 +193,19 @@ bool PlanDocument::load(const std::string& path, std::string& error) {
   mExtras.clear();
   // As held: a file's own line ends and number spellings are left behind.
   mKeptBytes = planBytes();
-  return true;
+}
+
+void PlanDocument::setDefaultPath(const std::string& path) {
+  if (path == mDefaultPath) return;
+  // A plan with no file reads its log from beside this path.
+  if (mPath.empty()) mLogRead = false;
+  mDefaultPath = path;
+}
+
+std::string PlanDocument::planFile() const {
+  const std::string& path = mPath.empty() ? mDefaultPath : mPath;
+  if (path.empty() || path.front() == '/' || mFolder.empty()) return path;
+  return mFolder + "/" + path;
 }
 
 std::string PlanDocument::planBytes() const {
@@ -205,7 +222,15 @@ std::string PlanDocument::planBytes() const {
 
 bool PlanDocument::save(const std::string& path, std::string& error,
                         std::string& note, bool bringAlong) {
+  LogCarried carried;
+  return save(path, error, note, carried, bringAlong);
+}
+
+bool PlanDocument::save(const std::string& path, std::string& error,
+                        std::string& note, LogCarried& carried,
+                        bool bringAlong) {
   note.clear();
+  carried = LogCarried();
   std::string bytes;
   if (!serialisePlan(fileFromPlan(mPlan), bytes, error) ||
       !writeFileAtomically(path, bytes, error))
@@ -220,18 +245,22 @@ bool PlanDocument::save(const std::string& path, std::string& error,
     return true;
   }
   const std::string oldPath = mPath;
+  const std::string oldLog = logPath();
   if (!mExtrasRead) extras();  // read before the path moves on
   mPath = path;
   mKeptBytes = bytes;
-  if (!oldPath.empty() && oldPath != path) {
-    // Saved under another name, the plan keeps its log; the new file's own
-    // log, if it has one, is left as it is.
-    bool copied = false;
-    std::string failed;
-    if (!copyProgress(progressPathOf(oldPath), progressPathOf(path), copied,
-                      failed))
-      note = "the reading log was not copied: " + failed;
+  if (!oldLog.empty()) {
+    // Saved under another name, the plan keeps its log (a new plan's is
+    // beside the default path); the new file's own log, if it has one, is
+    // left as it is.
+    carried.from = oldLog;
+    carried.to = logPath();
+    if (!copyProgress(carried.from, carried.to, carried.copied, carried.failed))
+      note = "the reading log was not copied: " + carried.failed;
+    else
+      carried.failed.clear();
   }
+  if (oldLog != logPath()) mLogRead = false;
   if (mExtras.changed() || (oldPath != path && !mExtras.empty())) {
     std::string failed;
     if (!mExtras.save(extrasPathOf(path), failed))
@@ -256,17 +285,30 @@ wxDateTime PlanDocument::replanStartOn(const wxDateTime& today) {
 }
 
 DocumentResult PlanDocument::replan(const wxDateTime& today, int32_t page) {
-  const wxDateTime from = replanStartOn(today);
+  return replan(today, page, replanStartOn(today));
+}
+
+DocumentResult PlanDocument::replan(const wxDateTime& today, int32_t page,
+                                    const wxDateTime& from) {
   const wxString problem = replanProblem(mPlan, page, today, from);
   if (!problem.empty()) return {Refusal::kReplan, problem};
   mPlan = replanned(mPlan, page, from);
   return {};
 }
 
+WeekdaySet PlanDocument::weeklyOff() const {
+  return mWeekly | ::weeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish);
+}
+
 DocumentResult PlanDocument::weeklyDaysOff(WeekdaySet days, bool unmarkOthers,
                                            bool keepLimit) {
-  const WeekdaySet wasOff =
-      mWeekly | ::weeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish);
+  return weeklyDaysOffFrom(days, weeklyOff(), unmarkOthers, keepLimit);
+}
+
+DocumentResult PlanDocument::weeklyDaysOffFrom(WeekdaySet days,
+                                               WeekdaySet wasOff,
+                                               bool unmarkOthers,
+                                               bool keepLimit) {
   const DaysOff list =
       withWeeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish, days,
                         unmarkOthers ? wasOff & ~days : kNoWeekdays);
@@ -281,8 +323,7 @@ DocumentResult PlanDocument::weeklyDaysOff(WeekdaySet days, bool unmarkOthers,
 }
 
 DocumentResult PlanDocument::pace(int32_t pagesPerDay) {
-  return pace(pagesPerDay, mWeekly | ::weeklyDaysOff(mPlan.daysOff, mPlan.start,
-                                                     mPlan.finish));
+  return pace(pagesPerDay, weeklyOff());
 }
 
 DocumentResult PlanDocument::pace(int32_t pagesPerDay, WeekdaySet carried,
@@ -309,7 +350,7 @@ wxString PlanDocument::limitProblem() const {
 }
 
 std::string PlanDocument::logPath() const {
-  return mPath.empty() ? std::string() : progressPathOf(mPath);
+  return planFile().empty() ? std::string() : progressPathOf(planFile());
 }
 
 bool PlanDocument::readLog(ProgressLog& entries, std::string& error,
@@ -326,8 +367,8 @@ bool PlanDocument::readLog(ProgressLog& entries, std::string& error,
       std::string unnamed, from, failed;
       TakeOver done = TakeOver::None;
       const bool taken = takeOverProgress(
-          path, {progressPathBeside(mPath, mPlan.title, unnamed)}, done, from,
-          failed);
+          path, {progressPathBeside(planFile(), mPlan.title, unnamed)}, done,
+          from, failed);
       if (takeOver != nullptr) *takeOver = {done, from, !taken, failed};
       if (!readProgressFile(path, mLog, mLogProblem)) mLog.clear();
     }

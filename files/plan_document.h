@@ -11,8 +11,9 @@
 // It lives with the files (not the plan arithmetic) because it reads and
 // writes them: the plan file, the reading log and the extras file.
 //
-// The command line holds one for the plan file it works on; the window is
-// to hold one in place of its own copy of the plan.
+// The window holds one as its only copy of the plan; its controls show it
+// and write the user's edits into it. The command line holds one for the
+// plan file it works on and runs each command through it.
 #pragma once
 
 #include <wx/datetime.h>
@@ -28,6 +29,8 @@
 #include "plan_core.h"
 #include "progress.h"
 #include "progress_file.h"
+
+struct PlanFile;
 
 /// Ends the extras file's name, in place of the plan file's ".qrp".
 inline constexpr const char* kExtrasSuffix = ".velisto";
@@ -142,14 +145,39 @@ class PlanDocument {
   /// line's --replan writes its output.
   bool save(const std::string& path, std::string& error, std::string& note,
             bool bringAlong = true);
+  /// What save did with the reading log, for a caller that keeps a trace.
+  struct LogCarried {
+    std::string from, to;  ///< the logs save copied between, when it tried
+    bool copied = false;
+    std::string failed;  ///< why the copy failed, else empty
+  };
+  bool save(const std::string& path, std::string& error, std::string& note,
+            LogCarried& carried, bool bringAlong = true);
 
   const PlanInput& plan() const { return mPlan; }
   /// The plan as edited elsewhere (the window's controls).
   void setPlan(const PlanInput& plan) { mPlan = plan; }
+  /// The plan for a view to write the user's edits into, field by field;
+  /// dirty() sees them at once.
+  PlanInput& planToEdit() { return mPlan; }
   /// The file the plan came from or was last saved to; empty for a new one.
   const std::string& path() const { return mPath; }
+  /// Where Save would write a plan with no file yet (the window's books
+  /// folder and title), so that its reading log has a place before the
+  /// first Save; empty for none, the default. Opened or saved, the plan's
+  /// own file counts instead.
+  void setDefaultPath(const std::string& path);
+  /// The folder relative paths are from when the reading log is named (the
+  /// window's start folder: its file dialogs may move the working folder);
+  /// empty for the working folder, the default.
+  void setFolder(const std::string& folder) { mFolder = folder; }
   /// The file's name without its folder and ".qrp"; empty for a new plan.
   wxString name() const;
+
+  /// Open's second half, for a caller that reads the file first (to ask
+  /// about the plan it replaces before any of it changes): the plan file
+  /// read whole from path, taken in as load takes it.
+  void open(const PlanFile& file, const std::string& path);
 
   /// What Save would write differs from the plan as loaded, saved or made
   /// new. A title that breaks the line layout cannot be saved, yet still
@@ -171,6 +199,9 @@ class PlanDocument {
   /// text as it is (the command line says its first paragraph only) and
   /// nothing changed.
   DocumentResult replan(const wxDateTime& today, int32_t page);
+  /// The same from a day found by the caller, from a log it read itself.
+  DocumentResult replan(const wxDateTime& today, int32_t page,
+                        const wxDateTime& from);
 
   /// Days off every week: exactly the weekdays in days become days off
   /// over the span, those ticked before and not now are un-marked (as the
@@ -180,6 +211,13 @@ class PlanDocument {
   /// line checks limitProblem() once all its changes are made.
   DocumentResult weeklyDaysOff(WeekdaySet days, bool unmarkOthers = true,
                                bool keepLimit = true);
+  /// The same with the weekdays off before given, as weeklyOff() told the
+  /// caller when it asked the user: the list is not walked again.
+  DocumentResult weeklyDaysOffFrom(WeekdaySet days, WeekdaySet wasOff,
+                                   bool unmarkOthers, bool keepLimit = true);
+  /// The weekdays off every week now: those ticked, and those the list
+  /// shows as off on every such day of the span.
+  WeekdaySet weeklyOff() const;
 
   /// Finish from a pace: the finish date becomes the first day by which
   /// pagesPerDay a day read the book, the weekly days off (ticked, or shown
@@ -195,7 +233,7 @@ class PlanDocument {
   wxString limitProblem() const;
 
   /// The reading log's file: beside the plan file and named after it;
-  /// empty for a plan with no file.
+  /// beside the default path for a plan with no file; empty with neither.
   std::string logPath() const;
   /// The reading log, read on first use (a log named by the old rule, after
   /// the title, is taken over first). False, with the reason, for a log that
@@ -223,8 +261,13 @@ class PlanDocument {
   bool saveExtras(std::string& error);
 
  private:
+  /// The plan's file, else the default path; from mFolder when relative.
+  std::string planFile() const;
+
   PlanInput mPlan;
   std::string mPath;
+  std::string mDefaultPath;
+  std::string mFolder;
   std::string mKeptBytes;
   WeekdaySet mWeekly = kNoWeekdays;
   bool mLogRead = false;

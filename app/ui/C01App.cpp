@@ -28,6 +28,7 @@
 
 #include "DatePanel.h"
 #include "config_check.h"
+#include "dates.h"
 #include "log.h"
 #include "plan_file.h"
 #include "plan_limits.h"
@@ -187,7 +188,10 @@ wxBEGIN_EVENT_TABLE(C01App, wxApp)
   EVT_BUTTON(ID_PAGE_PLAN, C01App::C01_OnSelectPage)
 wxEND_EVENT_TABLE()
 
-C01App::C01App() = default;
+C01App::C01App()
+    : mDoc(today()),
+      mstrTitle(mDoc.planToEdit().title),
+      mvecDaysOff(mDoc.planToEdit().daysOff) {}
 C01App::~C01App() = default;
 
 bool C01App::OnInit() {
@@ -198,8 +202,10 @@ bool C01App::OnInit() {
   logMessage(kAppTag, "--------------------------------------------\n");
   useSettingsFolder();
 
-  mstrTitle.clear();
   mstrStartFolder = wxGetCwd();
+  // A file dialog may move the working folder; the reading log is named
+  // from here.
+  mDoc.setFolder(mstrStartFolder.utf8_string());
   pColAccent = std::make_unique<wxColour>(250, 150, 75);
 
   wxInitAllImageHandlers();
@@ -241,6 +247,9 @@ bool C01App::OnInit() {
 
   C01_buildPages();
 
+  // The controls show the plan there is before the first New, so that it
+  // finds nothing to save.
+  C01_showDocument();
   wxCommandEvent none;
   C01_OnNew(none);
 
@@ -324,5 +333,9 @@ void C01App::C01_OnSelectPage(wxCommandEvent& event) {
 }
 
 void C01App::C01_OnTitleChanged(wxCommandEvent&) {
-  if (pTextTitle) mstrTitle = pTextTitle->GetValue();
+  // The title alone: the other fields may be on their way to showing the
+  // document.
+  if (!pTextTitle) return;
+  mstrTitle = pTextTitle->GetValue();
+  mDoc.setDefaultPath(C01_defaultPath(mstrTitle));
 }

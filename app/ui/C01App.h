@@ -1,5 +1,5 @@
-// The application object: owns the main window, its notebook and every
-// control the plan is held in, and handles every command of the window.
+// The application object: owns the main window, its notebook and the plan
+// document its controls show, and handles every command of the window.
 // Its methods live with the subsystem they belong to (app/, plan/, files/,
 // print/); this header is the one place they are declared.
 #pragma once
@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "export_kinds.h"
+#include "plan_commands.h"
 #include "plan_core.h"
+#include "plan_document.h"
+#include "plan_file_commands.h"
 #include "progress.h"
 
 class wxBookCtrlEvent;
@@ -137,6 +140,13 @@ class C01App : public wxApp {
   /// Puts a title read from a file in the title field whole: typing stops
   /// at what Save can name, a file's title may be longer.
   void C01_setTitle(const wxString& title);
+  /// Shows the plan document in the title, page and date controls; the
+  /// days-off calendars and the plan page are drawn from it on arrival.
+  void C01_showDocument();
+  /// The plan document, with what the title, page and date fields hold now
+  /// taken in first: those the toolkit changes without an event (typed page
+  /// numbers not yet committed, a date set on a panel) included.
+  PlanDocument& C01_document();
 
   // Date panels, their checks and the days-off toggle: plan/date_pages.cpp.
   void C01_getDate(DatePanel* panel);
@@ -149,8 +159,8 @@ class C01App : public wxApp {
   int32_t C01_dayOff(const wxDateTime& date);
   int32_t C01_countDaysOff();
   void C01_setPlan();
-  /// The plan as the controls hold it now.
-  PlanInput C01_planInput() const;
+  /// The plan as the document holds it, the fields' edits taken in.
+  PlanInput C01_planInput();
   /// The ahead-or-behind line at top of the page and the chart's plan and
   /// log; the height it takes, 0 when nothing is logged.
   int C01_placeStanding(const PlanInput& plan, int top);
@@ -164,6 +174,11 @@ class C01App : public wxApp {
   void C01_OnPace(wxCommandEvent& event);
   /// After a command changed the plan: the page shown follows it.
   void C01_refreshPage();
+  /// The questions the plan's commands ask, as the window's dialogs.
+  UserQuestions& C01_questions();
+  /// New, Open, Save and Save As over the document, asking with the
+  /// window's dialogs; made on first use, after the start folder is known.
+  PlanFileCommands& C01_files();
 
   // Log my reading, the reading log beside the plan and where it leaves the
   // reader: plan/progress_commands.cpp.
@@ -184,20 +199,25 @@ class C01App : public wxApp {
   /// Open's reading of a chosen file: checked whole, then shown on the
   /// book page, or refused with a message and the plan left as it was.
   void C01_openFile(const wxString& path);
+  /// After Open: the plan opened shown on the book page.
+  void C01_showOpened();
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
   /// The plan's file: the one last opened or saved, else the one Save would
   /// write for title (books folder, title shortened to fit a file name).
   wxString C01_planPath(const wxString& title) const;
+  /// The file Save would write for title, for a plan not opened or saved
+  /// yet; empty when title cannot name one.
+  std::string C01_defaultPath(const wxString& title) const;
   /// Writes the plan to path and says how it went; true when written.
   bool C01_OnSave(const wxString& path);
   /// Save's work: true when the plan was written to its title's file.
   bool C01_saveBook();
-  /// The plan the controls hold, as Save writes it.
-  PlanFile C01_planFile() const;
+  /// The plan, as Save writes it.
+  PlanFile C01_planFile();
   /// The bytes Save would write now; a plan that cannot be written (a title
   /// that breaks the file's lines) gets bytes of its own all the same.
-  std::string C01_planBytes() const;
+  std::string C01_planBytes();
   /// Before New, Open, Exit or the close box discard the plan: when it
   /// differs from what was last opened, saved or made new, asks "Save
   /// changes to <title>?". False when the user cancels, or asks to save and
@@ -210,8 +230,14 @@ class C01App : public wxApp {
   void C01_OnPrint(wxCommandEvent& event);
   void C01_OnPageSetup(wxCommandEvent& event);
 
+ private:
+  /// The plan: title, pages, dates, days off, its file and whether it has
+  /// changes to save. The only copy; the controls show it.
+  PlanDocument mDoc;
+
+ public:
   // State. Window pointers are not owning: the window tree destroys them.
-  wxString mstrTitle;        ///< copy of the title field
+  wxString& mstrTitle;       ///< the document's title
   wxString mstrStartFolder;  ///< working folder at start-up
   wxFrame* pFrame = nullptr;
   wxMenuBar* pMenuBar = nullptr;
@@ -221,11 +247,10 @@ class C01App : public wxApp {
   wxMenu* pMenuPrint = nullptr;
   wxMenu* pMenuClear = nullptr;
   std::unique_ptr<wxHtmlHelpController> pHelp;
+  std::unique_ptr<UserQuestions> pQuestions;  ///< made on first use
+  std::unique_ptr<UserQuestions> pFileQuestions;
+  std::unique_ptr<PlanFileCommands> pFiles;
   wxString mstrHelpTopic;
-  /// The weekdays last ticked in Days off every week, kept until New or
-  /// Open: the pace carries them past the finish even when the span holds
-  /// none of their dates yet.
-  unsigned mintWeeklyDaysOff = 0;
   wxNotebook* pNotebook = nullptr;
   wxPanel* pPanBook = nullptr;
   wxPanel* pPanStart = nullptr;
@@ -244,15 +269,7 @@ class C01App : public wxApp {
   DatePanel* pDateStart = nullptr;
   DatePanel* pDateFinish = nullptr;
   DatePanel* pDateOff[4] = {nullptr, nullptr, nullptr, nullptr};
-  DaysOff mvecDaysOff;
-  /// C01_planBytes() when the plan was last opened, saved or made new;
-  /// empty before the first New.
-  std::string mstrKeptBytes;
-  /// The plan's file as last opened or saved (as given: a relative path is
-  /// from the start folder); empty after New.
-  wxString mstrPlanPath;
-  /// The shortened file a long title was last saved as, said once.
-  wxString mstrToldPath;
+  DaysOff& mvecDaysOff;          ///< the document's days-off list
   QRNS_PRINT* pPrint = nullptr;  ///< the latest report; see C01_OnPrint
   std::unique_ptr<wxColour> pColAccent;
   wxSize mszClient;

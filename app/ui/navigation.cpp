@@ -44,11 +44,12 @@ wxWindow* childHolding(wxWindow* page, wxWindow* window) {
 
 void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
   const int page = event.GetOldSelection();
+  const PlanInput& plan = C01_document().plan();
   bool refuse = false;
   switch (page) {
     case PAGE_BOOK: {
-      const int last = pSpinLast->GetValue();
-      const int first = pSpinFirst->GetValue();
+      const int last = plan.lastPage;
+      const int first = plan.firstPage;
       if (last < first) {
         wxLogMessage("Start page %i is greater than end page %i.", first, last);
         refuse = true;
@@ -57,7 +58,7 @@ void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
         wxLogMessage("You don't really want to calculate for a one page book.");
         refuse = true;
       }
-      if (pTextTitle->GetValue().empty()) {
+      if (plan.title.empty()) {
         wxLogMessage("We need a name for the book");
         refuse = true;
       }
@@ -66,15 +67,14 @@ void C01App::C01_OnPageChanging(wxBookCtrlEvent& event) {
     case PAGE_START:
       // The book page is where the message sends the reader to change the
       // start page: going there is never refused.
-      if (event.GetSelection() != PAGE_BOOK &&
-          before(pDateStart->GetDate(), today())) {
+      if (event.GetSelection() != PAGE_BOOK && before(plan.start, today())) {
         reportStartBeforeToday();
         refuse = true;
       }
       break;
     case PAGE_FINISH:
-      if (before(pDateFinish->GetDate(), pDateStart->GetDate())) {
-        reportFinishBeforeStart(pDateStart->GetDate(), pDateFinish->GetDate());
+      if (before(plan.finish, plan.start)) {
+        reportFinishBeforeStart(plan.start, plan.finish);
         refuse = true;
       }
       break;
@@ -118,9 +118,9 @@ void C01App::C01_OnPageChanged(wxBookCtrlEvent& event) {
       break;
   }
   if (page >= PAGE_BOOK && page <= PAGE_PLAN) C01_focusPage(page);
-  if (pDateStart && pDateFinish &&
-      before(pDateFinish->GetDate(), pDateStart->GetDate())) {
-    reportFinishBeforeStart(pDateStart->GetDate(), pDateFinish->GetDate());
+  const PlanInput& plan = C01_document().plan();
+  if (pDateStart && pDateFinish && before(plan.finish, plan.start)) {
+    reportFinishBeforeStart(plan.start, plan.finish);
     C01_selectPage(PAGE_FINISH);
   }
 }

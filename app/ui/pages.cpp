@@ -26,6 +26,7 @@
 #include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
+#include "dates.h"
 #include "held_back.h"
 #include "log.h"
 #include "plan_file.h"
@@ -676,4 +677,30 @@ void C01App::C01_setTitle(const wxString& title) {
   g_signal_handlers_unblock_matched(pTextTitle->GetHandle(),
                                     G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
                                     gpointer(keepToRoom), nullptr);
+}
+
+void C01App::C01_showDocument() {
+  // A copy: setting the title sends its change to the document.
+  const PlanInput plan = mDoc.plan();
+  // Left alone when it shows the title already: the caret stays put.
+  if (pTextTitle->GetValue() != plan.title) C01_setTitle(plan.title);
+  pSpinFirst->SetValue(plan.firstPage);
+  pSpinLast->SetValue(plan.lastPage);
+  pDateStart->SetSerial(serialOf(plan.start));
+  pDateFinish->SetSerial(serialOf(plan.finish));
+}
+
+PlanDocument& C01App::C01_document() {
+  // Before the pages are built there is nothing to take in.
+  if (pTextTitle == nullptr || pSpinFirst == nullptr || pSpinLast == nullptr ||
+      pDateStart == nullptr || pDateFinish == nullptr)
+    return mDoc;
+  PlanInput& plan = mDoc.planToEdit();
+  plan.title = pTextTitle->GetValue();
+  plan.firstPage = pSpinFirst->GetValue();
+  plan.lastPage = pSpinLast->GetValue();
+  plan.start = pDateStart->GetDate();
+  plan.finish = pDateFinish->GetDate();
+  mDoc.setDefaultPath(C01_defaultPath(plan.title));
+  return mDoc;
 }

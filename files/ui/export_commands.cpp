@@ -21,7 +21,8 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
   if (!kind) return;
   logMessage(kAppTag, "C01_OnExport %s\n", kind->extension);
 
-  const PlanInput plan = C01_planInput();
+  PlanDocument& document = C01_document();
+  const PlanInput plan = document.plan();
   wxString suggested = plan.title;
   if (suggested.empty() || !checkPlanName(suggested).empty())
     suggested = "plan";
@@ -68,8 +69,8 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
     options.landscape = page.GetOrientation() == wxLANDSCAPE;
   }
   std::string error;
-  const bool written = writeExport(
-      *kind, plan, std::string(path.fn_str()),
+  const bool written = document.exportTo(
+      *kind, std::string(path.fn_str()),
       [&options](const PlanInput& p, const std::string& out, std::string& e) {
         return exportPlanPdf(p, options, out, e);
       },

@@ -1,21 +1,12 @@
-// New, Open, Save and Save As. The file format itself is in plan_file.cpp;
-// this is where it meets the controls that hold the plan.
-#include <wx/filedlg.h>
-#include <wx/filefn.h>
-#include <wx/frame.h>
-#include <wx/msgdlg.h>
+// New, Open, Save and Save As. The file format itself is in plan_file.cpp,
+// the plan's reading and writing in plan_document.cpp, the commands in
+// plan_file_commands.cpp; here the window shows what they did.
 #include <wx/notebook.h>
-#include <wx/spinctrl.h>
-#include <wx/textctrl.h>
-#include <wx/textdlg.h>
 
 #include "C01App.h"
-#include "DatePanel.h"
 #include "dates.h"
 #include "log.h"
 #include "plan_file.h"
-#include "plan_messages.h"
-#include "progress_file.h"
 
 namespace {
 
@@ -23,124 +14,38 @@ std::string fileName(const wxString& path) {
   return std::string(static_cast<const char*>(path.fn_str()));
 }
 
-// Save's file for a title: in the books folder, the title shortened when
-// it is too long to name the file and its reading log.
-wxString savePath(const wxString& title) {
-  return plan_messages::kBooksFolder +
-         wxString::FromUTF8(fittedStem(title.utf8_string())) +
-         plan_messages::kExtension;
-}
-
 }  // namespace
 
-std::string C01App::C01_planBytes() const {
-  PlanFile plan = C01_planFile();
-  std::string bytes, error;
-  if (serialisePlan(plan, bytes, error)) return bytes;
-  // The title alone breaks the lines: it goes in front of the rest, so two
-  // such plans still compare as Save would see them if it could.
-  const std::string title(plan.title.utf8_str());
-  plan.title.clear();
-  serialisePlan(plan, bytes, error);
-  return std::string(1, '\0') + title + std::string(1, '\0') + bytes;
-}
+std::string C01App::C01_planBytes() { return C01_document().planBytes(); }
 
 bool C01App::C01_askToSave() {
-  // Before the first New there is no plan to lose.
-  if (mstrKeptBytes.empty() || C01_planBytes() == mstrKeptBytes) return true;
-  logMessage(kAppTag, "C01_askToSave\n");
-  const wxString question =
-      mstrTitle.empty() ? wxString("Save changes to this plan?")
-                        : wxString::Format("Save changes to %s?", mstrTitle);
-  wxMessageDialog ask(pFrame, question, wxString(),
-                      wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
-  ask.SetYesNoCancelLabels("&Save", "Do&n't save", "Cancel");
-  const int answer = ask.ShowModal();
-  if (answer == wxID_NO) {
-    logMessage(kAppTag, "C01_askToSave discard\n");
-    return true;
-  }
-  if (answer != wxID_YES) {
-    logMessage(kAppTag, "C01_askToSave cancel\n");
-    return false;
-  }
-  logMessage(kAppTag, "C01_askToSave save\n");
-  // A Save refused or failed has said why; the plan stays to be kept.
-  const bool saved = C01_saveBook();
-  logMessage(kAppTag, "C01_askToSave 99 %s\n", saved ? "saved" : "kept");
-  return saved;
+  C01_document();
+  return C01_files().askToSave();
 }
 
 void C01App::C01_OnNew(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnNew\n");
-  if (!C01_askToSave()) return;
-  pTextTitle->SetValue(wxString());
-  pSpinFirst->SetValue(1);
-  // The final-page control starts at 2 and clamps this; its check refuses 1.
-  pSpinLast->SetValue(1);
-  pDateStart->SetSerial(serialOf(today()));
-  pDateFinish->SetSerial(serialOf(today()));
-  mvecDaysOff = freshDaysOff();
-  mintWeeklyDaysOff = 0;
-  mstrKeptBytes = C01_planBytes();
-  mstrPlanPath.clear();
-  mstrToldPath.clear();
+  C01_document();
+  if (!C01_files().newPlan(today())) return;
+  C01_showDocument();
   C01_selectPage(PAGE_BOOK);
   // Already on the book page, selecting it gave no one the keyboard.
   C01_focusPage(pNotebook->GetSelection());
 }
 
 void C01App::C01_OnOpen(wxCommandEvent&) {
-  using namespace plan_messages;
   logMessage(kAppTag, "C01_OnOpen\n");
-  const wxString path = wxFileSelector(kOpenTitle, kBooksFolder, wxString(),
-                                       wxString(), kFilter, 0, nullptr);
-  logMessage(kAppTag, "C01_OnOpen a\n");
-  if (path.empty()) return;
-  wxSetWorkingDirectory(mstrStartFolder);
-  logMessage(kAppTag, "C01_OnOpen b\n");
-  C01_openFile(path);
+  C01_document();
+  if (C01_files().open()) C01_showOpened();
 }
 
 void C01App::C01_openFile(const wxString& path) {
-  using namespace plan_messages;
-  // The whole file is read and checked before any control changes, so a file
-  // that is not a plan leaves the plan as it was.
-  logMessage(kAppTag, "C01_OnOpen c\n");
-  std::string error;
-  ParsedPlan read;
-  if (!loadPlanFile(fileName(path), read, error)) {
-    logMessage(kAppTag, "C01_OnOpen not read %s\n", error.c_str());
-    wxMessageBox(cannotOpen(path, wxString(error.c_str())), wxString(),
-                 wxOK | wxICON_EXCLAMATION);
-    logMessage(kAppTag, "C01_OnOpen 99\n");
-    return;
-  }
-  logMessage(kAppTag, "C01_OnOpen opened\n");
-  if (!C01_askToSave()) {
-    logMessage(kAppTag, "C01_OnOpen 99\n");
-    return;
-  }
+  C01_document();
+  if (C01_files().openFile(path)) C01_showOpened();
+}
 
-  const PlanFile& plan = read.plan;
-  C01_setTitle(plan.title);  // its change event refreshes mstrTitle
-  logMessage(kAppTag, "C01_OnOpen 1\n");
-  pSpinFirst->SetValue(plan.firstPage);
-  logMessage(kAppTag, "C01_OnOpen 2 %s\n", read.lines[1].c_str());
-  pSpinLast->SetValue(plan.lastPage);
-  logMessage(kAppTag, "C01_OnOpen 3 %s\n", read.lines[2].c_str());
-  pDateStart->SetSerial(plan.startSerial);
-  logMessage(kAppTag, "C01_OnOpen 4 %s\n", read.lines[3].c_str());
-  pDateFinish->SetSerial(plan.finishSerial);
-  mvecDaysOff = plan.daysOff;
-  mintWeeklyDaysOff = 0;
-  logMessage(kAppTag, "C01_OnOpen 5 %s\n", read.lines[4].c_str());
-  // As the controls hold it: page numbers kept to their ranges, a file's
-  // own line ends and number spellings left behind.
-  mstrKeptBytes = C01_planBytes();
-  mstrPlanPath = path;
-  mstrToldPath.clear();
-
+void C01App::C01_showOpened() {
+  C01_showDocument();
   C01_selectPage(PAGE_BOOK);
   C01_focusPage(pNotebook->GetSelection());
   logMessage(kAppTag, "C01_OnOpen 99\n");
@@ -149,100 +54,28 @@ void C01App::C01_openFile(const wxString& path) {
 void C01App::C01_OnSaveBook(wxCommandEvent&) { C01_saveBook(); }
 
 bool C01App::C01_saveBook() {
-  using namespace plan_messages;
-  if (mstrTitle.empty()) {
-    wxMessageBox(kNoTitle, wxString(), wxOK | wxICON_INFORMATION);
-    return false;
-  }
-  // The title names the file: it must not lead out of the books folder.
-  const wxString refused = checkPlanName(mstrTitle);
-  if (!refused.empty()) {
-    wxMessageBox(badName(mstrTitle, refused), wxString(),
-                 wxOK | wxICON_EXCLAMATION);
-    return false;
-  }
-  const wxString path = savePath(mstrTitle);
-  if (!C01_OnSave(path)) return false;
-  // A title too long for a file name: said the first time only.
-  if (fittedStem(mstrTitle.utf8_string()) != mstrTitle.utf8_string() &&
-      path != mstrToldPath) {
-    mstrToldPath = path;
-    wxMessageBox(shortName(path), wxString(), wxOK | wxICON_INFORMATION);
-  }
-  return true;
+  C01_document();
+  return C01_files().saveBook();
 }
 
 wxString C01App::C01_planPath(const wxString& title) const {
-  return mstrPlanPath.empty() ? savePath(title) : mstrPlanPath;
+  return mDoc.path().empty() ? PlanFileCommands::savePath(title)
+                             : wxString(mDoc.path().c_str(), *wxConvFileName);
+}
+
+std::string C01App::C01_defaultPath(const wxString& title) const {
+  if (title.empty() || !checkPlanName(title).empty()) return std::string();
+  return fileName(PlanFileCommands::savePath(title));
 }
 
 void C01App::C01_OnSaveAs(wxCommandEvent&) {
-  using namespace plan_messages;
-  const wxString name =
-      wxGetTextFromUser(kAskName, kAskNameCaption, wxString(), pFrame,
-                        wxDefaultCoord, wxDefaultCoord, true);
-  if (name.empty()) return;
-  const wxString refused = checkPlanName(name);
-  if (!refused.empty()) {
-    wxMessageBox(badName(name, refused), wxString(), wxOK | wxICON_EXCLAMATION);
-    return;
-  }
-  const wxString path = kBooksFolder + name + kExtension;
-  // The name is typed, so it can be another book's plan: whatever is there
-  // (a file, a link, even a link to nothing) is replaced only on a yes.
-  wxStructStat there;
-  if (wxLstat(mstrStartFolder + "/" + path, &there) == 0 &&
-      wxMessageBox(replaceQuestion(path), wxString(),
-                   wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, pFrame) != wxYES)
-    return;
-  C01_OnSave(path);
+  C01_document();
+  C01_files().saveAs();
 }
 
-PlanFile C01App::C01_planFile() const {
-  PlanFile plan;
-  plan.title = mstrTitle;
-  plan.firstPage = pSpinFirst->GetValue();
-  plan.lastPage = pSpinLast->GetValue();
-  plan.startSerial = pDateStart->GetSerial();
-  plan.finishSerial = pDateFinish->GetSerial();
-  plan.daysOff = mvecDaysOff;
-  return plan;
-}
+PlanFile C01App::C01_planFile() { return fileFromPlan(C01_document().plan()); }
 
 bool C01App::C01_OnSave(const wxString& path) {
-  using namespace plan_messages;
-  wxSetWorkingDirectory(mstrStartFolder);
-
-  // The log the plan has now, before its file changes.
-  std::string error;
-  const std::string hadLog = C01_progressPath(mstrTitle, error);
-
-  // Written beside the old file and renamed over it, so a failure at any
-  // point leaves the old plan whole.
-  std::string bytes;
-  const bool written = serialisePlan(C01_planFile(), bytes, error) &&
-                       writeFileAtomically(fileName(path), bytes, error);
-  if (written) {
-    mstrPlanPath = path;
-    // Saved under another name, the plan keeps its log: the new file's own
-    // log, if it has one, is left as it is.
-    const std::string log =
-        progressPathOf((mstrStartFolder + "/" + path).utf8_string());
-    std::string failed;
-    bool copied = false;
-    if (!hadLog.empty() && !copyProgress(hadLog, log, copied, failed))
-      logMessage(kAppTag, "C01_OnSave log not copied: %s\n", failed.c_str());
-    else if (copied)
-      logMessage(kAppTag, "C01_OnSave reading log copied from %s to %s\n",
-                 hadLog.c_str(), log.c_str());
-  }
-  logMessage(kAppTag, "C01_OnSave 99\n");
-  if (written) {
-    mstrKeptBytes = bytes;
-    wxMessageBox(kSaved + path, wxString(), wxOK | wxICON_INFORMATION);
-  } else {
-    wxMessageBox(cannotSave(path, wxString(error.c_str())), wxString(),
-                 wxOK | wxICON_EXCLAMATION);
-  }
-  return written;
+  C01_document();
+  return C01_files().save(path);
 }

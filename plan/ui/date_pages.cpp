@@ -47,66 +47,71 @@ bool sameMonth(const wxDateTime& a, const wxDateTime& b) {
   return month(a) == month(b) && year(a) == year(b);
 }
 
-// A refused pick stays on its panel, but never one that makes the plan
+// A refused pick stays in the plan, but never one that makes the plan
 // longer than the limit: Print, Preview and Export in the menus would work
-// through it. Such a pick is reported and moved back to the last date the
-// limit allows; the result tells whether it was.
-bool keepWithinLimit(DatePanel* picked, DatePanel* startPanel,
-                     DatePanel* finishPanel) {
-  const wxDateTime start = startPanel->GetDate();
-  const wxDateTime finish = finishPanel->GetDate();
-  if (!spanTooLong(start, finish)) return false;
-  if (picked == finishPanel) {
-    const wxDateTime last = addDays(start, kMaxPlanDays - 1);
-    finishPanel->SetSerial(serialOf(last));
-    wxLogMessage("%s", finishTooLate(start, finish, last));
-  } else {
-    const wxDateTime first = addDays(finish, 1 - kMaxPlanDays);
-    startPanel->SetSerial(serialOf(first));
-    wxLogMessage("%s", startTooEarly(start, finish, first));
+// through it. Such a pick is moved back to the last date the limit allows;
+// the result says so, empty when the pick was kept.
+wxString keepWithinLimit(bool pickedFinish, PlanInput& plan) {
+  const wxDateTime start = plan.start;
+  const wxDateTime finish = plan.finish;
+  if (!spanTooLong(start, finish)) return wxString();
+  if (pickedFinish) {
+    plan.finish = addDays(start, kMaxPlanDays - 1);
+    return finishTooLate(start, finish, plan.finish);
   }
-  return true;
+  plan.start = addDays(finish, 1 - kMaxPlanDays);
+  return startTooEarly(start, finish, plan.start);
 }
 
 }  // namespace
 
 void C01App::C01_getDate(DatePanel* panel) {
+  // The pick on a start or finish panel is in the plan with the other
+  // fields' edits.
+  PlanInput& plan = C01_document().planToEdit();
   const wxDateTime d = panel->GetDate();
+  // A pick moved back within the limit is shown, then said.
+  auto keptWithinLimit = [this, &plan](bool pickedFinish) {
+    const wxString moved = keepWithinLimit(pickedFinish, plan);
+    if (moved.empty()) return false;
+    C01_showDocument();
+    wxLogMessage("%s", moved);
+    return true;
+  };
   switch (panel->GetRole()) {
     case ROLE_START:
       if (before(d, today())) {
         reportStartBeforeToday();
-        keepWithinLimit(panel, pDateStart, pDateFinish);
+        keptWithinLimit(false);
         return;
       }
-      pDateFinish->SetSerial(pDateStart->GetSerial());
+      plan.finish = plan.start;
+      C01_showDocument();
       C01_setStartPanel();
       break;
     case ROLE_FINISH: {
       if (before(d, today())) {
         wxLogMessage("You can not finish reading before today.");
-        keepWithinLimit(panel, pDateStart, pDateFinish);
+        keptWithinLimit(true);
         return;
       }
-      const wxDateTime start = pDateStart->GetDate();
-      const wxDateTime finish = pDateFinish->GetDate();
-      if (before(finish, start)) {
-        reportFinishBeforeStart(start, finish);
+      if (before(plan.finish, plan.start)) {
+        reportFinishBeforeStart(plan.start, plan.finish);
         return;
       }
-      if (keepWithinLimit(panel, pDateStart, pDateFinish)) return;
+      if (keptWithinLimit(true)) return;
       C01_setFinishPanel();
       break;
     }
     case ROLE_DAYS_OFF:
       // A new day off past the limit is refused; un-marking always works.
-      if (markedDaysOff(mvecDaysOff) >= static_cast<size_t>(kMaxDaysOff) &&
-          std::find(mvecDaysOff.begin() + 1, mvecDaysOff.end(),
-                    dayIndexOf(d)) == mvecDaysOff.end()) {
+      if (markedDaysOff(plan.daysOff) >= static_cast<size_t>(kMaxDaysOff) &&
+          std::find(plan.daysOff.begin() + 1, plan.daysOff.end(),
+                    dayIndexOf(d)) == plan.daysOff.end()) {
         wxLogMessage("%s", daysOffFull());
         return;
       }
-      toggleDayOff(mvecDaysOff, d);
+      toggleDayOff(plan.daysOff, d);
       C01_setDaysOffPanel();
       break;
     default:
@@ -137,16 +142,16 @@ void C01App::C01_markCalendar(DatePanel* panel, int from, int to) {
 
 void C01App::C01_setStartPanel() {
   logMessage(kAppTag, "C01_setStartPanel\n");
-  const wxDateTime start = pDateStart->GetDate();
-  const wxDateTime finish = pDateFinish->GetDate();
+  const wxDateTime start = C01_document().plan().start;
+  const wxDateTime finish = mDoc.plan().finish;
   C01_markCalendar(pDateStart, dayOfMonth(start),
                    sameMonth(finish, start) ? dayOfMonth(finish) : 31);
 }
 
 void C01App::C01_setFinishPanel() {
   logMessage(kAppTag, "C01_setFinishPanel\n");
-  const wxDateTime start = pDateStart->GetDate();
-  const wxDateTime finish = pDateFinish->GetDate();
+  const wxDateTime start = C01_document().plan().start;
+  const wxDateTime finish = mDoc.plan().finish;
   C01_markCalendar(pDateFinish,
                    sameMonth(start, finish) ? dayOfMonth(start) : 1,
                    dayOfMonth(finish));
@@ -156,8 +161,8 @@ void C01App::C01_setDaysOffPanel() {
   logMessage(kAppTag, "C01_setDaysOffPanel\n");
   for (DatePanel* panel : pDateOff) panel->ShowContents(false);
 
-  const wxDateTime start = pDateStart->GetDate();
-  const wxDateTime finish = pDateFinish->GetDate();
+  const wxDateTime start = C01_document().plan().start;
+  const wxDateTime finish = mDoc.plan().finish;
   // One calendar a month from the start's month on, the first from the start
   // day; the span ends in the month that holds the finish.
   for (int i = 0; i < 4; ++i) {

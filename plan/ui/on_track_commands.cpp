@@ -1,15 +1,18 @@
 // Re-plan from today, Days off every week and Finish from a pace: the
 // Action menu's commands for keeping a plan on track. The arithmetic is in
-// on_track.cpp; here it meets the controls and the dialogs.
+// on_track.cpp, the commands themselves in plan_commands.cpp; here they meet
+// the dialogs.
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/html/helpctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
+#include <wx/textdlg.h>
 
 #include <algorithm>
 #include <array>
@@ -29,20 +32,6 @@ namespace {
 // Opened when asked for in a dialog; F1 on the window keeps showing the
 // page in front.
 constexpr const char* kHelpTopic = "QRNSTrack.htm";
-
-// The toolkit's number dialog; wxID_HELP when the user asked for help.
-int askNumber(wxWindow* parent, const wxString& message, const wxString& prompt,
-              const wxString& caption, long proposed, long least, long most,
-              long& answer) {
-  wxNumberEntryDialog dialog(parent, message, prompt, caption, proposed, least,
-                             most);
-  endOnF1(dialog);
-  const int id = dialog.ShowModal();
-  answer = dialog.GetValue();
-  // Out of range the toolkit gives -1; it cannot come from the spin box.
-  if (id == wxID_OK && (answer < least || answer > most)) return wxID_CANCEL;
-  return id;
-}
 
 // Seven weekday boxes in the calendars' order, ticked as the plan has them,
 // with OK, Cancel and Help.
@@ -84,6 +73,78 @@ class WeeklyDaysOffDialog : public wxDialog {
   std::array<wxCheckBox*, 7> mBoxes{};
 };
 
+// The commands' questions as the window's dialogs, over the main window; a
+// dialog's Help opens the help on keeping a plan on track. The file
+// commands' messages have no parent, as they never had.
+class WindowQuestions : public UserQuestions {
+ public:
+  WindowQuestions(C01App& app, bool tellOverFrame)
+      : mApp(app), mTellOverFrame(tellOverFrame) {}
+
+  std::optional<long> askNumber(const wxString& message, const wxString& prompt,
+                                const wxString& caption, long proposed,
+                                long least, long most) override {
+    wxNumberEntryDialog dialog(mApp.pFrame, message, prompt, caption, proposed,
+                               least, most);
+    endOnF1(dialog);
+    const int id = dialog.ShowModal();
+    if (id == wxID_HELP) mApp.pHelp->Display(kHelpTopic);
+    const long answer = dialog.GetValue();
+    // Out of range the toolkit gives -1; it cannot come from the spin box.
+    if (id != wxID_OK || answer < least || answer > most) return std::nullopt;
+    return answer;
+  }
+
+  std::optional<WeekdaySet> askWeekdays(WeekdaySet ticked) override {
+    WeeklyDaysOffDialog dialog(
+        mApp.pFrame, ticked,
+        mApp.pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
+    const int id = dialog.ShowModal();
+    if (id == wxID_HELP) mApp.pHelp->Display(kHelpTopic);
+    if (id != wxID_OK) return std::nullopt;
+    return dialog.ticked();
+  }
+
+  void tell(const wxString& message, const wxString& caption,
+            Tone tone) override {
+    wxMessageBox(
+        message, caption,
+        wxOK | (tone == Tone::kWarning ? wxICON_WARNING : wxICON_INFORMATION),
+        mTellOverFrame ? mApp.pFrame : nullptr);
+  }
+
+  SaveAnswer askSave(const wxString& question) override {
+    wxMessageDialog ask(mApp.pFrame, question, wxString(),
+                        wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+    ask.SetYesNoCancelLabels("&Save", "Do&n't save", "Cancel");
+    const int answer = ask.ShowModal();
+    if (answer == wxID_NO) return SaveAnswer::kDiscard;
+    return answer == wxID_YES ? SaveAnswer::kSave : SaveAnswer::kCancel;
+  }
+
+  wxString chooseFile(const wxString& title, const wxString& folder,
+                      const wxString& filter) override {
+    return wxFileSelector(title, folder, wxString(), wxString(), filter, 0,
+                          nullptr);
+  }
+
+  wxString enterText(const wxString& message,
+                     const wxString& caption) override {
+    return wxGetTextFromUser(message, caption, wxString(), mApp.pFrame,
+                             wxDefaultCoord, wxDefaultCoord, true);
+  }
+
+  bool confirm(const wxString& question) override {
+    return wxMessageBox(question, wxString(),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+                        mApp.pFrame) == wxYES;
+  }
+
+ private:
+  C01App& mApp;
+  bool mTellOverFrame;
+};
+
 }  // namespace
 
 void C01App::C01_refreshPage() {
@@ -108,47 +169,14 @@ void C01App::C01_refreshPage() {
 
 void C01App::C01_OnReplan(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnReplan\n");
-  const wxString caption = "Re-plan from today";
-  const PlanInput plan = C01_planInput();
-  const wxDateTime now = today();
-  // After a log, the page after the last one logged: where the reader is.
-  // Once today's reading is logged the day is done, and the new plan starts
-  // tomorrow: today's log then stands on track against it.
+  PlanDocument& document = C01_document();
+  // A log that cannot be read is no log here; Log my reading says why.
   ProgressLog logged;
   wxString unreadable;
-  C01_progressLog(plan.title, logged, unreadable);
-  const wxDateTime from = replanStart(logged, now);
-  // Said before asking: no page read today can help a plan already over.
-  wxString problem = replanProblem(plan, plan.firstPage, now, from);
-  if (!problem.empty()) {
-    wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
-  wxString question = wxString::Format(
-      "Which page do you read first today, %s?\nThe rest of the book is "
-      "spread again from today to %s.",
-      formatDate(now), formatDate(plan.finish));
-  if (!same(from, now))
-    question = wxString::Format(
-        "Today's reading is logged. Which page do you read first tomorrow, "
-        "%s?\nThe rest of the book is spread again from tomorrow to %s.",
-        formatDate(from), formatDate(plan.finish));
-  long page = 0;
-  const int answer = askNumber(
-      pFrame, question, "Page:", caption,
-      logged.empty() ? pageDueToday(plan, now) : pageAfterLog(plan, logged),
-      plan.firstPage, plan.lastPage, page);
-  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
-  if (answer != wxID_OK) return;
-  problem = replanProblem(plan, static_cast<int32_t>(page), now, from);
-  if (!problem.empty()) {
-    wxMessageBox(problem, caption, wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
-  const PlanInput next = replanned(plan, static_cast<int32_t>(page), from);
-  logMessage(kAppTag, "C01_OnReplan page %d\n", next.firstPage);
-  pSpinFirst->SetValue(next.firstPage);
-  pDateStart->SetSerial(serialOf(next.start));
+  C01_progressLog(document.plan().title, logged, unreadable);
+  if (!PlanCommands(document, C01_questions()).replan(today(), logged)) return;
+  logMessage(kAppTag, "C01_OnReplan page %d\n", document.plan().firstPage);
+  C01_showDocument();
   if (pNotebook->GetSelection() == PAGE_PLAN)
     C01_setPlan();
   else
@@ -157,68 +185,41 @@ void C01App::C01_OnReplan(wxCommandEvent&) {
 
 void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnWeeklyDaysOff\n");
-  const wxDateTime start = pDateStart->GetDate();
-  const wxDateTime finish = pDateFinish->GetDate();
-  const WeekdaySet wasOff =
-      mintWeeklyDaysOff | weeklyDaysOff(mvecDaysOff, start, finish);
-  WeeklyDaysOffDialog dialog(
-      pFrame, wasOff, pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
-  const int answer = dialog.ShowModal();
-  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
-  if (answer != wxID_OK) return;
-  const WeekdaySet nowOff = dialog.ticked();
-  const DaysOff list =
-      withWeeklyDaysOff(mvecDaysOff, start, finish, nowOff, wasOff & ~nowOff);
-  if (markedDaysOff(list) > static_cast<size_t>(kMaxDaysOff)) {
-    wxMessageBox(wxString::Format("That would make %zu days off; a plan can "
-                                  "have at most %d.\n\nNothing was changed.",
-                                  markedDaysOff(list), kMaxDaysOff),
-                 "Days off every week", wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
-  logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n", nowOff,
-             markedDaysOff(list));
-  mvecDaysOff = list;
-  mintWeeklyDaysOff = nowOff;
+  PlanDocument& document = C01_document();
+  if (!PlanCommands(document, C01_questions()).weeklyDaysOff()) return;
+  logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n", document.weeklyTicked(),
+             markedDaysOff(document.plan().daysOff));
   C01_refreshPage();
 }
 
 void C01App::C01_OnPace(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnPace\n");
-  const wxString caption = "Finish from a pace";
-  const PlanInput plan = C01_planInput();
-  const int32_t proposed =
-      std::max<int32_t>(computePlanNumbers(plan).shownPagesPerDay, 1);
+  PlanDocument& document = C01_document();
   long pace = 0;
-  const int answer = askNumber(
-      pFrame,
-      wxString::Format("How many pages do you read a day?\nThe finish date "
-                       "becomes the first day by which pages %d to %d are "
-                       "read at that pace.",
-                       plan.firstPage, plan.lastPage),
-      "Pages a day:", caption, proposed, 1, kPageMax, pace);
-  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
-  if (answer != wxID_OK) return;
-  const PaceFinish found = finishAtPace(
-      plan, static_cast<int32_t>(pace),
-      mintWeeklyDaysOff | weeklyDaysOff(plan.daysOff, plan.start, plan.finish),
-      kMaxPlanDays);
-  if (!found.finish.IsValid() ||
-      markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff)) {
-    wxMessageBox(wxString::Format(
-                     "At %ld pages a day the book takes longer than a plan can "
-                     "run: %d days from the start date, with at most %d days "
-                     "off.\n\nNothing was changed.",
-                     pace, kMaxPlanDays, kMaxDaysOff),
-                 caption, wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
-  logMessage(kAppTag, "C01_OnPace %ld %s\n", pace,
-             static_cast<const char*>(formatDate(found.finish).utf8_str()));
-  pDateFinish->SetSerial(serialOf(found.finish));
-  mvecDaysOff = found.daysOff;
+  if (!PlanCommands(document, C01_questions()).pace(pace)) return;
+  logMessage(
+      kAppTag, "C01_OnPace %ld %s\n", pace,
+      static_cast<const char*>(formatDate(document.plan().finish).utf8_str()));
+  C01_showDocument();
   if (pNotebook->GetSelection() == PAGE_PLAN)
     C01_setPlan();
   else
     C01_selectPage(PAGE_PLAN);
+}
+
+UserQuestions& C01App::C01_questions() {
+  if (!pQuestions) pQuestions = std::make_unique<WindowQuestions>(*this, true);
+  return *pQuestions;
+}
+
+PlanFileCommands& C01App::C01_files() {
+  if (!pFiles) {
+    pFileQuestions = std::make_unique<WindowQuestions>(*this, false);
+    pFiles = std::make_unique<PlanFileCommands>(
+        mDoc, *pFileQuestions, kAppTag, mstrStartFolder, [this] {
+          std::string error;
+          C01_progressPath(mDoc.plan().title, error);
+        });
+  }
+  return *pFiles;
 }

@@ -130,20 +130,11 @@ int32_t C01App::C01_dayOff(const wxDateTime& date) {
 }
 
 int32_t C01App::C01_countDaysOff() {
-  return countDaysOff(mvecDaysOff, pDateStart->GetDate(),
-                      pDateFinish->GetDate());
+  const PlanInput& plan = C01_document().plan();
+  return countDaysOff(plan.daysOff, plan.start, plan.finish);
 }
 
-PlanInput C01App::C01_planInput() const {
-  PlanInput plan;
-  plan.title = pTextTitle->GetValue();
-  plan.firstPage = pSpinFirst->GetValue();
-  plan.lastPage = pSpinLast->GetValue();
-  plan.start = pDateStart->GetDate();
-  plan.finish = pDateFinish->GetDate();
-  plan.daysOff = mvecDaysOff;
-  return plan;
-}
+PlanInput C01App::C01_planInput() { return C01_document().plan(); }
 
 void C01App::C01_setPlan() {
   logMessage(kAppTag, "C01_setPlan\n");

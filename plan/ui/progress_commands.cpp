@@ -1,29 +1,18 @@
 // Log my reading: the page reached today, kept in the reading log beside the
-// plan's file. The log's format is in files/progress_file.cpp,
-// its arithmetic in progress.cpp; here it meets the dialog.
-#include <wx/frame.h>
-#include <wx/html/helpctrl.h>
-#include <wx/msgdlg.h>
+// plan's file. The log's format is in files/progress_file.cpp, its
+// arithmetic in progress.cpp, the command in plan_commands.cpp; here is
+// where the window finds the log.
 #include <wx/notebook.h>
-#include <wx/numdlg.h>
 
 #include "C01App.h"
 #include "dates.h"
-#include "help.h"
 #include "log.h"
 #include "plan_messages.h"
 #include "progress_file.h"
 
-namespace {
-
-constexpr const char* kHelpTopic = "QRNSTrack.htm";
-constexpr const char* kCaption = "Log my reading";
-
-}  // namespace
-
 std::string C01App::C01_progressPath(const wxString& title,
                                      std::string& error) const {
-  if (mstrPlanPath.empty()) {
+  if (mDoc.path().empty()) {
     // Only a title Save would take names the plan's file.
     if (title.empty()) {
       error = "the plan has no title to name its reading log after";
@@ -77,46 +66,19 @@ bool C01App::C01_progressLog(const wxString& title, ProgressLog& log,
 
 void C01App::C01_OnLogReading(wxCommandEvent&) {
   logMessage(kAppTag, "C01_OnLogReading\n");
-  const PlanInput plan = C01_planInput();
+  PlanDocument& document = C01_document();
+  const wxString title = document.plan().title;
+  // The log kept by the old rules is taken over first; a damaged log is
+  // said before asking.
   std::string error;
-  const std::string path = C01_progressPath(plan.title, error);
-  if (path.empty()) {
-    wxMessageBox(wxString::Format("There is no reading log for this plan: "
-                                  "%s.\n\nGive the book a title first.",
-                                  wxString::FromUTF8(error)),
-                 kCaption, wxOK | wxICON_INFORMATION, pFrame);
-    return;
-  }
-  // A damaged log is said before asking: the entry could not be kept.
   ProgressLog log;
   wxString problem;
-  if (!C01_progressLog(plan.title, log, problem)) {
-    wxMessageBox(problem +
-                     "\n\nNothing was written: fix the file or move it "
-                     "away, then log your reading again.",
-                 kCaption, wxOK | wxICON_WARNING, pFrame);
+  if (!C01_progressPath(title, error).empty())
+    C01_progressLog(title, log, problem);
+  long page = 0;
+  if (!PlanCommands(document, C01_questions())
+           .logReading(today(), problem, page))
     return;
-  }
-  const wxDateTime now = today();
-  wxNumberEntryDialog dialog(
-      pFrame,
-      wxString::Format("Up to which page have you read today, %s?",
-                       formatDate(now)),
-      "Page:", kCaption, PlannedPages(plan).by(now), plan.firstPage - 1,
-      plan.lastPage);
-  endOnF1(dialog);
-  const int answer = dialog.ShowModal();
-  if (answer == wxID_HELP) pHelp->Display(kHelpTopic);
-  const long page = dialog.GetValue();
-  // Out of range the toolkit gives -1, which a spin box cannot hold.
-  if (answer != wxID_OK || page < plan.firstPage - 1 || page > plan.lastPage)
-    return;
-  if (!logProgress(path, now, static_cast<int32_t>(page), error)) {
-    wxMessageBox(plan_messages::cannotSave(wxString::FromUTF8(path),
-                                           wxString::FromUTF8(error)),
-                 kCaption, wxOK | wxICON_WARNING, pFrame);
-    return;
-  }
   logMessage(kAppTag, "C01_OnLogReading page %ld\n", page);
   if (pNotebook->GetSelection() == PAGE_PLAN)
     C01_setPlan();

@@ -15,8 +15,7 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
   pPrint->QRNSP_init(mstrTitle, pFrame);
   QRNS_PRINT::QRNSP_loadPageSetup(pPrint->mPrintData);
 
-  PlanInput plan = C01_planInput();
-  plan.title = mstrTitle;
+  const PlanInput plan = C01_planInput();
   // A log that can not be read leaves the report without its chart page;
   // Log my reading says what is wrong with it.
   ProgressLog log;

@@ -1,0 +1,132 @@
+#include "plan_commands.h"
+
+#include <algorithm>
+
+#include "dates.h"
+#include "plan_core.h"
+#include "plan_file.h"
+#include "plan_messages.h"
+
+namespace {
+
+using Tone = UserQuestions::Tone;
+
+constexpr const char* kLogCaption = "Log my reading";
+
+}  // namespace
+
+bool PlanCommands::replan(const wxDateTime& now, const ProgressLog& logged) {
+  const wxString caption = "Re-plan from today";
+  const PlanInput plan = mDoc.plan();
+  // After a log, the page after the last one logged: where the reader is.
+  // Once today's reading is logged the day is done, and the new plan starts
+  // tomorrow: today's log then stands on track against it.
+  const wxDateTime from = replanStart(logged, now);
+  // Said before asking: no page read today can help a plan already over.
+  const wxString problem = replanProblem(plan, plan.firstPage, now, from);
+  if (!problem.empty()) {
+    mAsk.tell(problem, caption, Tone::kInformation);
+    return false;
+  }
+  wxString question = wxString::Format(
+      "Which page do you read first today, %s?\nThe rest of the book is "
+      "spread again from today to %s.",
+      formatDate(now), formatDate(plan.finish));
+  if (!same(from, now))
+    question = wxString::Format(
+        "Today's reading is logged. Which page do you read first tomorrow, "
+        "%s?\nThe rest of the book is spread again from tomorrow to %s.",
+        formatDate(from), formatDate(plan.finish));
+  const std::optional<long> page = mAsk.askNumber(
+      question, "Page:", caption,
+      logged.empty() ? pageDueToday(plan, now) : pageAfterLog(plan, logged),
+      plan.firstPage, plan.lastPage);
+  if (!page) return false;
+  const DocumentResult done =
+      mDoc.replan(now, static_cast<int32_t>(*page), from);
+  if (!done.ok()) {
+    mAsk.tell(done.problem, caption, Tone::kInformation);
+    return false;
+  }
+  return true;
+}
+
+bool PlanCommands::weeklyDaysOff() {
+  const WeekdaySet wasOff = mDoc.weeklyOff();
+  const std::optional<WeekdaySet> nowOff = mAsk.askWeekdays(wasOff);
+  if (!nowOff) return false;
+  const DocumentResult done = mDoc.weeklyDaysOffFrom(*nowOff, wasOff, true);
+  if (!done.ok()) {
+    mAsk.tell(done.problem + "\n\nNothing was changed.", "Days off every week",
+              Tone::kInformation);
+    return false;
+  }
+  return true;
+}
+
+bool PlanCommands::pace(long& pagesPerDay) {
+  const wxString caption = "Finish from a pace";
+  const PlanInput plan = mDoc.plan();
+  const int32_t proposed =
+      std::max<int32_t>(computePlanNumbers(plan).shownPagesPerDay, 1);
+  const std::optional<long> pace = mAsk.askNumber(
+      wxString::Format("How many pages do you read a day?\nThe finish date "
+                       "becomes the first day by which pages %d to %d are "
+                       "read at that pace.",
+                       plan.firstPage, plan.lastPage),
+      "Pages a day:", caption, proposed, 1, kPageMax);
+  if (!pace) return false;
+  pagesPerDay = *pace;
+  const DocumentResult done = mDoc.pace(static_cast<int32_t>(*pace));
+  if (!done.ok()) {
+    mAsk.tell(done.problem + "\n\nNothing was changed.", caption,
+              Tone::kInformation);
+    return false;
+  }
+  return true;
+}
+
+bool PlanCommands::logReading(const wxDateTime& now, const wxString& unreadable,
+                              long& page) {
+  const PlanInput plan = mDoc.plan();
+  const std::string path = mDoc.logPath();
+  if (path.empty()) {
+    // Only a title Save would take names the plan's file, and the log
+    // beside it.
+    const wxString why =
+        plan.title.empty()
+            ? wxString("the plan has no title to name its reading log after")
+            : "the title can not name the reading log: " +
+                  checkPlanName(plan.title);
+    mAsk.tell(wxString::Format("There is no reading log for this plan: "
+                               "%s.\n\nGive the book a title first.",
+                               why),
+              kLogCaption, Tone::kInformation);
+    return false;
+  }
+  // A damaged log is said before asking: the entry could not be kept.
+  if (!unreadable.empty()) {
+    mAsk.tell(unreadable +
+                  "\n\nNothing was written: fix the file or move it "
+                  "away, then log your reading again.",
+              kLogCaption, Tone::kWarning);
+    return false;
+  }
+  const std::optional<long> answer = mAsk.askNumber(
+      wxString::Format("Up to which page have you read today, %s?",
+                       formatDate(now)),
+      "Page:", kLogCaption, PlannedPages(plan).by(now), plan.firstPage - 1,
+      plan.lastPage);
+  if (!answer) return false;
+  const DocumentResult done = mDoc.log(now, static_cast<int32_t>(*answer));
+  if (!done.ok()) {
+    // The problem names the log first; the reason follows.
+    wxString reason = done.problem;
+    reason.StartsWith(wxString::FromUTF8(path + ": "), &reason);
+    mAsk.tell(plan_messages::cannotSave(wxString::FromUTF8(path), reason),
+              kLogCaption, Tone::kWarning);
+    return false;
+  }
+  page = *answer;
+  return true;
+}

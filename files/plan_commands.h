@@ -1,0 +1,81 @@
+// The commands that change a plan by asking the user: Re-plan from today,
+// Days off every week, Finish from a pace and Log my reading (the file
+// commands are in plan_file_commands.h). They ask
+// through UserQuestions (the window's dialogs, or answers a test scripts)
+// and change the plan only through the document's operations, so they run
+// without a display. The window's handlers write the trace records around
+// them and show the plan again after a change.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <optional>
+#include <string>
+
+#include "on_track.h"
+#include "plan_document.h"
+#include "progress.h"
+
+/// The questions a command asks, and what it says.
+class UserQuestions {
+ public:
+  enum class Tone { kInformation, kWarning };
+
+  virtual ~UserQuestions() = default;
+  /// A whole number from least to most, proposed first; nothing when the
+  /// user cancels, asks for help instead, or gives a number out of range.
+  virtual std::optional<long> askNumber(const wxString& message,
+                                        const wxString& prompt,
+                                        const wxString& caption, long proposed,
+                                        long least, long most) = 0;
+  /// The weekdays the user ticks, those given ticked first; nothing when
+  /// the user cancels or asks for help instead.
+  virtual std::optional<WeekdaySet> askWeekdays(WeekdaySet ticked) = 0;
+  /// Says message, with OK only.
+  virtual void tell(const wxString& message, const wxString& caption,
+                    Tone tone) = 0;
+
+  enum class SaveAnswer { kSave, kDiscard, kCancel };
+  /// Save, Don't save or Cancel, Save first.
+  virtual SaveAnswer askSave(const wxString& question) = 0;
+  /// A plan file to open, from folder on; empty when the user cancels.
+  virtual wxString chooseFile(const wxString& title, const wxString& folder,
+                              const wxString& filter) = 0;
+  /// A line of text; empty when the user cancels.
+  virtual wxString enterText(const wxString& message,
+                             const wxString& caption) = 0;
+  /// Yes or no, no first.
+  virtual bool confirm(const wxString& question) = 0;
+};
+
+/// Re-plan, weekly days off, pace and the reading log over one document.
+/// Each is true when the plan (or its log) changed; refused or cancelled,
+/// the user has been told why where there is a why, and nothing changed.
+class PlanCommands {
+ public:
+  PlanCommands(PlanDocument& document, UserQuestions& ask)
+      : mDoc(document), mAsk(ask) {}
+
+  /// Re-plan from today: asks for the page read first today (tomorrow once
+  /// today's reading is in logged, the plan's reading log) and spreads the
+  /// rest of the book from then to the finish date.
+  bool replan(const wxDateTime& today, const ProgressLog& logged);
+  /// Days off every week: asks for the weekdays, those off every week now
+  /// ticked; ticked ones become days off over the span, others un-marked.
+  bool weeklyDaysOff();
+  /// Finish from a pace: asks for pages a day, proposing the plan's own;
+  /// the finish moves to the first day that pace reads the book by.
+  /// pagesPerDay gets the answer.
+  bool pace(long& pagesPerDay);
+  /// Log my reading: asks up to which page the user has read today and
+  /// adds it to the log beside the plan's file. unreadable is why the log
+  /// cannot be read (then nothing is asked), empty when it can. page gets
+  /// the answer.
+  bool logReading(const wxDateTime& today, const wxString& unreadable,
+                  long& page);
+
+ private:
+  PlanDocument& mDoc;
+  UserQuestions& mAsk;
+};

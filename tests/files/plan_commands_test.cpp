@@ -1,0 +1,299 @@
+// The commands that change a plan by asking the user, run on a document
+// with scripted answers and no display: what each asks (its proposal and
+// range), what it says when it refuses, and that a cancel or a refusal
+// leaves the plan and its log as they were.
+#include "plan_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "dates.h"
+#include "days_off.h"
+#include "log.h"
+#include "on_track.h"
+#include "plan_core.h"
+#include "plan_file.h"
+#include "plan_limits.h"
+#include "progress_file.h"
+#include "scripted_questions.h"
+#include "test_support.h"
+
+namespace {
+
+wxDateTime day(int y, int m, int d) { return makeDate(y, m, d); }
+
+bool there(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+constexpr WeekdaySet kSat = weekdayBit(wxDateTime::Sat);
+constexpr WeekdaySet kSun = weekdayBit(wxDateTime::Sun);
+
+void expectSamePlan(const PlanInput& a, const PlanInput& b) {
+  EXPECT_EQ(a.title, b.title);
+  EXPECT_EQ(a.firstPage, b.firstPage);
+  EXPECT_EQ(a.lastPage, b.lastPage);
+  EXPECT_TRUE(same(a.start, b.start)) << formatDate(a.start);
+  EXPECT_TRUE(same(a.finish, b.finish)) << formatDate(a.finish);
+  EXPECT_EQ(a.daysOff, b.daysOff);
+}
+
+// In its own folder, so that a file named without one lands there too.
+class PlanCommandsTest : public InTempFolder {
+ protected:
+  // The plan arithmetic writes trace records; not wanted here.
+  LogSilence quiet_;
+  const wxDateTime today_ = day(2003, 2, 10);
+  PlanDocument doc_{today_};
+  Scripted ask_;
+  PlanCommands commands_{doc_, ask_};
+
+  // Moby Dick, pages 1 to 250, from today for three weeks, no days off.
+  void hold(const std::string& file = std::string()) {
+    PlanInput plan;
+    plan.title = "Moby Dick";
+    plan.firstPage = 1;
+    plan.lastPage = 250;
+    plan.start = today_;
+    plan.finish = addDays(today_, 20);
+    plan.daysOff = freshDaysOff();
+    doc_.setPlan(plan);
+    if (!file.empty()) {
+      std::string error, note;
+      ASSERT_TRUE(doc_.save(path(file), error, note)) << error;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(PlanCommandsTest, ReplanAsksForTodaysPageAndSpreadsTheRest) {
+  hold();
+  const PlanInput before = doc_.plan();
+  const wxDateTime now = addDays(today_, 3);
+
+  // Cancelled: nothing changed, nothing said.
+  ask_.numbers = {std::nullopt, 90};
+  EXPECT_FALSE(commands_.replan(now, {}));
+  expectSamePlan(doc_.plan(), before);
+  EXPECT_TRUE(ask_.told.empty());
+
+  // Answered: the rest of the book from today to the same finish.
+  EXPECT_TRUE(commands_.replan(now, {}));
+  expectSamePlan(doc_.plan(), replanned(before, 90, now));
+  ASSERT_EQ(ask_.asked.size(), 2u);
+  const Scripted::Asked& asked = ask_.asked[1];
+  EXPECT_EQ(asked.caption, "Re-plan from today");
+  EXPECT_EQ(asked.proposed, pageDueToday(before, now));
+  EXPECT_EQ(asked.least, 1);
+  EXPECT_EQ(asked.most, 250);
+  EXPECT_TRUE(asked.message.StartsWith("Which page do you read first today"))
+      << asked.message;
+
+  // Today's reading logged: the plan goes on from tomorrow, from the page
+  // after the one logged.
+  const ProgressLog logged = withEntry({}, now, 120);
+  const PlanInput held = doc_.plan();
+  ask_.numbers = {121};
+  EXPECT_TRUE(commands_.replan(now, logged));
+  expectSamePlan(doc_.plan(), replanned(held, 121, addDays(now, 1)));
+  EXPECT_EQ(ask_.asked.back().proposed, pageAfterLog(held, logged));
+  EXPECT_TRUE(ask_.asked.back().message.StartsWith("Today's reading is logged"))
+      << ask_.asked.back().message;
+}
+
+TEST_F(PlanCommandsTest, ReplanOfAPlanAlreadyOverSaysWhyAndAsksNothing) {
+  hold();
+  const PlanInput before = doc_.plan();
+  const wxDateTime late = addDays(before.finish, 1);
+  EXPECT_FALSE(commands_.replan(late, {}));
+  EXPECT_TRUE(ask_.asked.empty());
+  ASSERT_EQ(ask_.told.size(), 1u);
+  EXPECT_EQ(ask_.told[0].message,
+            replanProblem(before, before.firstPage, late, late));
+  EXPECT_EQ(ask_.told[0].tone, UserQuestions::Tone::kInformation);
+  expectSamePlan(doc_.plan(), before);
+}
+
+TEST_F(PlanCommandsTest, WeeklyDaysOffShowsTheWeekdaysOffAndSetsTheTicked) {
+  hold();
+  const PlanInput before = doc_.plan();
+
+  ask_.weekdays = {kSat | kSun, kSat, std::nullopt};
+  ASSERT_TRUE(commands_.weeklyDaysOff());
+  const DaysOff weekend = withWeeklyDaysOff(before.daysOff, before.start,
+                                            before.finish, kSat | kSun, 0);
+  EXPECT_EQ(doc_.plan().daysOff, weekend);
+
+  // Shown ticked as they are; Sunday un-ticked is un-marked.
+  ASSERT_TRUE(commands_.weeklyDaysOff());
+  EXPECT_EQ(doc_.plan().daysOff, withWeeklyDaysOff(weekend, before.start,
+                                                   before.finish, kSat, kSun));
+  ASSERT_EQ(ask_.shownTicked.size(), 2u);
+  EXPECT_EQ(ask_.shownTicked[0], kNoWeekdays);
+  EXPECT_EQ(ask_.shownTicked[1], kSat | kSun);
+
+  // Cancelled: nothing changed.
+  const DaysOff held = doc_.plan().daysOff;
+  EXPECT_FALSE(commands_.weeklyDaysOff());
+  EXPECT_EQ(doc_.plan().daysOff, held);
+  EXPECT_TRUE(ask_.told.empty());
+}
+
+TEST_F(PlanCommandsTest, WeeklyDaysOffPastTheMostIsRefusedAndSaid) {
+  hold();
+  PlanInput plan = doc_.plan();
+  plan.start = day(2003, 1, 1);
+  plan.finish = day(2012, 12, 31);
+  for (int i = 0; i < kMaxDaysOff - 100; ++i)
+    plan.daysOff.push_back(dayIndexOf(day(2003, 1, 1)) + i % 3000);
+  doc_.setPlan(plan);
+  ask_.weekdays = {kSat | kSun};
+  EXPECT_FALSE(commands_.weeklyDaysOff());
+  EXPECT_EQ(doc_.plan().daysOff, plan.daysOff);
+  ASSERT_EQ(ask_.told.size(), 1u);
+  EXPECT_EQ(ask_.told[0].caption, "Days off every week");
+  EXPECT_TRUE(ask_.told[0].message.EndsWith("\n\nNothing was changed."))
+      << ask_.told[0].message;
+}
+
+TEST_F(PlanCommandsTest, PaceProposesThePlansOwnAndMovesTheFinish) {
+  hold();
+  const PlanInput before = doc_.plan();
+  long pace = 0;
+
+  ask_.numbers = {std::nullopt, 7};
+  EXPECT_FALSE(commands_.pace(pace));
+  expectSamePlan(doc_.plan(), before);
+
+  EXPECT_TRUE(commands_.pace(pace));
+  EXPECT_EQ(pace, 7);
+  const PaceFinish want = finishAtPace(before, 7, kNoWeekdays, kMaxPlanDays);
+  EXPECT_TRUE(same(doc_.plan().finish, want.finish));
+  ASSERT_EQ(ask_.asked.size(), 2u);
+  EXPECT_EQ(ask_.asked[0].proposed,
+            computePlanNumbers(before).shownPagesPerDay);
+  EXPECT_EQ(ask_.asked[0].least, 1);
+  EXPECT_EQ(ask_.asked[0].most, kPageMax);
+
+  // A pace the longest plan cannot hold: said, nothing changed.
+  PlanInput big = doc_.plan();
+  big.lastPage = kPageMax;
+  doc_.setPlan(big);
+  ask_.numbers = {1};
+  EXPECT_FALSE(commands_.pace(pace));
+  EXPECT_TRUE(same(doc_.plan().finish, big.finish));
+  ASSERT_EQ(ask_.told.size(), 1u);
+  EXPECT_TRUE(ask_.told[0].message.StartsWith("At 1 pages a day"))
+      << ask_.told[0].message;
+  EXPECT_TRUE(ask_.told[0].message.EndsWith("\n\nNothing was changed."));
+}
+
+TEST_F(PlanCommandsTest, LogReadingWritesTheAnswerBesideThePlan) {
+  hold("Moby Dick.qrp");
+  const std::string log = path("Moby Dick.progress.csv");
+  long page = 0;
+
+  // Cancelled: no log is made.
+  ask_.numbers = {std::nullopt, 42};
+  EXPECT_FALSE(commands_.logReading(today_, wxString(), page));
+  EXPECT_FALSE(there(log));
+
+  EXPECT_TRUE(commands_.logReading(today_, wxString(), page));
+  EXPECT_EQ(page, 42);
+  EXPECT_EQ(readFile(log), "date,page\r\n2003-02-10,42\r\n");
+  ASSERT_EQ(ask_.asked.size(), 2u);
+  EXPECT_EQ(ask_.asked[1].caption, "Log my reading");
+  EXPECT_EQ(ask_.asked[1].proposed, PlannedPages(doc_.plan()).by(today_));
+  EXPECT_EQ(ask_.asked[1].least, 0);  // nothing read yet
+  EXPECT_EQ(ask_.asked[1].most, 250);
+  EXPECT_TRUE(ask_.told.empty());
+
+  // The document's own log follows at once.
+  ProgressLog entries;
+  std::string error;
+  ASSERT_TRUE(doc_.readLog(entries, error)) << error;
+  EXPECT_EQ(serialiseProgress(entries),
+            serialiseProgress(withEntry({}, today_, 42)));
+}
+
+TEST_F(PlanCommandsTest, LogReadingRefusalsAskNothingAndWriteNothing) {
+  // A plan with no file and no title, or a title no file can take, has no
+  // log; a log that cannot be read takes no entry.
+  struct Case {
+    const char* name;
+    wxString title;
+    bool saved;
+    wxString unreadable;
+    const char* said;
+    UserQuestions::Tone tone;
+  };
+  const Case cases[] = {
+      {"no title", "", false, "",
+       "There is no reading log for this plan: the plan has no title",
+       UserQuestions::Tone::kInformation},
+      {"a title naming no file", "a/b", false, "",
+       "There is no reading log for this plan: the title can not name",
+       UserQuestions::Tone::kInformation},
+      {"a damaged log", "Moby Dick", true, "Your reading log is damaged.",
+       "Your reading log is damaged.\n\nNothing was written",
+       UserQuestions::Tone::kWarning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlanDocument doc(today_);
+    Scripted ask;
+    hold();
+    PlanInput plan = doc_.plan();
+    plan.title = c.title;
+    doc.setPlan(plan);
+    if (c.saved) {
+      std::string error, note;
+      ASSERT_TRUE(doc.save(path("Moby Dick.qrp"), error, note)) << error;
+    }
+    long page = -7;
+    EXPECT_FALSE(PlanCommands(doc, ask).logReading(today_, c.unreadable, page));
+    EXPECT_EQ(page, -7);
+    EXPECT_TRUE(ask.asked.empty());
+    ASSERT_EQ(ask.told.size(), 1u);
+    EXPECT_TRUE(ask.told[0].message.StartsWith(c.said)) << ask.told[0].message;
+    EXPECT_EQ(ask.told[0].tone, c.tone);
+    EXPECT_FALSE(there(path("Moby Dick.progress.csv")));
+  }
+}
+
+TEST_F(PlanCommandsTest, ANewPlansLogIsBesideTheFileSaveWouldWrite) {
+  // The window names the file Save would write, from its start folder.
+  hold();
+  doc_.setFolder(dir_);
+  doc_.setDefaultPath("Moby Dick.qrp");
+  long page = 0;
+  ask_.numbers = {30};
+  ASSERT_TRUE(commands_.logReading(today_, wxString(), page));
+  EXPECT_EQ(readFile(path("Moby Dick.progress.csv")),
+            "date,page\r\n2003-02-10,30\r\n");
+
+  // Another title, another log: the one read before is not kept.
+  doc_.planToEdit().title = "Emma";
+  doc_.setDefaultPath("Emma.qrp");
+  ProgressLog entries;
+  std::string error;
+  ASSERT_TRUE(doc_.readLog(entries, error)) << error;
+  EXPECT_TRUE(entries.empty());
+
+  // Saved under a name of its own, the plan takes its log along.
+  doc_.planToEdit().title = "Moby Dick";
+  doc_.setDefaultPath("Moby Dick.qrp");
+  std::string note;
+  PlanDocument::LogCarried carried;
+  ASSERT_TRUE(doc_.save("Whale.qrp", error, note, carried)) << error;
+  EXPECT_EQ(carried.from, path("Moby Dick.progress.csv"));
+  EXPECT_EQ(carried.to, path("Whale.progress.csv"));
+  EXPECT_TRUE(carried.copied);
+  EXPECT_EQ(readFile(path("Whale.progress.csv")),
+            "date,page\r\n2003-02-10,30\r\n");
+}

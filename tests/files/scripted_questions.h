@@ -1,0 +1,94 @@
+// A UserQuestions for headless tests: answers given in turn, every
+// question and message kept.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "plan_commands.h"
+
+class Scripted : public UserQuestions {
+ public:
+  struct Asked {
+    wxString message, prompt, caption;
+    long proposed, least, most;
+  };
+  struct Told {
+    wxString message, caption;
+    Tone tone;
+  };
+
+  std::deque<std::optional<long>> numbers;
+  std::deque<std::optional<WeekdaySet>> weekdays;
+  std::vector<Asked> asked;
+  std::vector<WeekdaySet> shownTicked;
+  std::vector<Told> told;
+  std::deque<SaveAnswer> saveAnswers;
+  std::deque<wxString> files, texts;
+  std::deque<bool> confirmations;
+  std::vector<wxString> questions;  ///< askSave's and confirm's
+
+  std::optional<long> askNumber(const wxString& message, const wxString& prompt,
+                                const wxString& caption, long proposed,
+                                long least, long most) override {
+    asked.push_back({message, prompt, caption, proposed, least, most});
+    if (numbers.empty()) {
+      ADD_FAILURE() << "asked for a number no answer was scripted for: "
+                    << message;
+      return std::nullopt;
+    }
+    const std::optional<long> answer = numbers.front();
+    numbers.pop_front();
+    return answer;
+  }
+
+  std::optional<WeekdaySet> askWeekdays(WeekdaySet ticked) override {
+    shownTicked.push_back(ticked);
+    if (weekdays.empty()) {
+      ADD_FAILURE() << "asked for weekdays no answer was scripted for";
+      return std::nullopt;
+    }
+    const std::optional<WeekdaySet> answer = weekdays.front();
+    weekdays.pop_front();
+    return answer;
+  }
+
+  void tell(const wxString& message, const wxString& caption,
+            Tone tone) override {
+    told.push_back({message, caption, tone});
+  }
+
+  SaveAnswer askSave(const wxString& question) override {
+    questions.push_back(question);
+    return next(saveAnswers, SaveAnswer::kCancel, question);
+  }
+
+  wxString chooseFile(const wxString& title, const wxString&,
+                      const wxString&) override {
+    return next(files, wxString(), title);
+  }
+
+  wxString enterText(const wxString& message, const wxString&) override {
+    return next(texts, wxString(), message);
+  }
+
+  bool confirm(const wxString& question) override {
+    questions.push_back(question);
+    return next(confirmations, false, question);
+  }
+
+ private:
+  template <typename T>
+  static T next(std::deque<T>& answers, T none, const wxString& asked) {
+    if (answers.empty()) {
+      ADD_FAILURE() << "asked what no answer was scripted for: " << asked;
+      return none;
+    }
+    T answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
