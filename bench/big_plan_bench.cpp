@@ -102,7 +102,7 @@ class BigPlan : public DatePickTest {
       harness::answerNext({wxID_OK, wxString::FromUTF8(plan)});
       harness::sendMenu(ID_OPEN);
     });
-    ASSERT_EQ(app().mvecDaysOff.size(), size_t{kMaxDaysOff} + 2);
+    ASSERT_EQ(ui().mvecDaysOff.size(), size_t{kMaxDaysOff} + 2);
     const char* pages[] = {"page-book", "page-start", "page-finish",
                            "page-days-off", "page-plan"};
     for (int page = 0; page < 5; ++page)
@@ -112,9 +112,9 @@ class BigPlan : public DatePickTest {
     // (the list is full, so a new mark would be refused).
     harness::sendMenu(ID_PAGE_OFF);
     clicks::settle();
-    QRCalendarCtrl* calendar = app().pDateOff[0]->GetCalendar();
+    QRCalendarCtrl* calendar = ui().pDateOff[0]->GetCalendar();
     const wxDateTime shown = calendar->GetDate();
-    const wxDateTime first = app().pDateStart->GetDate();
+    const wxDateTime first = ui().pDateStart->GetDate();
     wxUIActionSimulator sim;
     bool clicked = false;
     for (int day = 1; day <= 28 && !clicked; ++day) {
@@ -126,15 +126,15 @@ class BigPlan : public DatePickTest {
         continue;
       sim.MouseMove(where);
       clicks::settle();
-      const DaysOff was = app().mvecDaysOff;
+      const DaysOff was = ui().mvecDaysOff;
       command("calendar-click", [&] {
         sim.MouseClick();
-        for (int turn = 0; turn < 2000 && app().mvecDaysOff == was; ++turn) {
+        for (int turn = 0; turn < 2000 && ui().mvecDaysOff == was; ++turn) {
           wxMilliSleep(1);
           harness::flushUi();
         }
       });
-      clicked = app().mvecDaysOff != was;
+      clicked = ui().mvecDaysOff != was;
       if (!clicked) std::fprintf(gOut, "  the click changed nothing\n");
       break;
     }
@@ -144,7 +144,7 @@ class BigPlan : public DatePickTest {
     command("preview", [&] { harness::sendMenu(ID_PREVIEW); });
     for (wxWindow* top : wxTopLevelWindows)
       // Closed as its close box would, which gives the main window back.
-      if (top != app().pFrame) top->Close(true);
+      if (top != ui().pFrame) top->Close(true);
     harness::flushUi();
 
     const struct {

@@ -73,18 +73,18 @@ std::vector<std::string> traceRecords() {
 }
 
 // A plan whose span starts a week from today, every third day off.
-void enterPlan(C01App& app) {
+void enterPlan(C01Widgets& ui) {
   const wxDateTime start = addDays(today(), 7);
   const wxDateTime finish = addDays(start, kSpanDays - 1);
-  app.pTextTitle->SetValue("Moby Dick");
-  app.pSpinFirst->SetValue(1);
-  app.pSpinLast->SetValue(720);
-  app.pDateStart->SetSerial(serialOf(start));
-  app.pDateFinish->SetSerial(serialOf(finish));
+  ui.pTextTitle->SetValue("Moby Dick");
+  ui.pSpinFirst->SetValue(1);
+  ui.pSpinLast->SetValue(720);
+  ui.pDateStart->SetSerial(serialOf(start));
+  ui.pDateFinish->SetSerial(serialOf(finish));
   DaysOff list = freshDaysOff();
   for (int i = 0; i < kDaysOff; ++i)
     list.push_back(dayIndexOf(addDays(start, 1 + 3 * i)));
-  app.mvecDaysOff = list;
+  ui.mvecDaysOff = list;
 }
 
 }  // namespace
@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
   if (!wxTheApp->CallOnInit()) return 1;
   flushUi();
 
-  enterPlan(*app);
-  app->pNotebook->ChangeSelection(kPlanPage);
+  enterPlan(app->testWidgets());
+  app->testWidgets().pNotebook->ChangeSelection(kPlanPage);
   app->C01_setPlan();
   flushUi();
 

@@ -36,15 +36,6 @@
 
 namespace {
 
-// Whether the plan on the pages is one whose commands have their trace cut
-// early; the pages are not there before start-up builds them.
-bool largePlanOnPages() {
-  const C01App& app = wxGetApp();
-  return app.pDateStart && app.pDateFinish &&
-         largePlanForTrace(app.pDateStart->GetDate(),
-                           app.pDateFinish->GetDate(), app.mvecDaysOff);
-}
-
 const char* const kTabPictures[] = {
     "../Data/icons/Book.bmp",   "../Data/icons/Start.bmp",
     "../Data/icons/Finish.bmp", "../Data/icons/Off.bmp",
@@ -188,16 +179,27 @@ wxBEGIN_EVENT_TABLE(C01App, wxApp)
   EVT_BUTTON(ID_PAGE_PLAN, C01App::C01_OnSelectPage)
 wxEND_EVENT_TABLE()
 
+C01Widgets::C01Widgets(wxString& title, DaysOff& daysOff)
+    : mstrTitle(title), mvecDaysOff(daysOff) {}
+C01Widgets::~C01Widgets() = default;
+
 C01App::C01App()
-    : mDoc(today()),
-      mstrTitle(mDoc.planToEdit().title),
-      mvecDaysOff(mDoc.planToEdit().daysOff) {}
+    : C01DocumentHolder(today()),
+      C01Widgets(mDoc.planToEdit().title, mDoc.planToEdit().daysOff) {}
 C01App::~C01App() = default;
 
 bool C01App::OnInit() {
   SetVendorName("Quorrin");
   logReset();
-  logSetLargePlanTest(largePlanOnPages);
+  // Whether the plan on the pages is one whose commands have their trace cut
+  // early; the pages are not there before start-up builds them. Written in
+  // here, where the controls can be reached.
+  logSetLargePlanTest([] {
+    const C01App& app = wxGetApp();
+    return app.pDateStart && app.pDateFinish &&
+           largePlanForTrace(app.pDateStart->GetDate(),
+                             app.pDateFinish->GetDate(), app.mvecDaysOff);
+  });
   const LogCommand startUp;
   logMessage(kAppTag, "--------------------------------------------\n");
   useSettingsFolder();

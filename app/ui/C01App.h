@@ -88,7 +88,64 @@ inline constexpr const char* kAppTag = "QRNS0101";
 /// the page is built, the least a refit leaves.
 inline constexpr int kPlanColumnWidths[] = {300, 70, 70};
 
-class C01App : public wxApp {
+/// Holds the plan document ahead of C01Widgets, whose title and days-off
+/// list refer into it: a base is made before the members of its class.
+struct C01DocumentHolder {
+  explicit C01DocumentHolder(const wxDateTime& today) : mDoc(today) {}
+  /// The plan: title, pages, dates, days off, its file and whether it has
+  /// changes to save. The only copy; the controls show it.
+  PlanDocument mDoc;
+};
+
+/// The main window's controls and the state beside them. C01App's own code
+/// names them bare; window tests and benchmarks reach them through
+/// C01App::testWidgets().
+/// Window pointers are not owning: the window tree destroys them.
+struct C01Widgets {
+  C01Widgets(wxString& title, DaysOff& daysOff);
+  ~C01Widgets();
+  C01Widgets(const C01Widgets&) = delete;
+  C01Widgets& operator=(const C01Widgets&) = delete;
+
+  wxString& mstrTitle;       ///< the document's title
+  wxString mstrStartFolder;  ///< working folder at start-up
+  wxFrame* pFrame = nullptr;
+  wxMenuBar* pMenuBar = nullptr;
+  wxMenu* pMenuFile = nullptr;
+  wxMenu* pMenuAction = nullptr;
+  wxMenu* pMenuHelp = nullptr;
+  wxMenu* pMenuPrint = nullptr;
+  wxMenu* pMenuClear = nullptr;
+  std::unique_ptr<wxHtmlHelpController> pHelp;
+  std::unique_ptr<UserQuestions> pQuestions;  ///< made on first use
+  std::unique_ptr<UserQuestions> pFileQuestions;
+  std::unique_ptr<PlanFileCommands> pFiles;
+  wxString mstrHelpTopic;
+  wxNotebook* pNotebook = nullptr;
+  wxPanel* pPanBook = nullptr;
+  wxPanel* pPanStart = nullptr;
+  wxPanel* pPanFinish = nullptr;
+  wxPanel* pPanOff = nullptr;
+  wxScrolledWindow* pPanPlan = nullptr;
+  wxTextCtrl* pTextTitle = nullptr;
+  wxSpinCtrl* pSpinFirst = nullptr;
+  wxSpinCtrl* pSpinLast = nullptr;
+  wxStaticText* pTextPlan = nullptr;      ///< the plan sentence
+  wxStaticText* pTextInstr = nullptr;     ///< print, save or start anew
+  wxStaticText* pTextStanding = nullptr;  ///< ahead or behind the plan
+  wxStaticText* pTextToday = nullptr;  ///< today's pages, its row out of view
+  ProgressChart* pChart = nullptr;     ///< beside the table
+  wxGrid* pGridPlan = nullptr;
+  DatePanel* pDateStart = nullptr;
+  DatePanel* pDateFinish = nullptr;
+  DatePanel* pDateOff[4] = {nullptr, nullptr, nullptr, nullptr};
+  DaysOff& mvecDaysOff;          ///< the document's days-off list
+  QRNS_PRINT* pPrint = nullptr;  ///< the latest report; see C01_OnPrint
+  std::unique_ptr<wxColour> pColAccent;
+  wxSize mszClient;
+};
+
+class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
  public:
   C01App();
   ~C01App() override;
@@ -230,51 +287,14 @@ class C01App : public wxApp {
   void C01_OnPrint(wxCommandEvent& event);
   void C01_OnPageSetup(wxCommandEvent& event);
 
- private:
-  /// The plan: title, pages, dates, days off, its file and whether it has
-  /// changes to save. The only copy; the controls show it.
-  PlanDocument mDoc;
-
- public:
-  // State. Window pointers are not owning: the window tree destroys them.
-  wxString& mstrTitle;       ///< the document's title
-  wxString mstrStartFolder;  ///< working folder at start-up
-  wxFrame* pFrame = nullptr;
-  wxMenuBar* pMenuBar = nullptr;
-  wxMenu* pMenuFile = nullptr;
-  wxMenu* pMenuAction = nullptr;
-  wxMenu* pMenuHelp = nullptr;
-  wxMenu* pMenuPrint = nullptr;
-  wxMenu* pMenuClear = nullptr;
-  std::unique_ptr<wxHtmlHelpController> pHelp;
-  std::unique_ptr<UserQuestions> pQuestions;  ///< made on first use
-  std::unique_ptr<UserQuestions> pFileQuestions;
-  std::unique_ptr<PlanFileCommands> pFiles;
-  wxString mstrHelpTopic;
-  wxNotebook* pNotebook = nullptr;
-  wxPanel* pPanBook = nullptr;
-  wxPanel* pPanStart = nullptr;
-  wxPanel* pPanFinish = nullptr;
-  wxPanel* pPanOff = nullptr;
-  wxScrolledWindow* pPanPlan = nullptr;
-  wxTextCtrl* pTextTitle = nullptr;
-  wxSpinCtrl* pSpinFirst = nullptr;
-  wxSpinCtrl* pSpinLast = nullptr;
-  wxStaticText* pTextPlan = nullptr;      ///< the plan sentence
-  wxStaticText* pTextInstr = nullptr;     ///< print, save or start anew
-  wxStaticText* pTextStanding = nullptr;  ///< ahead or behind the plan
-  wxStaticText* pTextToday = nullptr;  ///< today's pages, its row out of view
-  ProgressChart* pChart = nullptr;     ///< beside the table
-  wxGrid* pGridPlan = nullptr;
-  DatePanel* pDateStart = nullptr;
-  DatePanel* pDateFinish = nullptr;
-  DatePanel* pDateOff[4] = {nullptr, nullptr, nullptr, nullptr};
-  DaysOff& mvecDaysOff;          ///< the document's days-off list
-  QRNS_PRINT* pPrint = nullptr;  ///< the latest report; see C01_OnPrint
-  std::unique_ptr<wxColour> pColAccent;
-  wxSize mszClient;
+  /// The window's controls and state, for window tests and benchmarks to
+  /// drive and read the window; the program itself never asks for them.
+  C01Widgets& testWidgets() { return *this; }
 
  private:
+  /// The controls, for helpers of the window's own code that need them.
+  C01Widgets& widgets() { return *this; }
+
   wxDECLARE_EVENT_TABLE();
 };
 

@@ -155,7 +155,8 @@ namespace {
 // Builds the rows of one page's table on page.
 class PageBuilder {
  public:
-  PageBuilder(C01App& app, wxWindow* page) : mApp(app), pPage(page) {}
+  PageBuilder(C01App& app, C01Widgets& ui, wxWindow* page)
+      : mApp(app), mUi(ui), pPage(page) {}
 
   void build(std::span<const Item> items) {
     for (const Item& item : items) add(item);
@@ -176,7 +177,7 @@ class PageBuilder {
       case Colour::Black:
         return wxColour(0, 0, 0);
       case Colour::Accent:
-        return *mApp.pColAccent;
+        return *mUi.pColAccent;
       case Colour::None:
         break;
     }
@@ -221,13 +222,13 @@ class PageBuilder {
         logMessage(kAppTag, "%s", item.text);
         break;
       case Kind::Title:
-        mApp.pTextTitle =
+        mUi.pTextTitle =
             new wxTextCtrl(pPage, item.id, item.text, item.position, item.size,
                            0, wxDefaultValidator, "text");
-        style(mApp.pTextTitle, item);
+        style(mUi.pTextTitle, item);
         // A longer title could not name its plan file and reading log.
-        limitBytes(mApp.pTextTitle, kMaxStemBytes);
-        place(mApp.pTextTitle, item, item.size);
+        limitBytes(mUi.pTextTitle, kMaxStemBytes);
+        place(mUi.pTextTitle, item, item.size);
         break;
       case Kind::Label: {
         auto* label = new wxStaticText(pPage, item.id, item.text, item.position,
@@ -245,8 +246,7 @@ class PageBuilder {
         spin->SetValue(item.value);
         style(spin, item);
         place(spin, item, item.size);
-        (item.kind == Kind::FirstPage ? mApp.pSpinFirst : mApp.pSpinLast) =
-            spin;
+        (item.kind == Kind::FirstPage ? mUi.pSpinFirst : mUi.pSpinLast) = spin;
         break;
       }
       case Kind::Button: {
@@ -265,11 +265,11 @@ class PageBuilder {
         panel->SetOwner(&mApp);
         place(panel, item, wxSize(DatePanel::kWidth, DatePanel::kHeight));
         if (item.id == ROLE_START) {
-          mApp.pDateStart = panel;
+          mUi.pDateStart = panel;
         } else if (item.id == ROLE_FINISH) {
-          mApp.pDateFinish = panel;
+          mUi.pDateFinish = panel;
         } else {
-          for (DatePanel*& slot : mApp.pDateOff) {
+          for (DatePanel*& slot : mUi.pDateOff) {
             if (slot) continue;
             slot = panel;
             break;
@@ -284,7 +284,8 @@ class PageBuilder {
     mPlaced.push_back({window, wxRect(item.position, size), size});
   }
 
-  C01App& mApp;
+  C01App& mApp;  ///< the owner of the date panels
+  C01Widgets& mUi;
   wxWindow* pPage;
   std::vector<Placed> mPlaced;
 };
@@ -596,7 +597,7 @@ void C01App::C01_buildPages() {
     }
     page->SetBackgroundColour(layout.back);
     page->SetForegroundColour(layout.fore);
-    PageBuilder builder(*this, page);
+    PageBuilder builder(*this, widgets(), page);
     builder.build(layout.items);
     // Laid out now with what can be measured off the screen (date panels
     // hold their whole calendars already), and again once shown.

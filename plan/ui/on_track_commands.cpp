@@ -78,17 +78,17 @@ class WeeklyDaysOffDialog : public wxDialog {
 // commands' messages have no parent, as they never had.
 class WindowQuestions : public UserQuestions {
  public:
-  WindowQuestions(C01App& app, bool tellOverFrame)
-      : mApp(app), mTellOverFrame(tellOverFrame) {}
+  WindowQuestions(C01Widgets& ui, bool tellOverFrame)
+      : mUi(ui), mTellOverFrame(tellOverFrame) {}
 
   std::optional<long> askNumber(const wxString& message, const wxString& prompt,
                                 const wxString& caption, long proposed,
                                 long least, long most) override {
-    wxNumberEntryDialog dialog(mApp.pFrame, message, prompt, caption, proposed,
+    wxNumberEntryDialog dialog(mUi.pFrame, message, prompt, caption, proposed,
                                least, most);
     endOnF1(dialog);
     const int id = dialog.ShowModal();
-    if (id == wxID_HELP) mApp.pHelp->Display(kHelpTopic);
+    if (id == wxID_HELP) mUi.pHelp->Display(kHelpTopic);
     const long answer = dialog.GetValue();
     // Out of range the toolkit gives -1; it cannot come from the spin box.
     if (id != wxID_OK || answer < least || answer > most) return std::nullopt;
@@ -97,10 +97,10 @@ class WindowQuestions : public UserQuestions {
 
   std::optional<WeekdaySet> askWeekdays(WeekdaySet ticked) override {
     WeeklyDaysOffDialog dialog(
-        mApp.pFrame, ticked,
-        mApp.pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
+        mUi.pFrame, ticked,
+        mUi.pDateStart->GetCalendar()->HasFlag(wxCAL_MONDAY_FIRST));
     const int id = dialog.ShowModal();
-    if (id == wxID_HELP) mApp.pHelp->Display(kHelpTopic);
+    if (id == wxID_HELP) mUi.pHelp->Display(kHelpTopic);
     if (id != wxID_OK) return std::nullopt;
     return dialog.ticked();
   }
@@ -110,11 +110,11 @@ class WindowQuestions : public UserQuestions {
     wxMessageBox(
         message, caption,
         wxOK | (tone == Tone::kWarning ? wxICON_WARNING : wxICON_INFORMATION),
-        mTellOverFrame ? mApp.pFrame : nullptr);
+        mTellOverFrame ? mUi.pFrame : nullptr);
   }
 
   SaveAnswer askSave(const wxString& question) override {
-    wxMessageDialog ask(mApp.pFrame, question, wxString(),
+    wxMessageDialog ask(mUi.pFrame, question, wxString(),
                         wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
     ask.SetYesNoCancelLabels("&Save", "Do&n't save", "Cancel");
     const int answer = ask.ShowModal();
@@ -130,18 +130,18 @@ class WindowQuestions : public UserQuestions {
 
   wxString enterText(const wxString& message,
                      const wxString& caption) override {
-    return wxGetTextFromUser(message, caption, wxString(), mApp.pFrame,
+    return wxGetTextFromUser(message, caption, wxString(), mUi.pFrame,
                              wxDefaultCoord, wxDefaultCoord, true);
   }
 
   bool confirm(const wxString& question) override {
     return wxMessageBox(question, wxString(),
                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
-                        mApp.pFrame) == wxYES;
+                        mUi.pFrame) == wxYES;
   }
 
  private:
-  C01App& mApp;
+  C01Widgets& mUi;
   bool mTellOverFrame;
 };
 
@@ -208,13 +208,14 @@ void C01App::C01_OnPace(wxCommandEvent&) {
 }
 
 UserQuestions& C01App::C01_questions() {
-  if (!pQuestions) pQuestions = std::make_unique<WindowQuestions>(*this, true);
+  if (!pQuestions)
+    pQuestions = std::make_unique<WindowQuestions>(widgets(), true);
   return *pQuestions;
 }
 
 PlanFileCommands& C01App::C01_files() {
   if (!pFiles) {
-    pFileQuestions = std::make_unique<WindowQuestions>(*this, false);
+    pFileQuestions = std::make_unique<WindowQuestions>(widgets(), false);
     pFiles = std::make_unique<PlanFileCommands>(
         mDoc, *pFileQuestions, kAppTag, mstrStartFolder, [this] {
           std::string error;

@@ -28,27 +28,27 @@ TEST_F(AppTest, DISABLED_ScriptedVisit) {
   const wxString out = env;
   harness::resetDebugLog();
 
-  app().pTextTitle->SetValue("Moby Dick");
-  app().pSpinFirst->SetValue(1);
-  app().pSpinLast->SetValue(250);
+  ui().pTextTitle->SetValue("Moby Dick");
+  ui().pSpinFirst->SetValue(1);
+  ui().pSpinLast->SetValue(250);
   visit(ID_PAGE_START);
-  EXPECT_EQ(app().pNotebook->GetSelection(), 1);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 1);
   const wxDateTime start = addDays(today(), 1);
-  app().pDateStart->SetSerial(serialOf(start));
+  ui().pDateStart->SetSerial(serialOf(start));
   visit(ID_PAGE_FINISH);
-  EXPECT_EQ(app().pNotebook->GetSelection(), 2);
-  app().pDateFinish->SetSerial(serialOf(addDays(start, 20)));
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 2);
+  ui().pDateFinish->SetSerial(serialOf(addDays(start, 20)));
   visit(ID_PAGE_OFF);
-  EXPECT_EQ(app().pNotebook->GetSelection(), 3);
-  app().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)),
-                       dayIndexOf(addDays(start, 13))};
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 3);
+  ui().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)),
+                      dayIndexOf(addDays(start, 13))};
   visit(ID_PAGE_PLAN);
-  EXPECT_EQ(app().pNotebook->GetSelection(), 4);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 4);
   // And back through every page from the plan.
   for (int id :
        {ID_PAGE_BOOK, ID_PAGE_START, ID_PAGE_FINISH, ID_PAGE_OFF, ID_PAGE_PLAN})
     visit(id);
-  EXPECT_EQ(app().pNotebook->GetSelection(), 4);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 4);
 
   // Save writes the title's plan in the books folder, Save As the typed name.
   visit(ID_SAVE);

@@ -16,17 +16,17 @@ namespace {
 class HelpTest : public AppTest {
  protected:
   wxString openedPage() {
-    wxHtmlHelpWindow* window = app().pHelp->GetHelpWindow();
+    wxHtmlHelpWindow* window = ui().pHelp->GetHelpWindow();
     if (!window) return "";
     return window->GetHtmlWindow()->GetOpenedPage();
   }
   wxString openedTitle() {
-    wxHtmlHelpWindow* window = app().pHelp->GetHelpWindow();
+    wxHtmlHelpWindow* window = ui().pHelp->GetHelpWindow();
     return window ? window->GetHtmlWindow()->GetOpenedPageTitle() : "";
   }
   void pressF1() {
     wxUIActionSimulator sim;
-    wxWindow* target = app().pTextTitle;
+    wxWindow* target = ui().pTextTitle;
     target->SetFocus();
     sim.MouseMove(target->GetScreenRect().GetPosition() + wxPoint(5, 5));
     harness::flushUi();
@@ -38,21 +38,21 @@ class HelpTest : public AppTest {
 }  // namespace
 
 TEST_F(HelpTest, F1RightAfterStartShowsTheBookPageTopicAsHtml) {
-  EXPECT_EQ(app().mstrHelpTopic, "QRNSBook.htm");
+  EXPECT_EQ(ui().mstrHelpTopic, "QRNSBook.htm");
   pressF1();
   EXPECT_TRUE(openedPage().EndsWith("QRNSBook.htm")) << openedPage();
   // A page shown as source would have no title of its own.
   EXPECT_FALSE(openedTitle().empty());
   EXPECT_NE(openedTitle(), "QRNSBook.htm");
-  if (app().pHelp->GetFrame()) app().pHelp->GetFrame()->Close(true);
+  if (ui().pHelp->GetFrame()) ui().pHelp->GetFrame()->Close(true);
 }
 
 TEST_F(HelpTest, HelpShowsThePlanTopicOnThePlanPage) {
-  app().pTextTitle->SetValue("Emma");
-  app().pSpinLast->SetValue(100);
+  ui().pTextTitle->SetValue("Emma");
+  ui().pSpinLast->SetValue(100);
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
-  ASSERT_EQ(app().pNotebook->GetSelection(), 4);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), 4);
   harness::sendMenu(ID_HELP);
   harness::flushUi();
   EXPECT_TRUE(openedPage().EndsWith("QRNSPlan.htm")) << openedPage();
@@ -62,7 +62,7 @@ TEST_F(HelpTest, EveryTopicOfThePagesIsInTheBook) {
   for (const char* topic :
        {"QRNS0101.htm", "QRNSBook.htm", "QRNSStar.htm", "QRNSStop.htm",
         "QRNSOff.htm", "QRNSPlan.htm", "QRNSTrack.htm", "QRNSKeys.htm"}) {
-    app().mstrHelpTopic = topic;
+    ui().mstrHelpTopic = topic;
     harness::sendMenu(ID_HELP);
     harness::flushUi();
     EXPECT_TRUE(openedPage().EndsWith(topic))
@@ -88,12 +88,12 @@ TEST_F(HelpTest, AboutBoxIsSizedToItsPageAndShowsTheSameEachTime) {
 }
 
 TEST_F(HelpTest, AboutBoxIsCentredOnTheScreenNotOnTheWindow) {
-  const wxRect frame = app().pFrame->GetRect();
-  app().pFrame->Move(0, 0);  // off the screen's centre
+  const wxRect frame = ui().pFrame->GetRect();
+  ui().pFrame->Move(0, 0);  // off the screen's centre
   harness::flushUi();
   harness::clearShown();
   harness::sendMenu(ID_ABOUT);
-  app().pFrame->Move(frame.GetPosition());
+  ui().pFrame->Move(frame.GetPosition());
   ASSERT_EQ(harness::shown().size(), 1u);
   const ShownDialog& about = harness::shown()[0];
   const wxRect screen = wxGetClientDisplayRect();
@@ -106,16 +106,16 @@ TEST_F(HelpTest, AboutBoxIsCentredOnTheScreenNotOnTheWindow) {
 }
 
 TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
-  app().pTextTitle->SetValue("Emma");
-  app().pSpinLast->SetValue(100);
+  ui().pTextTitle->SetValue("Emma");
+  ui().pSpinLast->SetValue(100);
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
   for (int command : {ID_REPLAN, ID_WEEKLY_OFF, ID_PACE, ID_LOG_READING}) {
     for (int id : {wxID_HELP, wxID_CANCEL}) {
       SCOPED_TRACE(testing::Message()
                    << "command " << command << " answer " << id);
-      if (app().pHelp->GetFrame()) app().pHelp->GetFrame()->Close(true);
+      if (ui().pHelp->GetFrame()) ui().pHelp->GetFrame()->Close(true);
       harness::flushUi();
       DialogAnswer answer;
       answer.id = id;
@@ -131,7 +131,7 @@ TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
       // F1 on the window, with the plan page in front.
       wxUIActionSimulator sim;
       app().C01_focusPage(PAGE_PLAN);
-      sim.MouseMove(app().pPanPlan->GetScreenRect().GetPosition() +
+      sim.MouseMove(ui().pPanPlan->GetScreenRect().GetPosition() +
                     wxPoint(20, 20));
       harness::flushUi();
       sim.Char(WXK_F1);
@@ -139,6 +139,6 @@ TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
       EXPECT_TRUE(openedPage().EndsWith("QRNSPlan.htm")) << openedPage();
     }
   }
-  if (app().pHelp->GetFrame()) app().pHelp->GetFrame()->Close(true);
+  if (ui().pHelp->GetFrame()) ui().pHelp->GetFrame()->Close(true);
   harness::flushUi();
 }

@@ -45,7 +45,7 @@ class KeyboardTest : public DatePickTest {
   /// pointer: it rests on the status line, where it touches no control.
   void activate() {
     wxUIActionSimulator sim;
-    const wxRect status = app().pFrame->GetStatusBar()->GetScreenRect();
+    const wxRect status = ui().pFrame->GetStatusBar()->GetScreenRect();
     sim.MouseMove(status.GetPosition() + wxSize(status.width / 2, 5));
     clicks::settle();
   }
@@ -80,7 +80,7 @@ class KeyboardTest : public DatePickTest {
   }
 
   wxWindow* button(int page, int id) {
-    return app().pNotebook->GetPage(page)->FindWindow(id);
+    return ui().pNotebook->GetPage(page)->FindWindow(id);
   }
 
   QRCalendarCtrl* calendar(DatePanel* panel) { return panel->GetCalendar(); }
@@ -96,24 +96,24 @@ class KeyboardTest : public DatePickTest {
 
   /// A book the book page lets go.
   void fillBook() {
-    app().pTextTitle->SetValue("Emma");
-    app().pSpinLast->SetValue(100);
+    ui().pTextTitle->SetValue("Emma");
+    ui().pSpinLast->SetValue(100);
   }
 
   /// Shows page through the menu, as the user's Action menu would.
   void goTo(int page) {
     harness::sendMenu(ID_PAGE_BOOK + page);
     clicks::settle();
-    ASSERT_EQ(app().pNotebook->GetSelection(), page);
+    ASSERT_EQ(ui().pNotebook->GetSelection(), page);
   }
 
   /// Dates whose days-off page shows all four calendars.
   void fourMonths() {
     const wxDateTime first = firstOfNextMonth(today());
-    put(app().pDateStart, first);
+    put(ui().pDateStart, first);
     wxDateTime last = first;
     for (int i = 0; i < 3; ++i) last = firstOfNextMonth(last);
-    put(app().pDateFinish, addDays(last, 9));
+    put(ui().pDateFinish, addDays(last, 9));
   }
 };
 
@@ -150,19 +150,19 @@ TEST_F(KeyboardTest, NewAndOpenGiveTheTitleTheKeyboardWithTheCaretAtItsEnd) {
     // Away from the title: on the page's last control.
     app().C01_tabStops(c.page).back()->SetFocus();
     clicks::settle();
-    ASSERT_FALSE(focusIn(app().pTextTitle));
+    ASSERT_FALSE(focusIn(ui().pTextTitle));
     c.act();
-    EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_BOOK);
-    EXPECT_EQ(app().pTextTitle->GetValue(), c.title);
-    EXPECT_TRUE(focusIn(app().pTextTitle));
-    EXPECT_EQ(app().pTextTitle->GetInsertionPoint(),
-              app().pTextTitle->GetLastPosition());
+    EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_BOOK);
+    EXPECT_EQ(ui().pTextTitle->GetValue(), c.title);
+    EXPECT_TRUE(focusIn(ui().pTextTitle));
+    EXPECT_EQ(ui().pTextTitle->GetInsertionPoint(),
+              ui().pTextTitle->GetLastPosition());
     long from = 0, to = 0;
-    app().pTextTitle->GetSelection(&from, &to);
+    ui().pTextTitle->GetSelection(&from, &to);
     EXPECT_EQ(from, to) << "nothing selected for the next letter to wipe";
     // What is typed next goes on the end of the title.
     type("x");
-    EXPECT_EQ(app().pTextTitle->GetValue(), wxString(c.title) + "x");
+    EXPECT_EQ(ui().pTextTitle->GetValue(), wxString(c.title) + "x");
   }
   std::remove(plan.c_str());
 }
@@ -175,11 +175,11 @@ TEST_F(KeyboardTest, EachPageGivesTheKeyboardToItsFirstControlOnArrival) {
     wxWindow* first;
   };
   const Case cases[] = {
-      {PAGE_START, calendar(app().pDateStart)},
-      {PAGE_FINISH, calendar(app().pDateFinish)},
-      {PAGE_DAYS_OFF, calendar(app().pDateOff[0])},
-      {PAGE_PLAN, app().pGridPlan},
-      {PAGE_BOOK, app().pTextTitle},
+      {PAGE_START, calendar(ui().pDateStart)},
+      {PAGE_FINISH, calendar(ui().pDateFinish)},
+      {PAGE_DAYS_OFF, calendar(ui().pDateOff[0])},
+      {PAGE_PLAN, ui().pGridPlan},
+      {PAGE_BOOK, ui().pTextTitle},
   };
   // By the Action menu, then by Ctrl+Page Down and Up from the book page.
   for (const Case& c : cases) {
@@ -189,17 +189,17 @@ TEST_F(KeyboardTest, EachPageGivesTheKeyboardToItsFirstControlOnArrival) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    const int from = app().pNotebook->GetSelection();
+    const int from = ui().pNotebook->GetSelection();
     const int modifiers = wxMOD_CONTROL;
     if (c.page == PAGE_BOOK)
       press(WXK_PAGEUP, modifiers, from);
     else
       press(WXK_PAGEDOWN, modifiers, c.page - from);
-    ASSERT_EQ(app().pNotebook->GetSelection(), c.page);
+    ASSERT_EQ(ui().pNotebook->GetSelection(), c.page);
     EXPECT_TRUE(focusIn(c.first));
   }
-  EXPECT_EQ(app().pTextTitle->GetInsertionPoint(),
-            app().pTextTitle->GetLastPosition());
+  EXPECT_EQ(ui().pTextTitle->GetInsertionPoint(),
+            ui().pTextTitle->GetLastPosition());
 }
 
 // The program as a user starts it: the first letters typed go into the
@@ -248,27 +248,27 @@ TEST(KeyboardStart, TheFirstLettersTypedAfterStartGoIntoTheTitle) {
 TEST_F(KeyboardTest, TabAndShiftTabGoRoundEachPageInReadingOrder) {
   fillBook();
   fourMonths();
-  wxNotebook* tabs = app().pNotebook;
+  wxNotebook* tabs = ui().pNotebook;
   struct Case {
     int page;
     std::vector<wxWindow*> round;  // from the first control on arrival
   };
   const Case cases[] = {
       {PAGE_BOOK,
-       {app().pTextTitle, app().pSpinFirst, app().pSpinLast,
+       {ui().pTextTitle, ui().pSpinFirst, ui().pSpinLast,
         button(PAGE_BOOK, ID_PAGE_START), tabs}},
       {PAGE_START,
-       {calendar(app().pDateStart), button(PAGE_START, ID_PAGE_BOOK),
+       {calendar(ui().pDateStart), button(PAGE_START, ID_PAGE_BOOK),
         button(PAGE_START, ID_PAGE_FINISH), tabs}},
       {PAGE_FINISH,
-       {calendar(app().pDateFinish), button(PAGE_FINISH, ID_PAGE_START),
+       {calendar(ui().pDateFinish), button(PAGE_FINISH, ID_PAGE_START),
         button(PAGE_FINISH, ID_PAGE_OFF), tabs}},
       {PAGE_DAYS_OFF,
-       {calendar(app().pDateOff[0]), calendar(app().pDateOff[1]),
-        calendar(app().pDateOff[2]), calendar(app().pDateOff[3]),
+       {calendar(ui().pDateOff[0]), calendar(ui().pDateOff[1]),
+        calendar(ui().pDateOff[2]), calendar(ui().pDateOff[3]),
         button(PAGE_DAYS_OFF, ID_PAGE_FINISH),
         button(PAGE_DAYS_OFF, ID_PAGE_PLAN), tabs}},
-      {PAGE_PLAN, {app().pGridPlan, tabs}},
+      {PAGE_PLAN, {ui().pGridPlan, tabs}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -290,7 +290,7 @@ TEST_F(KeyboardTest, TabAndShiftTabGoRoundEachPageInReadingOrder) {
 TEST_F(KeyboardTest, TabLeavesACalendarFromItsMonthListAndYearBox) {
   fillBook();
   goTo(PAGE_START);
-  QRCalendarCtrl* start = calendar(app().pDateStart);
+  QRCalendarCtrl* start = calendar(ui().pDateStart);
   for (wxWindow* part : {static_cast<wxWindow*>(start->GetMonthControl()),
                          static_cast<wxWindow*>(start->GetYearControl())}) {
     SCOPED_TRACE(part->GetClassInfo()->GetClassName());
@@ -302,59 +302,59 @@ TEST_F(KeyboardTest, TabLeavesACalendarFromItsMonthListAndYearBox) {
     part->SetFocus();
     clicks::settle();
     press(WXK_TAB, wxMOD_SHIFT);
-    EXPECT_TRUE(focusIn(app().pNotebook));
+    EXPECT_TRUE(focusIn(ui().pNotebook));
   }
 }
 
 TEST_F(KeyboardTest, CtrlPageKeysTurnThePageOnceThroughTheChecks) {
   // Refused: the book page's checks speak once and the page stays.
   press(WXK_PAGEDOWN, wxMOD_CONTROL);
-  EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_BOOK);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_BOOK);
   EXPECT_EQ(logBoxes(), std::vector<wxString>{"We need a name for the book"});
 
   fillBook();
   const wxDateTime start = addDays(today(), 40);
-  put(app().pDateStart, start);
-  put(app().pDateFinish, start);
+  put(ui().pDateStart, start);
+  put(ui().pDateFinish, start);
   begin();
   press(WXK_PAGEDOWN, wxMOD_CONTROL);
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_START);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_START);
   EXPECT_EQ(recordCount("C01_setStartPanel"), 1) << "one arrival";
-  EXPECT_TRUE(focusIn(calendar(app().pDateStart)));
+  EXPECT_TRUE(focusIn(calendar(ui().pDateStart)));
 
   // From a focused calendar the page turns, and the month stays.
   begin();
   press(WXK_PAGEDOWN, wxMOD_CONTROL);
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_FINISH);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_FINISH);
   EXPECT_EQ(recordCount("C01_setFinishPanel"), 1) << "one arrival";
-  EXPECT_TRUE(same(calendar(app().pDateStart)->GetDate(), start));
-  EXPECT_TRUE(focusIn(calendar(app().pDateFinish)));
+  EXPECT_TRUE(same(calendar(ui().pDateStart)->GetDate(), start));
+  EXPECT_TRUE(focusIn(calendar(ui().pDateFinish)));
   press(WXK_PAGEUP, wxMOD_CONTROL);
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_START);
-  EXPECT_TRUE(same(calendar(app().pDateFinish)->GetDate(), start));
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_START);
+  EXPECT_TRUE(same(calendar(ui().pDateFinish)->GetDate(), start));
 
   // Plain Page Down still turns the calendar's month and not the page.
   press(WXK_PAGEDOWN);
-  EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_START);
-  EXPECT_EQ(calendar(app().pDateStart)->GetDate().GetMonth(),
+  EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_START);
+  EXPECT_EQ(calendar(ui().pDateStart)->GetDate().GetMonth(),
             firstOfNextMonth(start).GetMonth());
 
   // A start in the past keeps the start page, by keys as by Next.
-  put(app().pDateStart, previous(today()));
+  put(ui().pDateStart, previous(today()));
   begin();
   press(WXK_PAGEDOWN, wxMOD_CONTROL);
-  EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_START);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_START);
   ASSERT_EQ(logBoxes().size(), 1u);
   EXPECT_TRUE(logBoxes()[0].StartsWith("You can not start reading"));
 
   // The ends stay where they are.
-  put(app().pDateStart, today());
-  put(app().pDateFinish, today());
+  put(ui().pDateStart, today());
+  put(ui().pDateFinish, today());
   press(WXK_PAGEUP, wxMOD_CONTROL, 2);
-  EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_BOOK);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_BOOK);
   goTo(PAGE_PLAN);
   press(WXK_PAGEDOWN, wxMOD_CONTROL);
-  EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
 }
 
 // ---------------------------------------------------------------------------
@@ -363,10 +363,10 @@ TEST_F(KeyboardTest, CtrlPageKeysTurnThePageOnceThroughTheChecks) {
 TEST_F(KeyboardTest, EnterAndTheMovingKeysOnACalendarPickNothing) {
   fillBook();
   const wxDateTime start = addDays(today(), 40);
-  put(app().pDateStart, start);
-  put(app().pDateFinish, addDays(start, 10));
+  put(ui().pDateStart, start);
+  put(ui().pDateFinish, addDays(start, 10));
   goTo(PAGE_START);
-  QRCalendarCtrl* calendar = app().pDateStart->GetCalendar();
+  QRCalendarCtrl* calendar = ui().pDateStart->GetCalendar();
   const int keys[] = {WXK_RETURN, WXK_NUMPAD_ENTER, WXK_RIGHT,     WXK_DOWN,
                       WXK_LEFT,   WXK_UP,           WXK_PAGEDOWN,  WXK_PAGEUP,
                       WXK_HOME,   WXK_END,          WXK_NUMPAD_ADD};
@@ -376,8 +376,8 @@ TEST_F(KeyboardTest, EnterAndTheMovingKeysOnACalendarPickNothing) {
     press(key);
     EXPECT_TRUE(clicks::records("QRCalendarCtrl").empty());
     EXPECT_EQ(recordCount("C01_setStartPanel"), 0);
-    EXPECT_TRUE(same(app().pDateStart->GetDate(), start));
-    EXPECT_TRUE(same(app().pDateFinish->GetDate(), addDays(start, 10)));
+    EXPECT_TRUE(same(ui().pDateStart->GetDate(), start));
+    EXPECT_TRUE(same(ui().pDateFinish->GetDate(), addDays(start, 10)));
     EXPECT_TRUE(logBoxes().empty());
     EXPECT_TRUE(focusIn(calendar));
   }
@@ -412,15 +412,15 @@ TEST_F(KeyboardTest, SpaceOnTheHighlightedDayDoesWhatAClickOnItDoes) {
       SCOPED_TRACE(way == 0 ? "click" : "Space");
       harness::sendMenu(ID_NEW);
       fillBook();
-      put(app().pDateStart, addDays(today(), c.startIn));
-      put(app().pDateFinish, addDays(today(), c.finishIn));
-      app().pNotebook->ChangeSelection(c.page);
+      put(ui().pDateStart, addDays(today(), c.startIn));
+      put(ui().pDateFinish, addDays(today(), c.finishIn));
+      ui().pNotebook->ChangeSelection(c.page);
       app().C01_refreshPage();
       app().C01_focusPage(c.page);
       clicks::settle();
-      DatePanel* panel = c.page == PAGE_START    ? app().pDateStart
-                         : c.page == PAGE_FINISH ? app().pDateFinish
-                                                 : app().pDateOff[0];
+      DatePanel* panel = c.page == PAGE_START    ? ui().pDateStart
+                         : c.page == PAGE_FINISH ? ui().pDateFinish
+                                                 : ui().pDateOff[0];
       const wxDateTime day = addDays(today(), c.pickedIn);
       begin();
       if (way == 0) {
@@ -437,13 +437,13 @@ TEST_F(KeyboardTest, SpaceOnTheHighlightedDayDoesWhatAClickOnItDoes) {
                   (Records{"OnSpace", "OnSpace c"}));
       }
       Records trace = clicks::records(kAppTag);
-      after[way] = {app().pDateStart->GetDate(), app().pDateFinish->GetDate(),
-                    app().mvecDaysOff, logBoxes(), trace};
+      after[way] = {ui().pDateStart->GetDate(), ui().pDateFinish->GetDate(),
+                    ui().mvecDaysOff, logBoxes(), trace};
       EXPECT_TRUE(focusIn(panel->GetCalendar())) << "the keyboard stays";
       // A click on a day off lays the calendars out again, the first at the
       // start's month and day; Space keeps the keyboard's highlight.
       const wxDateTime highlight = way == 0 && c.page == PAGE_DAYS_OFF
-                                       ? app().pDateStart->GetDate()
+                                       ? ui().pDateStart->GetDate()
                                        : day;
       EXPECT_TRUE(same(panel->GetCalendar()->GetDate(), highlight))
           << formatDate(panel->GetCalendar()->GetDate());
@@ -461,10 +461,10 @@ TEST_F(KeyboardTest, SpaceOnTheHighlightedDayDoesWhatAClickOnItDoes) {
 TEST_F(KeyboardTest, SpaceTwiceOnADayOffMarksItAndTakesTheMarkAway) {
   fillBook();
   const wxDateTime start = addDays(today(), 20);
-  put(app().pDateStart, start);
-  put(app().pDateFinish, addDays(start, 10));
+  put(ui().pDateStart, start);
+  put(ui().pDateFinish, addDays(start, 10));
   goTo(PAGE_DAYS_OFF);
-  QRCalendarCtrl* first = calendar(app().pDateOff[0]);
+  QRCalendarCtrl* first = calendar(ui().pDateOff[0]);
   ASSERT_TRUE(focusIn(first));
   arrowTo(first, addDays(start, 2));
   press(WXK_SPACE);
@@ -481,7 +481,7 @@ TEST_F(KeyboardTest, SpaceTwiceOnADayOffMarksItAndTakesTheMarkAway) {
 TEST_F(KeyboardTest, AWholePlanIsMadeAndSavedWithKeysOnly) {
   const wxString path = harness::booksDir() + "/keyboard plan.qrp";
   wxRemoveFile(path);
-  ASSERT_TRUE(focusIn(app().pTextTitle));
+  ASSERT_TRUE(focusIn(ui().pTextTitle));
 
   // Book: title, pages, Next by Enter.
   type("keyboard plan");
@@ -492,35 +492,35 @@ TEST_F(KeyboardTest, AWholePlanIsMadeAndSavedWithKeysOnly) {
   press(WXK_TAB);
   ASSERT_TRUE(focusIn(button(PAGE_BOOK, ID_PAGE_START)));
   press(WXK_RETURN);
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_START);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_START);
 
   // Start: two days after today by the arrows, picked by Space; the next
   // page by Ctrl+Page Down.
   const wxDateTime start = addDays(today(), 2);
-  arrowTo(calendar(app().pDateStart), start);
+  arrowTo(calendar(ui().pDateStart), start);
   press(WXK_SPACE);
   press(WXK_PAGEDOWN, wxMOD_CONTROL);
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_FINISH);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_FINISH);
 
   // Finish: two weeks and a day later; Next by Tab, Tab and Space.
   const wxDateTime finish = addDays(start, 15);
-  arrowTo(calendar(app().pDateFinish), finish);
+  arrowTo(calendar(ui().pDateFinish), finish);
   press(WXK_SPACE);
   press(WXK_TAB, wxMOD_NONE, 2);
   ASSERT_TRUE(focusIn(button(PAGE_FINISH, ID_PAGE_OFF)));
   press(WXK_SPACE);
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_DAYS_OFF);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_DAYS_OFF);
 
   // Days off: the day after the start and two days after that.
   const wxDateTime off1 = addDays(start, 1), off2 = addDays(start, 3);
-  QRCalendarCtrl* offs = calendar(app().pDateOff[0]);
+  QRCalendarCtrl* offs = calendar(ui().pDateOff[0]);
   arrowTo(offs, off1);
   press(WXK_SPACE);
   arrowTo(offs, off2);
   press(WXK_SPACE);
   press(WXK_PAGEDOWN, wxMOD_CONTROL);
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
-  EXPECT_TRUE(focusIn(app().pGridPlan));
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
+  EXPECT_TRUE(focusIn(ui().pGridPlan));
 
   harness::clearShown();
   press('s', wxMOD_ALT);
@@ -619,17 +619,17 @@ TEST_F(KeyboardTest, TheFocusedButtonTurnsWhiteOnEveryPageAndBackAfter) {
 TEST_F(KeyboardTest, TheFocusedCalendarFramesItsHighlightedDayOnly) {
   fillBook();
   const wxDateTime start = addDays(today(), 20);
-  put(app().pDateStart, start);
-  put(app().pDateFinish, addDays(start, 10));
+  put(ui().pDateStart, start);
+  put(ui().pDateFinish, addDays(start, 10));
   struct Case {
     int page;
     DatePanel* panel;
     const char* name;
   };
   const Case cases[] = {
-      {PAGE_START, app().pDateStart, "keys-start-day.png"},
-      {PAGE_FINISH, app().pDateFinish, "keys-finish-day.png"},
-      {PAGE_DAYS_OFF, app().pDateOff[0], "keys-off-day.png"},
+      {PAGE_START, ui().pDateStart, "keys-start-day.png"},
+      {PAGE_FINISH, ui().pDateFinish, "keys-finish-day.png"},
+      {PAGE_DAYS_OFF, ui().pDateOff[0], "keys-off-day.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -638,7 +638,7 @@ TEST_F(KeyboardTest, TheFocusedCalendarFramesItsHighlightedDayOnly) {
     ASSERT_TRUE(focusIn(cal));
     press(WXK_RIGHT);
     const int day = dayOfMonth(cal->GetDate());
-    harness::screenshot(app().pNotebook->GetPage(c.page), c.name);
+    harness::screenshot(ui().pNotebook->GetPage(c.page), c.name);
     activate();
     auto frameOf = [cal](int d) {
       const wxRect cell = cal->GetDayRect(d);
@@ -661,16 +661,16 @@ TEST_F(KeyboardTest, TheFocusedCalendarFramesItsHighlightedDayOnly) {
 TEST_F(KeyboardTest, TheFrameAppearsOnlyOnceTheKeysMoveTheHighlight) {
   fillBook();
   const wxDateTime start = addDays(today(), 20);
-  put(app().pDateStart, start);
-  put(app().pDateFinish, addDays(start, 10));
+  put(ui().pDateStart, start);
+  put(ui().pDateFinish, addDays(start, 10));
   struct Case {
     int page;
     DatePanel* panel;
   };
   const Case cases[] = {
-      {PAGE_START, app().pDateStart},
-      {PAGE_FINISH, app().pDateFinish},
-      {PAGE_DAYS_OFF, app().pDateOff[0]},
+      {PAGE_START, ui().pDateStart},
+      {PAGE_FINISH, ui().pDateFinish},
+      {PAGE_DAYS_OFF, ui().pDateOff[0]},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -706,7 +706,7 @@ TEST_F(KeyboardTest, TheFrameAppearsOnlyOnceTheKeysMoveTheHighlight) {
     if (c.page == PAGE_DAYS_OFF) {
       // The calendars laid out again: the first back at the start (which
       // the start page's click moved).
-      EXPECT_TRUE(same(cal->GetDate(), app().pDateStart->GetDate()))
+      EXPECT_TRUE(same(cal->GetDate(), ui().pDateStart->GetDate()))
           << formatDate(cal->GetDate());
       EXPECT_NE(app().C01_dayOff(clicked), 0);
     }

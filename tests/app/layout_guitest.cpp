@@ -32,19 +32,19 @@ class Layout : public AppTest {
     wxString title;
     while (title.length() < 200) title += "The Brothers Karamazov ";
     title.Truncate(200);
-    app().pTextTitle->SetValue(title);
-    app().pSpinFirst->SetValue(1);
-    app().pSpinLast->SetValue(4999);
+    ui().pTextTitle->SetValue(title);
+    ui().pSpinFirst->SetValue(1);
+    ui().pSpinLast->SetValue(4999);
     const wxDateTime start = next(today());
-    app().pDateStart->SetSerial(serialOf(start));
-    app().pDateFinish->SetSerial(serialOf(addDays(start, 365)));
-    app().mvecDaysOff = {0, 0};
+    ui().pDateStart->SetSerial(serialOf(start));
+    ui().pDateFinish->SetSerial(serialOf(addDays(start, 365)));
+    ui().mvecDaysOff = {0, 0};
     for (int d : {2, 9, 30, 100, 200, 364})
-      app().mvecDaysOff.push_back(dayIndexOf(addDays(start, d)));
+      ui().mvecDaysOff.push_back(dayIndexOf(addDays(start, d)));
   }
 
   void showPage(int number) {
-    app().pNotebook->SetSelection(number);
+    ui().pNotebook->SetSelection(number);
     harness::flushUi();
   }
 };
@@ -122,8 +122,8 @@ TEST_F(Layout, EveryTextShowsWholeOnEveryPage) {
   for (const auto& page : pages) {
     SCOPED_TRACE(page.name);
     showPage(page.number);
-    ASSERT_EQ(app().pNotebook->GetSelection(), page.number);
-    wxWindow* window = app().pNotebook->GetPage(page.number);
+    ASSERT_EQ(ui().pNotebook->GetSelection(), page.number);
+    wxWindow* window = ui().pNotebook->GetPage(page.number);
     const bool scrolls = page.number == 4;
     const wxRect area(window->GetClientSize());
     for (wxWindow* w : texts(window)) {
@@ -144,17 +144,17 @@ TEST_F(Layout, EveryTextShowsWholeOnEveryPage) {
     }
   }
   // The sentence ends with its key figure, above the table.
-  EXPECT_TRUE(app().pTextPlan->GetLabelText().EndsWith(" pages per day."));
-  EXPECT_GT(app().pGridPlan->GetPosition().y,
-            app().pTextPlan->GetRect().GetBottom());
-  EXPECT_EQ(app().pTextInstr->GetPosition().x, 20);
+  EXPECT_TRUE(ui().pTextPlan->GetLabelText().EndsWith(" pages per day."));
+  EXPECT_GT(ui().pGridPlan->GetPosition().y,
+            ui().pTextPlan->GetRect().GetBottom());
+  EXPECT_EQ(ui().pTextInstr->GetPosition().x, 20);
 }
 
 TEST_F(Layout, EveryCellOfAYearLongTableFitsItsColumn) {
   enterLongPlan();
   showPage(4);
-  ASSERT_EQ(app().pNotebook->GetSelection(), 4);
-  wxGrid* grid = app().pGridPlan;
+  ASSERT_EQ(ui().pNotebook->GetSelection(), 4);
+  wxGrid* grid = ui().pGridPlan;
   ASSERT_GE(grid->GetNumberRows(), 366);
   // A margin on each side of the text, as the cells are drawn.
   constexpr int kMargin = 2;
@@ -196,9 +196,9 @@ TEST_F(Layout, EveryCellOfAYearLongTableFitsItsColumn) {
 TEST_F(Layout, TheWheelOverTheTableScrollsThePage) {
   enterLongPlan();
   showPage(4);
-  wxScrolledWindow* page = app().pPanPlan;
+  wxScrolledWindow* page = ui().pPanPlan;
   page->Scroll(0, 0);
-  wxGrid* grid = app().pGridPlan;
+  wxGrid* grid = ui().pGridPlan;
   auto turn = [](wxWindow* w, int rotation) {
     wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
     wheel.SetEventObject(w);
@@ -224,11 +224,11 @@ TEST_F(Layout, TheWheelOverTheTableScrollsThePage) {
 TEST_F(Layout, InstructionsStayInPlaceOnAScrolledPage) {
   enterLongPlan();
   showPage(4);
-  wxScrolledWindow* page = app().pPanPlan;
+  wxScrolledWindow* page = ui().pPanPlan;
   const wxPoint first =
-      page->CalcUnscrolledPosition(app().pTextInstr->GetPosition());
-  const int drop = app().pTextPlan->GetSize().y - 150;
-  const int rows = app().pGridPlan->GetNumberRows();
+      page->CalcUnscrolledPosition(ui().pTextInstr->GetPosition());
+  const int drop = ui().pTextPlan->GetSize().y - 150;
+  const int rows = ui().pGridPlan->GetNumberRows();
   EXPECT_EQ(first, wxPoint(20, rows * 30 + 281 + drop));
 
   // Scrolled down, away to another page and back: the plan is laid out
@@ -237,23 +237,23 @@ TEST_F(Layout, InstructionsStayInPlaceOnAScrolledPage) {
   harness::flushUi();
   showPage(0);
   showPage(4);
-  ASSERT_EQ(app().pNotebook->GetSelection(), 4);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), 4);
   int x = 0, y = 0;
   page->GetViewStart(&x, &y);
   EXPECT_EQ(y, 0) << "back at the sentence";
   // Scrolled, the page's controls sit where they did, in page coordinates.
   page->Scroll(0, 25);
   harness::flushUi();
-  for (wxWindow* w : {(wxWindow*)app().pTextPlan, (wxWindow*)app().pGridPlan,
-                      (wxWindow*)app().pTextInstr}) {
+  for (wxWindow* w : {(wxWindow*)ui().pTextPlan, (wxWindow*)ui().pGridPlan,
+                      (wxWindow*)ui().pTextInstr}) {
     SCOPED_TRACE(w->GetName());
     EXPECT_NE(w->GetPosition(), page->CalcUnscrolledPosition(w->GetPosition()));
   }
-  EXPECT_EQ(page->CalcUnscrolledPosition(app().pTextInstr->GetPosition()),
+  EXPECT_EQ(page->CalcUnscrolledPosition(ui().pTextInstr->GetPosition()),
             first);
-  EXPECT_EQ(page->CalcUnscrolledPosition(app().pTextPlan->GetPosition()),
+  EXPECT_EQ(page->CalcUnscrolledPosition(ui().pTextPlan->GetPosition()),
             wxPoint(15, 15));
-  EXPECT_EQ(page->CalcUnscrolledPosition(app().pGridPlan->GetPosition()),
+  EXPECT_EQ(page->CalcUnscrolledPosition(ui().pGridPlan->GetPosition()),
             wxPoint(15, 175 + drop));
   page->Scroll(0, 0);
 }
@@ -267,11 +267,11 @@ TEST_F(Layout, DISABLED_PagesAtTheStartSize) {
     if (page == 3) app().C01_setDaysOffPanel();
     showPage(page);
     harness::screenshot(
-        app().pFrame, wxString::Format("layout-%d-%s.png", page, names[page]));
+        ui().pFrame, wxString::Format("layout-%d-%s.png", page, names[page]));
   }
-  app().pPanPlan->Scroll(0, 20);
+  ui().pPanPlan->Scroll(0, 20);
   harness::flushUi();
-  harness::screenshot(app().pFrame, "layout-5-plan-scrolled.png");
+  harness::screenshot(ui().pFrame, "layout-5-plan-scrolled.png");
 }
 
 // A window manager's title bar and borders leave the 800 x 600 window 798 x
@@ -280,7 +280,7 @@ TEST_F(Layout, DISABLED_PagesAtTheStartSize) {
 // (the days-off page with four calendars, a small screen) scrolls, and each
 // control is whole once scrolled to.
 TEST_F(Layout, EveryControlIsWholeInAWindowWithDecorations) {
-  app().pFrame->Maximize(false);
+  ui().pFrame->Maximize(false);
   struct Case {
     wxSize frame;   // without a window manager the frame is all window
     bool longPlan;  // four calendars of days off
@@ -294,13 +294,13 @@ TEST_F(Layout, EveryControlIsWholeInAWindowWithDecorations) {
     SCOPED_TRACE(c.frame.y);
     SCOPED_TRACE(c.longPlan ? "long plan" : "new plan");
     if (c.longPlan) enterLongPlan();
-    app().pFrame->SetSize(c.frame);
+    ui().pFrame->SetSize(c.frame);
     harness::flushUi();
     for (int number = PAGE_BOOK; number <= PAGE_DAYS_OFF; ++number) {
       SCOPED_TRACE(names[number]);
       if (number == PAGE_DAYS_OFF) app().C01_setDaysOffPanel();
       showPage(number);
-      wxWindow* page = app().pNotebook->GetPage(number);
+      wxWindow* page = ui().pNotebook->GetPage(number);
       auto* scrolled = dynamic_cast<wxScrolledWindow*>(page);
       const wxRect client(page->GetClientSize());
       // Arriving shows the page from its top, where its heading is.
@@ -308,8 +308,8 @@ TEST_F(Layout, EveryControlIsWholeInAWindowWithDecorations) {
         EXPECT_EQ(scrolled->GetViewStart(), wxPoint(0, 0));
       }
       harness::screenshot(
-          app().pFrame, wxString::Format("decorated-%d-%d-%d-%s.png", c.frame.y,
-                                         c.longPlan, number, names[number]));
+          ui().pFrame, wxString::Format("decorated-%d-%d-%d-%s.png", c.frame.y,
+                                        c.longPlan, number, names[number]));
       std::vector<wxWindow*> cut;
       for (wxWindow* child : page->GetChildren())
         if (child->IsShown() && !client.Contains(child->GetRect()))
@@ -342,12 +342,12 @@ TEST_F(Layout, EveryControlIsWholeInAWindowWithDecorations) {
             << " in " << client.height;
       }
       harness::screenshot(
-          app().pFrame,
+          ui().pFrame,
           wxString::Format("decorated-%d-%d-%d-%s-scrolled.png", c.frame.y,
                            c.longPlan, number, names[number]));
       scrolled->Scroll(0, 0);
     }
   }
-  app().pFrame->SetSize(800, 600);
+  ui().pFrame->SetSize(800, 600);
   harness::flushUi();
 }

@@ -24,15 +24,15 @@ namespace {
 class NavigationTest : public AppTest {
  protected:
   void setBook(const wxString& title, int first, int last) {
-    app().pTextTitle->SetValue(title);
-    app().pSpinFirst->SetValue(first);
-    app().pSpinLast->SetValue(last);
+    ui().pTextTitle->SetValue(title);
+    ui().pSpinFirst->SetValue(first);
+    ui().pSpinLast->SetValue(last);
   }
   void setDates(const wxDateTime& start, const wxDateTime& finish) {
-    app().pDateStart->SetSerial(serialOf(start));
-    app().pDateFinish->SetSerial(serialOf(finish));
+    ui().pDateStart->SetSerial(serialOf(start));
+    ui().pDateFinish->SetSerial(serialOf(finish));
   }
-  int page() { return app().pNotebook->GetSelection(); }
+  int page() { return ui().pNotebook->GetSelection(); }
   // Every message box the log showed, in order.
   std::vector<wxString> boxes() {
     std::vector<wxString> out;
@@ -72,12 +72,12 @@ TEST_F(NavigationTest, BookPageChecksRunInOrderAndAllReportInOneBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(
         wxString::Format("%s %d %d", c.title, c.first, c.last).ToStdString());
-    app().pNotebook->ChangeSelection(0);
+    ui().pNotebook->ChangeSelection(0);
     // The final-page control stops at 2; force 1 as a plan file can.
     setBook(c.title, c.first, c.last);
     if (c.last == 1) {
-      app().pSpinLast->SetRange(1, 5000);
-      app().pSpinLast->SetValue(1);
+      ui().pSpinLast->SetRange(1, 5000);
+      ui().pSpinLast->SetValue(1);
     }
     go(ID_PAGE_START);
     if (c.messages.empty()) {
@@ -112,7 +112,7 @@ TEST_F(NavigationTest, StartBeforeTodayIsRefusedTodayPasses) {
       boxes()[0],
       "You can not start reading before today.\n\nIf you have already read "
       "some of the book, change your start page on the book tab.");
-  EXPECT_EQ(app().mstrHelpTopic, "QRNSStar.htm")
+  EXPECT_EQ(ui().mstrHelpTopic, "QRNSStar.htm")
       << "a refused move keeps the topic";
 
   setDates(today(), today());
@@ -128,7 +128,7 @@ TEST_F(NavigationTest, APlanUnderWayLeavesTheStartPageForTheBookPageOnly) {
   go(ID_PAGE_START);
   ASSERT_EQ(page(), PAGE_START);
   setDates(addDays(today(), -5), addDays(today(), 20));
-  wxNotebook* tabs = app().pNotebook;
+  wxNotebook* tabs = ui().pNotebook;
   // A real click on a tab: the point of the notebook that shows it.
   auto clickTab = [tabs](int number) {
     const wxSize size = tabs->GetClientSize();
@@ -179,7 +179,7 @@ TEST_F(NavigationTest, APlanUnderWayLeavesTheStartPageForTheBookPageOnly) {
     if (route.to == PAGE_BOOK) {
       EXPECT_EQ(page(), PAGE_BOOK);
       EXPECT_TRUE(boxes().empty());
-      EXPECT_EQ(app().mstrHelpTopic, "QRNSBook.htm");
+      EXPECT_EQ(ui().mstrHelpTopic, "QRNSBook.htm");
     } else {
       EXPECT_EQ(page(), PAGE_START);
       ASSERT_EQ(boxes().size(), 1u);
@@ -190,7 +190,7 @@ TEST_F(NavigationTest, APlanUnderWayLeavesTheStartPageForTheBookPageOnly) {
   // started again from today.
   ASSERT_EQ(page(), PAGE_START);
   go(ID_PAGE_BOOK);
-  app().pSpinFirst->SetValue(40);
+  ui().pSpinFirst->SetValue(40);
   go(ID_PAGE_START);
   setDates(today(), addDays(today(), 20));
   go(ID_PAGE_PLAN);
@@ -202,12 +202,12 @@ TEST_F(NavigationTest, FinishBeforeStartIsRefusedOnLeavingTheFinishPage) {
   setBook("Emma", 1, 100);
   const wxDateTime start = addDays(today(), 10);
   setDates(start, start);
-  app().pNotebook->ChangeSelection(2);
+  ui().pNotebook->ChangeSelection(2);
   go(ID_PAGE_OFF);
   EXPECT_EQ(page(), 3) << "equal dates pass";
 
-  app().pNotebook->ChangeSelection(2);
-  app().pDateFinish->SetSerial(serialOf(previous(start)));
+  ui().pNotebook->ChangeSelection(2);
+  ui().pDateFinish->SetSerial(serialOf(previous(start)));
   go(ID_PAGE_OFF);
   // Refused on leaving, and the arrival check... does not run: no arrival.
   EXPECT_EQ(page(), 2);
@@ -225,13 +225,13 @@ TEST_F(NavigationTest,
   go(ID_PAGE_PLAN);
   EXPECT_EQ(page(), 4);
   EXPECT_TRUE(boxes().empty());
-  EXPECT_EQ(app().mstrHelpTopic, "QRNSPlan.htm");
-  EXPECT_TRUE(app().pTextPlan->GetLabelText().StartsWith(
+  EXPECT_EQ(ui().mstrHelpTopic, "QRNSPlan.htm");
+  EXPECT_TRUE(ui().pTextPlan->GetLabelText().StartsWith(
       "I plan to start reading Emma on "));
-  EXPECT_EQ(app().pGridPlan->GetCellValue(0, 1), "1");
-  EXPECT_EQ(app().pGridPlan->GetCellValue(9, 2), "100");
-  EXPECT_TRUE(app().pMenuFile->IsEnabled(ID_PRINT));
-  EXPECT_TRUE(app().pMenuPrint->IsEnabled(ID_PREVIEW));
+  EXPECT_EQ(ui().pGridPlan->GetCellValue(0, 1), "1");
+  EXPECT_EQ(ui().pGridPlan->GetCellValue(9, 2), "100");
+  EXPECT_TRUE(ui().pMenuFile->IsEnabled(ID_PRINT));
+  EXPECT_TRUE(ui().pMenuPrint->IsEnabled(ID_PREVIEW));
 }
 
 TEST_F(NavigationTest, ArrivalsSetTheHelpTopicAndMarkThePage) {
@@ -253,7 +253,7 @@ TEST_F(NavigationTest, ArrivalsSetTheHelpTopicAndMarkThePage) {
     harness::resetDebugLog();
     go(step.id);
     EXPECT_EQ(page(), step.id - ID_PAGE_BOOK);
-    EXPECT_EQ(app().mstrHelpTopic, step.topic);
+    EXPECT_EQ(ui().mstrHelpTopic, step.topic);
     if (step.record) {
       EXPECT_NE(harness::debugLog().find(step.record), std::string::npos)
           << step.record;
@@ -279,18 +279,18 @@ TEST_F(NavigationTest,
 
 TEST_F(NavigationTest,
        ThePlanPageKeepsItsSentenceInViewWhenTheTableTakesTheFocus) {
-  app().pFrame->Maximize(false);
-  app().pFrame->SetSize(1000, 720);
+  ui().pFrame->Maximize(false);
+  ui().pFrame->SetSize(1000, 720);
   setBook("Emma", 1, 250);
   setDates(today(), addDays(today(), 40));
   go(ID_PAGE_OFF);
-  harness::clickButton(app().pPanOff->FindWindow(ID_PAGE_PLAN));
+  harness::clickButton(ui().pPanOff->FindWindow(ID_PAGE_PLAN));
   ASSERT_EQ(page(), 4);
   // The window comes back to the front and hands its focus on.
-  app().pFrame->Raise();
+  ui().pFrame->Raise();
   harness::syncWithX();
   int x = -1, y = -1;
-  app().pPanPlan->GetViewStart(&x, &y);
+  ui().pPanPlan->GetViewStart(&x, &y);
   EXPECT_EQ(y, 0) << "the sentence is shown";
 }
 
@@ -317,14 +317,14 @@ TEST_F(NavigationTest, HeldBackControlsShowWhicheverWayTheirPageComesForward) {
       {"menu", [this](int number) { go(ID_PAGE_BOOK + number); }},
       {"SetSelection",
        [this](int number) {
-         app().pNotebook->SetSelection(number);
+         ui().pNotebook->SetSelection(number);
          harness::flushUi();
        }},
       {"ChangeSelection, drawn",
        [this, &heavy](int number) {
-         app().pNotebook->ChangeSelection(number);
+         ui().pNotebook->ChangeSelection(number);
          // Drawn at the toolkit's pace: waits for what the drawing shows.
-         wxWindow* page = app().pNotebook->GetPage(number);
+         wxWindow* page = ui().pNotebook->GetPage(number);
          harness::waitFor([&] {
            for (wxWindow* w : heavy(page))
              if (!w->IsShown()) return false;
@@ -333,18 +333,18 @@ TEST_F(NavigationTest, HeldBackControlsShowWhicheverWayTheirPageComesForward) {
        }},
       {"ChangeSelection, refreshed",
        [this](int number) {
-         app().pNotebook->ChangeSelection(number);
+         ui().pNotebook->ChangeSelection(number);
          app().C01_refreshPage();
        }},
   };
   for (const Route& route : routes) {
     SCOPED_TRACE(route.name);
-    app().pNotebook->ChangeSelection(PAGE_BOOK);
+    ui().pNotebook->ChangeSelection(PAGE_BOOK);
     harness::flushUi();
     auto calendars = [this, &heavy] {
       std::map<wxWindow*, bool> shown;
       for (int number = PAGE_START; number <= PAGE_PLAN; ++number) {
-        for (wxWindow* w : heavy(app().pNotebook->GetPage(number))) {
+        for (wxWindow* w : heavy(ui().pNotebook->GetPage(number))) {
           if (auto* panel = dynamic_cast<DatePanel*>(w))
             shown[w] = panel->GetCalendar()->IsShown();
         }
@@ -352,16 +352,16 @@ TEST_F(NavigationTest, HeldBackControlsShowWhicheverWayTheirPageComesForward) {
       return shown;
     };
     const std::map<wxWindow*, bool> before = calendars();
-    holdBackHiddenPages(app().pNotebook);
+    holdBackHiddenPages(ui().pNotebook);
     // What a panel shows of itself is its own.
     EXPECT_EQ(calendars(), before);
     for (int number = PAGE_START; number <= PAGE_PLAN; ++number) {
       SCOPED_TRACE(number);
-      wxWindow* page = app().pNotebook->GetPage(number);
+      wxWindow* page = ui().pNotebook->GetPage(number);
       ASSERT_FALSE(heavy(page).empty());
       for (wxWindow* w : heavy(page)) EXPECT_FALSE(w->IsShown());
       route.bring(number);
-      ASSERT_EQ(app().pNotebook->GetSelection(), number);
+      ASSERT_EQ(ui().pNotebook->GetSelection(), number);
       for (wxWindow* w : heavy(page)) EXPECT_TRUE(w->IsShown()) << w->GetName();
     }
   }
@@ -391,17 +391,17 @@ TEST_F(NavigationTest, ThePlanPageOpensAtItsSentenceByEveryRoute) {
     int from;
     std::function<void()> arrive;
   };
-  wxScrolledWindow* planPage = app().pPanPlan;
+  wxScrolledWindow* planPage = ui().pPanPlan;
   const Route routes[] = {
       {"the Action menu", PAGE_BOOK, [this] { go(ID_PAGE_PLAN); }},
       {"the tab", PAGE_BOOK,
        [this] {
-         app().pNotebook->SetSelection(PAGE_PLAN);
+         ui().pNotebook->SetSelection(PAGE_PLAN);
          harness::flushUi();
        }},
       {"Next", PAGE_DAYS_OFF,
        [this] {
-         harness::clickButton(app().pPanOff->FindWindow(ID_PAGE_PLAN));
+         harness::clickButton(ui().pPanOff->FindWindow(ID_PAGE_PLAN));
          harness::flushUi();
        }},
       {"Ctrl+Page Down", PAGE_DAYS_OFF,
@@ -411,8 +411,8 @@ TEST_F(NavigationTest, ThePlanPageOpensAtItsSentenceByEveryRoute) {
          wxKeyEvent key(wxEVT_CHAR_HOOK);
          key.m_keyCode = WXK_PAGEDOWN;
          key.m_controlDown = true;
-         key.SetEventObject(app().pNotebook);
-         app().pNotebook->GetEventHandler()->ProcessEvent(key);
+         key.SetEventObject(ui().pNotebook);
+         ui().pNotebook->GetEventHandler()->ProcessEvent(key);
          harness::flushUi();
        }},
       {"a refresh, scrolled down", PAGE_PLAN,
@@ -423,23 +423,23 @@ TEST_F(NavigationTest, ThePlanPageOpensAtItsSentenceByEveryRoute) {
          harness::flushUi();
        }},
   };
-  app().pFrame->Maximize(false);
+  ui().pFrame->Maximize(false);
   for (const Plan& plan : plans) {
     SCOPED_TRACE(plan.what);
-    app().pFrame->SetSize(plan.frame);
+    ui().pFrame->SetSize(plan.frame);
     const wxDateTime start = addDays(today(), plan.startIn);
     setBook("Emma", 1, 400);
     setDates(start, addDays(start, plan.dates - 1));
     const int todayRow = -plan.startIn;
     for (const Route& route : routes) {
       SCOPED_TRACE(route.name);
-      app().pNotebook->ChangeSelection(route.from);
+      ui().pNotebook->ChangeSelection(route.from);
       app().C01_refreshPage();
       harness::flushUi();
       route.arrive();
       ASSERT_EQ(page(), PAGE_PLAN);
       // The window comes back to the front and hands its focus on.
-      app().pFrame->Raise();
+      ui().pFrame->Raise();
       harness::syncWithX();
       EXPECT_EQ(planPage->GetViewStart(), wxPoint(0, 0));
       const int visible = planPage->GetClientSize().y;
@@ -447,17 +447,17 @@ TEST_F(NavigationTest, ThePlanPageOpensAtItsSentenceByEveryRoute) {
       auto inView = [visible](wxWindow* w) {
         return w->GetPosition().y >= 0 && w->GetRect().GetBottom() < visible;
       };
-      EXPECT_TRUE(inView(app().pTextPlan)) << "the sentence";
-      if (app().pTextStanding && app().pTextStanding->IsShown()) {
-        EXPECT_TRUE(inView(app().pTextStanding)) << "the standing";
+      EXPECT_TRUE(inView(ui().pTextPlan)) << "the sentence";
+      if (ui().pTextStanding && ui().pTextStanding->IsShown()) {
+        EXPECT_TRUE(inView(ui().pTextStanding)) << "the standing";
       }
-      wxGrid* grid = app().pGridPlan;
+      wxGrid* grid = ui().pGridPlan;
       EXPECT_GE(grid->GetPosition().y, 0);
       EXPECT_LT(grid->GetPosition().y + grid->GetColLabelSize(), visible)
           << "the headings";
 
       const bool holdsToday = todayRow >= 0 && todayRow < plan.dates;
-      wxStaticText* line = app().pTextToday;
+      wxStaticText* line = ui().pTextToday;
       if (!holdsToday) {
         EXPECT_TRUE(line == nullptr || !line->IsShown());
         continue;
@@ -472,7 +472,7 @@ TEST_F(NavigationTest, ThePlanPageOpensAtItsSentenceByEveryRoute) {
         ASSERT_NE(line, nullptr);
         EXPECT_TRUE(line->IsShown());
         EXPECT_TRUE(inView(line)) << "today's line";
-        EXPECT_GT(line->GetPosition().y, app().pTextPlan->GetRect().GetBottom())
+        EXPECT_GT(line->GetPosition().y, ui().pTextPlan->GetRect().GetBottom())
             << "under the sentence";
         EXPECT_EQ(line->GetLabelText(),
                   "Today, " + formatDate(today(), "%A %B %d") + ": pages " +
@@ -480,11 +480,11 @@ TEST_F(NavigationTest, ThePlanPageOpensAtItsSentenceByEveryRoute) {
                       grid->GetCellValue(todayRow, 2) + ".");
       }
       if (route.from == PAGE_BOOK && plan.dates == 40)
-        harness::screenshot(app().pFrame, "plan-arrival-40-today.png");
+        harness::screenshot(ui().pFrame, "plan-arrival-40-today.png");
       if (route.from == PAGE_BOOK && plan.startIn == 1 && plan.dates == 11)
-        harness::screenshot(app().pFrame, "plan-arrival-11.png");
+        harness::screenshot(ui().pFrame, "plan-arrival-11.png");
     }
   }
-  app().pFrame->SetSize(800, 600);
-  app().pNotebook->ChangeSelection(PAGE_BOOK);
+  ui().pFrame->SetSize(800, 600);
+  ui().pNotebook->ChangeSelection(PAGE_BOOK);
 }

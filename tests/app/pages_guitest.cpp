@@ -165,16 +165,16 @@ void checkPage(wxWindow* page, const std::vector<Want>& wants) {
 }
 
 TEST_F(AppTest, PagesAreInOrderWithTheirColoursAndPictures) {
-  wxNotebook* book = app().pNotebook;
+  wxNotebook* book = ui().pNotebook;
   struct Page {
     wxWindow* window;
     wxColour back, fore;
   };
-  const Page pages[] = {{app().pPanBook, kRed, kBlack},
-                        {app().pPanStart, kBlue, kWhite},
-                        {app().pPanFinish, kAccent, kWhite},
-                        {app().pPanOff, kRed, kBlack},
-                        {app().pPanPlan, kBlue, kWhite}};
+  const Page pages[] = {{ui().pPanBook, kRed, kBlack},
+                        {ui().pPanStart, kBlue, kWhite},
+                        {ui().pPanFinish, kAccent, kWhite},
+                        {ui().pPanOff, kRed, kBlack},
+                        {ui().pPanPlan, kBlue, kWhite}};
   ASSERT_EQ(book->GetPageCount(), std::size(pages));
   for (size_t i = 0; i < std::size(pages); ++i) {
     SCOPED_TRACE(i);
@@ -185,7 +185,7 @@ TEST_F(AppTest, PagesAreInOrderWithTheirColoursAndPictures) {
     EXPECT_EQ(pages[i].window->GetForegroundColour(), pages[i].fore);
     EXPECT_EQ(pages[i].window->GetName(), "panel");
   }
-  EXPECT_NE(dynamic_cast<wxScrolledWindow*>(app().pPanPlan), nullptr);
+  EXPECT_NE(dynamic_cast<wxScrolledWindow*>(ui().pPanPlan), nullptr);
 }
 
 TEST_F(AppTest, EachPageCarriesItsControlsAsTabled) {
@@ -194,10 +194,10 @@ TEST_F(AppTest, EachPageCarriesItsControlsAsTabled) {
     wxWindow* window;
     const std::vector<Want>& wants;
   };
-  const Case cases[] = {{"book", app().pPanBook, kBook},
-                        {"start", app().pPanStart, kStart},
-                        {"finish", app().pPanFinish, kFinish},
-                        {"days off", app().pPanOff, kDaysOff}};
+  const Case cases[] = {{"book", ui().pPanBook, kBook},
+                        {"start", ui().pPanStart, kStart},
+                        {"finish", ui().pPanFinish, kFinish},
+                        {"days off", ui().pPanOff, kDaysOff}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     checkPage(c.window, c.wants);
@@ -213,14 +213,14 @@ TEST_F(AppTest, EachPageCarriesItsControlsAsTabled) {
     }
   }
   // The members point at the controls the pages hold.
-  const wxWindowList& book = app().pPanBook->GetChildren();
-  EXPECT_EQ(book[0], app().pTextTitle);
-  EXPECT_EQ(book[2], app().pSpinFirst);
-  EXPECT_EQ(book[5], app().pSpinLast);
-  EXPECT_EQ(app().pPanStart->GetChildren()[0], app().pDateStart);
-  EXPECT_EQ(app().pPanFinish->GetChildren()[0], app().pDateFinish);
+  const wxWindowList& book = ui().pPanBook->GetChildren();
+  EXPECT_EQ(book[0], ui().pTextTitle);
+  EXPECT_EQ(book[2], ui().pSpinFirst);
+  EXPECT_EQ(book[5], ui().pSpinLast);
+  EXPECT_EQ(ui().pPanStart->GetChildren()[0], ui().pDateStart);
+  EXPECT_EQ(ui().pPanFinish->GetChildren()[0], ui().pDateFinish);
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(app().pPanOff->GetChildren()[3 + i], app().pDateOff[i]);
+    EXPECT_EQ(ui().pPanOff->GetChildren()[3 + i], ui().pDateOff[i]);
 }
 
 TEST_F(AppTest, PageSpinControlsStopAtTheirRanges) {
@@ -229,7 +229,7 @@ TEST_F(AppTest, PageSpinControlsStopAtTheirRanges) {
     int min, value;
   };
   for (const Case& c :
-       {Case{app().pSpinFirst, 1, 1}, Case{app().pSpinLast, 2, 2}}) {
+       {Case{ui().pSpinFirst, 1, 1}, Case{ui().pSpinLast, 2, 2}}) {
     EXPECT_EQ(c.spin->GetMin(), c.min);
     EXPECT_EQ(c.spin->GetMax(), 5000);
     EXPECT_EQ(c.spin->GetValue(), c.value);
@@ -241,7 +241,7 @@ TEST_F(AppTest, PageSpinControlsStopAtTheirRanges) {
 }
 
 TEST_F(AppTest, PlanPageScrollsAndHoldsLabelTableAndInstructions) {
-  wxScrolledWindow* plan = app().pPanPlan;
+  wxScrolledWindow* plan = ui().pPanPlan;
   EXPECT_TRUE(plan->HasFlag(wxVSCROLL));
   int stepX = 0, stepY = 0;
   plan->GetScrollPixelsPerUnit(&stepX, &stepY);
@@ -249,17 +249,17 @@ TEST_F(AppTest, PlanPageScrollsAndHoldsLabelTableAndInstructions) {
   EXPECT_EQ(plan->GetVirtualSize(), wxSize(1800, 4000));
   EXPECT_EQ(plan->GetViewStart(), wxPoint(0, 0));
   ASSERT_EQ(plan->GetChildren().size(), 3u);
-  EXPECT_EQ(plan->GetChildren()[0], app().pTextPlan);
-  EXPECT_EQ(plan->GetChildren()[1], app().pGridPlan);
-  EXPECT_EQ(plan->GetChildren()[2], app().pTextInstr);
+  EXPECT_EQ(plan->GetChildren()[0], ui().pTextPlan);
+  EXPECT_EQ(plan->GetChildren()[1], ui().pGridPlan);
+  EXPECT_EQ(plan->GetChildren()[2], ui().pTextInstr);
 
-  wxStaticText* label = app().pTextPlan;
+  wxStaticText* label = ui().pTextPlan;
   EXPECT_EQ(label->GetLabel(), "xx");
   EXPECT_EQ(label->GetPosition(), wxPoint(15, 15));
   EXPECT_EQ(label->GetSize(), wxSize(480, 150));
   EXPECT_TRUE(romanBold(label, 13));
 
-  wxGrid* grid = app().pGridPlan;
+  wxGrid* grid = ui().pGridPlan;
   EXPECT_EQ(grid->GetName(), "panel");
   EXPECT_TRUE(grid->HasFlag(wxWANTS_CHARS));
   EXPECT_EQ(grid->GetPosition(), wxPoint(15, 175));
@@ -287,7 +287,7 @@ TEST_F(AppTest, PlanPageScrollsAndHoldsLabelTableAndInstructions) {
   for (int r = 0; r < 10; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->GetCellValue(r, c), "");
 
-  wxStaticText* instructions = app().pTextInstr;
+  wxStaticText* instructions = ui().pTextInstr;
   EXPECT_EQ(instructions->GetLabel(),
             "Use File | Print or File | Preview to print your plan.\n"
             "Use File | Save or File | Save As to save the plan on your "
@@ -340,7 +340,7 @@ TEST_F(AppTest, ATitlePastedPastTheLimitKeepsWhatFits) {
       {"into a full field", wxString('T', most), "more", wxString('T', most)},
       {"one that fits", "Moby", " Dick", "Moby Dick"},
   };
-  wxTextCtrl* title = app().pTextTitle;
+  wxTextCtrl* title = ui().pTextTitle;
   wxUIActionSimulator sim;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,7 +355,7 @@ TEST_F(AppTest, ATitlePastedPastTheLimitKeepsWhatFits) {
     sim.Char('v', wxMOD_CONTROL);
     harness::flushUi();
     EXPECT_EQ(title->GetValue(), c.after);
-    EXPECT_EQ(app().mstrTitle, c.after);
+    EXPECT_EQ(ui().mstrTitle, c.after);
   }
   wxTheClipboard->Clear();
 }

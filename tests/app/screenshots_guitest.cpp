@@ -10,29 +10,29 @@
 #include "gui_harness.h"
 
 TEST_F(AppTest, DISABLED_Screenshots) {
-  app().pFrame->SetSize(1000, 720);
-  app().pFrame->Maximize(false);
-  app().pTextTitle->SetValue("Moby Dick");
-  app().pSpinFirst->SetValue(1);
-  app().pSpinLast->SetValue(250);
-  harness::screenshot(app().pFrame, "main-window.png");
+  ui().pFrame->SetSize(1000, 720);
+  ui().pFrame->Maximize(false);
+  ui().pTextTitle->SetValue("Moby Dick");
+  ui().pSpinFirst->SetValue(1);
+  ui().pSpinLast->SetValue(250);
+  harness::screenshot(ui().pFrame, "main-window.png");
 
   const wxDateTime start = addDays(today(), 1);
-  app().pDateStart->SetSerial(serialOf(start));
-  app().pDateFinish->SetSerial(serialOf(addDays(start, 20)));
-  app().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)),
-                       dayIndexOf(addDays(start, 13))};
+  ui().pDateStart->SetSerial(serialOf(start));
+  ui().pDateFinish->SetSerial(serialOf(addDays(start, 20)));
+  ui().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)),
+                      dayIndexOf(addDays(start, 13))};
   harness::sendMenu(ID_PAGE_OFF);
   harness::flushUi();
-  harness::screenshot(app().pFrame, "days-off.png");
-  harness::clickButton(app().pPanOff->FindWindow(ID_PAGE_PLAN));
+  harness::screenshot(ui().pFrame, "days-off.png");
+  harness::clickButton(ui().pPanOff->FindWindow(ID_PAGE_PLAN));
   harness::flushUi();
-  ASSERT_EQ(app().pNotebook->GetSelection(), 4);
-  harness::screenshot(app().pFrame, "plan-page.png");
+  ASSERT_EQ(ui().pNotebook->GetSelection(), 4);
+  harness::screenshot(ui().pFrame, "plan-page.png");
 
   harness::sendMenu(ID_HELP);
   harness::flushUi();
-  if (wxFrame* help = app().pHelp->GetFrame()) {
+  if (wxFrame* help = ui().pHelp->GetFrame()) {
     help->SetSize(900, 640);
     help->Raise();
     harness::screenshot(help, "help-window.png");

@@ -24,10 +24,10 @@ class Shortcuts : public AppTest {
     // Whatever this machine has, no print server answers here.
     setenv("CUPS_SERVER", "/nonexistent/velisto/cups.sock", 1);
     menusOpened = 0;
-    app().pFrame->Bind(wxEVT_MENU_OPEN, &Shortcuts::onMenuOpen, this);
+    ui().pFrame->Bind(wxEVT_MENU_OPEN, &Shortcuts::onMenuOpen, this);
   }
   void TearDown() override {
-    app().pFrame->Unbind(wxEVT_MENU_OPEN, &Shortcuts::onMenuOpen, this);
+    ui().pFrame->Unbind(wxEVT_MENU_OPEN, &Shortcuts::onMenuOpen, this);
     unsetenv("CUPS_SERVER");
   }
 
@@ -39,7 +39,7 @@ class Shortcuts : public AppTest {
   // Alt+letter as the keyboard sends it, with the title field focused.
   void pressAlt(char letter) {
     wxUIActionSimulator sim;
-    wxWindow* target = app().pTextTitle;
+    wxWindow* target = ui().pTextTitle;
     target->SetFocus();
     sim.MouseMove(target->GetScreenRect().GetPosition() + wxPoint(5, 5));
     harness::flushUi();
@@ -68,7 +68,7 @@ TEST_F(Shortcuts, AltLetterOfAMenuTitleWithoutAnItemShortcutOpensTheMenu) {
 }
 
 TEST_F(Shortcuts, AltARunsSaveAsInsteadOfOpeningTheActionMenu) {
-  app().pTextTitle->SetValue("Emma");
+  ui().pTextTitle->SetValue("Emma");
   pressAlt('a');
   ASSERT_EQ(harness::shown().size(), 1u);
   EXPECT_EQ(harness::shown()[0].kind, "text");  // Save As asks for a name
@@ -84,11 +84,11 @@ TEST_F(Shortcuts, AltPRunsPrintOnlyWhenPrintIsEnabled) {
   EXPECT_EQ(menusOpened, 0);
   closeMenus();
 
-  app().pTextTitle->SetValue("Emma");
-  app().pSpinLast->SetValue(100);
+  ui().pTextTitle->SetValue("Emma");
+  ui().pSpinLast->SetValue(100);
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
-  ASSERT_TRUE(app().pMenuFile->IsEnabled(ID_PRINT));
+  ASSERT_TRUE(ui().pMenuFile->IsEnabled(ID_PRINT));
   harness::resetDebugLog();
   pressAlt('p');
   // Print ran: with no printer it says so at once.
@@ -116,12 +116,12 @@ class KeyCommands : public Shortcuts {
  protected:
   void SetUp() override {
     Shortcuts::SetUp();
-    app().pTextTitle->SetValue("Emma");
+    ui().pTextTitle->SetValue("Emma");
     app().C01_enablePrinting(true);
-    app().pFrame->Bind(wxEVT_MENU, &KeyCommands::onCommand, this);
+    ui().pFrame->Bind(wxEVT_MENU, &KeyCommands::onCommand, this);
   }
   void TearDown() override {
-    app().pFrame->Unbind(wxEVT_MENU, &KeyCommands::onCommand, this);
+    ui().pFrame->Unbind(wxEVT_MENU, &KeyCommands::onCommand, this);
     closePreviews();
     Shortcuts::TearDown();
   }
@@ -146,7 +146,7 @@ class KeyCommands : public Shortcuts {
 
   // A point of the book page where no control is.
   wxPoint background() {
-    const wxRect page = app().pPanBook->GetScreenRect();
+    const wxRect page = ui().pPanBook->GetScreenRect();
     return wxPoint(page.GetRight() - 20, page.GetBottom() - 20);
   }
 
@@ -177,13 +177,13 @@ TEST_F(KeyCommands, ShortcutsRunTheirCommandsWhateverHasTheKeyboard) {
   const FocusState states[] = {
       {"the title field",
        [this] {
-         app().pTextTitle->SetFocus();
+         ui().pTextTitle->SetFocus();
          wxUIActionSimulator().MouseMove(
-             app().pTextTitle->GetScreenRect().GetPosition() + wxPoint(5, 5));
+             ui().pTextTitle->GetScreenRect().GetPosition() + wxPoint(5, 5));
        }},
       {"nothing, after the window was disabled as a dialog does",
        [this] {
-         app().pTextTitle->SetFocus();
+         ui().pTextTitle->SetFocus();
          harness::flushUi();
          { wxWindowDisabler off; }
          wxUIActionSimulator().MouseMove(background());
@@ -214,7 +214,7 @@ TEST_F(KeyCommands, ShortcutsRunTheirCommandsWhateverHasTheKeyboard) {
          click.MouseClick();
          harness::flushUi();
          EXPECT_TRUE(previews().empty());
-         click.MouseMove(app().pPanPlan->GetScreenRect().GetBottomRight() -
+         click.MouseMove(ui().pPanPlan->GetScreenRect().GetBottomRight() -
                          wxPoint(20, 20));
        }},
   };
@@ -248,14 +248,14 @@ TEST_F(KeyCommands, ShortcutsRunTheirCommandsWhateverHasTheKeyboard) {
       harness::flushUi();
       EXPECT_EQ(press(key.key, key.modifiers), key.command);
     }
-    app().pTextTitle->SetFocus();
+    ui().pTextTitle->SetFocus();
     harness::sendMenu(ID_PAGE_BOOK);
     harness::flushUi();
   }
 }
 
 TEST_F(KeyCommands, EveryMenuHasEachLetterOnce) {
-  wxMenuBar* bar = app().pMenuBar;
+  wxMenuBar* bar = ui().pMenuBar;
   // The letter after "&" in a label; 0 for none.
   auto mnemonic = [](const wxString& label) {
     const int at = label.Find('&');

@@ -16,7 +16,7 @@
 namespace {}  // namespace
 
 TEST_F(AppTest, MainWindowIsTitledMaximisedWithStatusBarAndPictureTabs) {
-  wxFrame* frame = app().pFrame;
+  wxFrame* frame = ui().pFrame;
   EXPECT_EQ(frame->GetTitle(), "Quorrin    Velisto");
   EXPECT_TRUE(frame->IsShown());
   EXPECT_TRUE(frame->IsMaximized());
@@ -25,7 +25,7 @@ TEST_F(AppTest, MainWindowIsTitledMaximisedWithStatusBarAndPictureTabs) {
   ASSERT_NE(frame->GetStatusBar(), nullptr);
   EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
 
-  wxNotebook* book = app().pNotebook;
+  wxNotebook* book = ui().pNotebook;
   EXPECT_EQ(book->GetId(), 6014);
   EXPECT_TRUE(book->HasFlag(wxNB_RIGHT));
   ASSERT_NE(book->GetImageList(), nullptr);
@@ -123,7 +123,7 @@ TEST_F(AppTest, MenusCarryEveryItemWithItsLabelHelpAndId) {
       {3, "P&review\tAlt-R", "Print My Plan", 6008, false},
       {4, "&New\tAlt-N", "Clear all fields", 6003, true},
   };
-  wxMenuBar* bar = app().pMenuBar;
+  wxMenuBar* bar = ui().pMenuBar;
   ASSERT_EQ(bar->GetMenuCount(), 5u);
   const char* titles[] = {"&File", "&Action", "&Help", "&Print", "&Clear"};
   std::vector<size_t> position(5, 0);
@@ -149,9 +149,9 @@ TEST_F(AppTest, MenusCarryEveryItemWithItsLabelHelpAndId) {
 }
 
 TEST_F(AppTest, TitleCopyFollowsTheTitleFieldOnEveryKeystroke) {
-  wxTextCtrl* title = app().pTextTitle;
+  wxTextCtrl* title = ui().pTextTitle;
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(app().mstrTitle, "");
+  EXPECT_EQ(ui().mstrTitle, "");
   title->SetFocus();
   harness::flushUi();
   wxUIActionSimulator sim;
@@ -160,28 +160,28 @@ TEST_F(AppTest, TitleCopyFollowsTheTitleFieldOnEveryKeystroke) {
   sim.Text("Emma");
   harness::flushUi();
   EXPECT_EQ(title->GetValue(), "Emma");
-  EXPECT_EQ(app().mstrTitle, "Emma");
+  EXPECT_EQ(ui().mstrTitle, "Emma");
   sim.Char(WXK_BACK);
   harness::flushUi();
-  EXPECT_EQ(app().mstrTitle, "Emm");
+  EXPECT_EQ(ui().mstrTitle, "Emm");
   title->Clear();
   harness::flushUi();
-  EXPECT_EQ(app().mstrTitle, "");
+  EXPECT_EQ(ui().mstrTitle, "");
 }
 
 TEST_F(AppTest, PageCommandsSelectTheirPages) {
   // Action menu and buttons raise the page ids; a page that is already shown
   // stays shown.
-  app().pTextTitle->ChangeValue("Emma");
-  app().mstrTitle = "Emma";
+  ui().pTextTitle->ChangeValue("Emma");
+  ui().mstrTitle = "Emma";
   harness::sendMenu(ID_PAGE_BOOK);
-  EXPECT_EQ(app().pNotebook->GetSelection(), 0);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 0);
   harness::sendMenu(ID_PAGE_OFF);
   harness::flushUi();
-  EXPECT_EQ(app().pNotebook->GetSelection(), 3);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 3);
   harness::sendMenu(ID_PAGE_START);
   harness::flushUi();
-  EXPECT_EQ(app().pNotebook->GetSelection(), 1);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 1);
 }
 
 // Started with no ../Data beside the working folder: registered a second
@@ -190,9 +190,9 @@ TEST(NoData, WindowStillOpensAndMissingPicturesAreReportedTogether) {
   if (!getenv("VELISTO_TEST_NODATA"))
     GTEST_SKIP() << "needs VELISTO_TEST_NODATA";
   harness::flushUi();
-  C01App& app = harness::app();
-  EXPECT_TRUE(app.pFrame->IsShown());
-  EXPECT_EQ(app.pNotebook->GetPageCount(), 5u);
+  C01Widgets& ui = harness::ui();
+  EXPECT_TRUE(ui.pFrame->IsShown());
+  EXPECT_EQ(ui.pNotebook->GetPageCount(), 5u);
   EXPECT_NE(harness::debugLog().find("QRNS0101 OnInit 99\n"),
             std::string::npos);
 

@@ -23,12 +23,12 @@ class ExportCommands : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    app().pTextTitle->SetValue("Emma");
-    app().pSpinFirst->SetValue(1);
-    app().pSpinLast->SetValue(100);
-    app().pDateStart->SetSerial(serialOf(today()));
-    app().pDateFinish->SetSerial(serialOf(addDays(today(), 9)));
-    app().mvecDaysOff = {0, 0, dayIndexOf(addDays(today(), 2))};
+    ui().pTextTitle->SetValue("Emma");
+    ui().pSpinFirst->SetValue(1);
+    ui().pSpinLast->SetValue(100);
+    ui().pDateStart->SetSerial(serialOf(today()));
+    ui().pDateFinish->SetSerial(serialOf(addDays(today(), 9)));
+    ui().mvecDaysOff = {0, 0, dayIndexOf(addDays(today(), 2))};
     harness::sendMenu(ID_PAGE_PLAN);
     harness::flushUi();
     harness::clearShown();
@@ -49,7 +49,7 @@ class ExportCommands : public AppTest {
 
 TEST_F(ExportCommands, ExportItemsAreEnabledWithPrintAndPreview) {
   for (int id : {ID_EXPORT_PDF, ID_EXPORT_ICS, ID_EXPORT_CSV})
-    EXPECT_TRUE(app().pMenuFile->IsEnabled(id)) << id;
+    EXPECT_TRUE(ui().pMenuFile->IsEnabled(id)) << id;
 }
 
 TEST_F(ExportCommands, CsvAndCalendarAreWrittenWhereTheUserChose) {
@@ -79,7 +79,7 @@ TEST_F(ExportCommands, CsvAndCalendarAreWrittenWhereTheUserChose) {
     ASSERT_NE(outcome, nullptr);
     EXPECT_EQ(outcome->message, "exported " + books(c.name));
     EXPECT_TRUE(outcome->style & wxICON_INFORMATION);
-    EXPECT_EQ(wxGetCwd(), app().mstrStartFolder);
+    EXPECT_EQ(wxGetCwd(), ui().mstrStartFolder);
   }
   const PlanInput plan = app().C01_planInput();
   const auto rows = planRows(plan, computePlanNumbers(plan));

@@ -72,24 +72,24 @@ class FileCommands : public AppTest {
   }
 
   void hold(const Plan& plan) {
-    app().pTextTitle->SetValue(plan.title);
-    app().pSpinFirst->SetValue(plan.first);
-    app().pSpinLast->SetValue(plan.last);
-    app().pDateStart->SetSerial(serialOf(plan.start));
-    app().pDateFinish->SetSerial(serialOf(plan.finish));
-    app().mvecDaysOff = plan.daysOff;
+    ui().pTextTitle->SetValue(plan.title);
+    ui().pSpinFirst->SetValue(plan.first);
+    ui().pSpinLast->SetValue(plan.last);
+    ui().pDateStart->SetSerial(serialOf(plan.start));
+    ui().pDateFinish->SetSerial(serialOf(plan.finish));
+    ui().mvecDaysOff = plan.daysOff;
   }
 
   void expectHeld(const Plan& plan) {
-    EXPECT_EQ(app().pTextTitle->GetValue(), plan.title);
-    EXPECT_EQ(app().mstrTitle, plan.title);
-    EXPECT_EQ(app().pSpinFirst->GetValue(), plan.first);
-    EXPECT_EQ(app().pSpinLast->GetValue(), plan.last);
-    EXPECT_TRUE(same(app().pDateStart->GetDate(), plan.start))
-        << app().pDateStart->GetDate().FormatISODate();
-    EXPECT_TRUE(same(app().pDateFinish->GetDate(), plan.finish))
-        << app().pDateFinish->GetDate().FormatISODate();
-    EXPECT_EQ(app().mvecDaysOff, plan.daysOff);
+    EXPECT_EQ(ui().pTextTitle->GetValue(), plan.title);
+    EXPECT_EQ(ui().mstrTitle, plan.title);
+    EXPECT_EQ(ui().pSpinFirst->GetValue(), plan.first);
+    EXPECT_EQ(ui().pSpinLast->GetValue(), plan.last);
+    EXPECT_TRUE(same(ui().pDateStart->GetDate(), plan.start))
+        << ui().pDateStart->GetDate().FormatISODate();
+    EXPECT_TRUE(same(ui().pDateFinish->GetDate(), plan.finish))
+        << ui().pDateFinish->GetDate().FormatISODate();
+    EXPECT_EQ(ui().mvecDaysOff, plan.daysOff);
   }
 
   // The only dialog shown since the last clear, which must be a message box.
@@ -148,7 +148,7 @@ TEST_F(FileCommands, SaveWritesThePlanToTheFileNamedAfterTheTitle) {
 TEST_F(FileCommands, SaveAsUsesTheNameAsTypedPlusTheExtension) {
   // The title is not looked at: an empty one gives an empty first line.
   hold(mobyDick_);
-  app().pTextTitle->SetValue("");
+  ui().pTextTitle->SetValue("");
   harness::answerNext({wxID_OK, "notes.qrp"});
   harness::sendMenu(ID_SAVE_AS);
   harness::flushUi();
@@ -251,7 +251,7 @@ TEST_F(FileCommands, NamesThatWouldLeaveTheBooksFolderAreRefused) {
     hold(mobyDick_);
     harness::clearShown();
     if (c.command == ID_SAVE)
-      app().pTextTitle->SetValue(c.name);
+      ui().pTextTitle->SetValue(c.name);
     else
       harness::answerNext({wxID_OK, c.name});
     harness::sendMenu(c.command);
@@ -305,8 +305,8 @@ TEST_F(FileCommands, OpenReplacesEveryPieceOfThePlanAndTracesItsSteps) {
   // Then the question about the edited plan, let go.
   ASSERT_EQ(harness::shown().size(), 2u);
   EXPECT_EQ(harness::shown()[1].message, "Save changes to Emma?");
-  EXPECT_EQ(app().pNotebook->GetSelection(), 0);
-  EXPECT_EQ(wxGetCwd(), app().mstrStartFolder);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 0);
+  EXPECT_EQ(wxGetCwd(), ui().mstrStartFolder);
 
   const std::vector<std::string> expected = {
       "QRNS0101 C01_OnOpen\n",           "QRNS0101 C01_OnOpen a\n",
@@ -327,9 +327,9 @@ TEST_F(FileCommands, OpenReplacesEveryPieceOfThePlanAndTracesItsSteps) {
 
 TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageGoesToTheBookPage) {
   hold(emma_);
-  app().pNotebook->SetSelection(1);
+  ui().pNotebook->SetSelection(1);
   harness::flushUi();
-  ASSERT_EQ(app().pNotebook->GetSelection(), 1);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), 1);
   writeFile(book("Moby Dick.qrp"), planFixture("moby_dick.qrp"));
   harness::clearShown();
 
@@ -338,7 +338,7 @@ TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageGoesToTheBookPage) {
   // any other page for a start before today, lets the book page come: that
   // is where the start page is changed.
   expectHeld(mobyDick_);
-  EXPECT_EQ(app().pNotebook->GetSelection(), 0);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 0);
   for (const ShownDialog& d : harness::shown())
     EXPECT_FALSE(d.kind == "log" &&
                  d.message.StartsWith("You can not start reading"))
@@ -349,7 +349,7 @@ TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageGoesToTheBookPage) {
   harness::clearShown();
   harness::sendMenu(ID_PAGE_FINISH);
   harness::flushUi();
-  EXPECT_EQ(app().pNotebook->GetSelection(), 1);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 1);
   bool reported = false;
   for (const ShownDialog& d : harness::shown())
     if (d.kind == "log" && d.message.StartsWith("You can not start reading"))
@@ -359,7 +359,7 @@ TEST_F(FileCommands, OpenOfAPastPlanOnTheStartPageGoesToTheBookPage) {
 
 TEST_F(FileCommands, OpenCancelledChangesNothing) {
   hold(emma_);
-  app().pNotebook->SetSelection(4);
+  ui().pNotebook->SetSelection(4);
   harness::flushUi();
   harness::clearShown();
   harness::resetDebugLog();
@@ -368,7 +368,7 @@ TEST_F(FileCommands, OpenCancelledChangesNothing) {
   harness::flushUi();
 
   expectHeld(emma_);
-  EXPECT_EQ(app().pNotebook->GetSelection(), 4);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 4);
   ASSERT_EQ(harness::shown().size(), 1u);
   EXPECT_EQ(harness::shown()[0].kind, "file");
   EXPECT_EQ(records(), (std::vector<std::string>{"QRNS0101 C01_OnOpen\n",
@@ -389,14 +389,14 @@ TEST_F(FileCommands, OpenOfAFileThatIsNotAPlanChangesNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     hold(emma_);
-    app().pNotebook->SetSelection(3);
+    ui().pNotebook->SetSelection(3);
     harness::flushUi();
     writeFile(book(c.name), c.bytes);
     harness::clearShown();
     open(book(c.name));
 
     expectHeld(emma_);
-    EXPECT_EQ(app().pNotebook->GetSelection(), 3);
+    EXPECT_EQ(ui().pNotebook->GetSelection(), 3);
     ASSERT_EQ(harness::shown().size(), 2u);
     const ShownDialog& box = harness::shown()[1];
     EXPECT_EQ(box.kind, "message");
@@ -427,30 +427,29 @@ TEST_F(FileCommands, FilesSavedAndOpenedAgainGiveTheSamePlan) {
   // An old file with a Latin-1 title still opens.
   writeFile(book("old.qrp"), planFixture("latin1_title.qrp"));
   open(book("old.qrp"));
-  EXPECT_EQ(app().mstrTitle,
+  EXPECT_EQ(ui().mstrTitle,
             wxString::FromUTF8("Caf\xC3\xA9 au lait \xC3\xA0 la fran\xC3\xA7"
                                "aise"));
 }
 
 TEST_F(FileCommands, NewRestoresTheEmptyPlanOnTheBookPage) {
   hold(emma_);
-  app().pNotebook->SetSelection(4);
+  ui().pNotebook->SetSelection(4);
   harness::flushUi();
-  ASSERT_EQ(app().pNotebook->GetSelection(), 4);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), 4);
   harness::resetDebugLog();
   harness::sendMenu(ID_NEW);
   harness::flushUi();
 
-  EXPECT_EQ(app().pTextTitle->GetValue(), "");
-  EXPECT_EQ(app().mstrTitle, "");
-  EXPECT_EQ(app().pSpinFirst->GetValue(), 1);
+  EXPECT_EQ(ui().pTextTitle->GetValue(), "");
+  EXPECT_EQ(ui().mstrTitle, "");
+  EXPECT_EQ(ui().pSpinFirst->GetValue(), 1);
   // Asked for 1; the control holds its lower limit if that is higher.
-  EXPECT_EQ(app().pSpinLast->GetValue(),
-            std::max(1, app().pSpinLast->GetMin()));
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), today()));
-  EXPECT_TRUE(same(app().pDateFinish->GetDate(), today()));
-  EXPECT_EQ(app().mvecDaysOff, freshDaysOff());
-  EXPECT_EQ(app().pNotebook->GetSelection(), 0);
+  EXPECT_EQ(ui().pSpinLast->GetValue(), std::max(1, ui().pSpinLast->GetMin()));
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), today()));
+  EXPECT_TRUE(same(ui().pDateFinish->GetDate(), today()));
+  EXPECT_EQ(ui().mvecDaysOff, freshDaysOff());
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 0);
   std::vector<std::string> trace = records();
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace[0], "QRNS0101 C01_OnNew\n");
@@ -496,8 +495,8 @@ TEST_F(FileCommands, APlanAsItWasOpenedSavedOrMadeNewAsksNothing) {
       {"made new", [] {}},
       {"made new, title typed and wiped",
        [this] {
-         app().pTextTitle->SetValue("Emma");
-         app().pTextTitle->SetValue("");
+         ui().pTextTitle->SetValue("Emma");
+         ui().pTextTitle->SetValue("");
        }},
       {"opened", [this] { open(book("Moby Dick.qrp")); }},
       // A plan of today's dates can be left for every page.
@@ -526,8 +525,8 @@ TEST_F(FileCommands, APlanAsItWasOpenedSavedOrMadeNewAsksNothing) {
        [this] {
          hold(emma_);
          harness::sendMenu(ID_SAVE);
-         toggleDayOff(app().mvecDaysOff, addDays(today(), 5));
-         toggleDayOff(app().mvecDaysOff, addDays(today(), 5));
+         toggleDayOff(ui().mvecDaysOff, addDays(today(), 5));
+         toggleDayOff(ui().mvecDaysOff, addDays(today(), 5));
        }},
   };
   for (const auto& c : cases) {
@@ -584,7 +583,7 @@ TEST_F(FileCommands, AnEditedPlanIsAskedAboutBeforeNewOrOpenReplaceIt) {
       Plan edited = emma_;
       edited.title = c.title;
       hold(edited);
-      app().pNotebook->SetSelection(PAGE_FINISH);
+      ui().pNotebook->SetSelection(PAGE_FINISH);
       harness::flushUi();
       harness::clearShown();
       harness::resetDebugLog();
@@ -616,11 +615,11 @@ TEST_F(FileCommands, AnEditedPlanIsAskedAboutBeforeNewOrOpenReplaceIt) {
         EXPECT_EQ(readFile(book("Emma.qrp")), bytes);
       }
       if (c.replaced) {
-        EXPECT_EQ(app().mstrTitle, command == ID_NEW ? "" : "Moby Dick");
-        EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_BOOK);
+        EXPECT_EQ(ui().mstrTitle, command == ID_NEW ? "" : "Moby Dick");
+        EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_BOOK);
       } else {
         expectHeld(edited);
-        EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_FINISH);
+        EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_FINISH);
       }
       // The command's own records first, then the question's.
       const std::vector<std::string> trace = records();
@@ -650,10 +649,10 @@ TEST_F(FileCommands, TheCloseBoxAsksAboutAnEditedPlan) {
   hold(emma_);
   harness::clearShown();
   answer(wxID_CANCEL);
-  EXPECT_FALSE(app().pFrame->Close());
+  EXPECT_FALSE(ui().pFrame->Close());
   harness::flushUi();
   EXPECT_EQ(saveQuestion().message, "Save changes to Emma?");
-  ASSERT_TRUE(app().pFrame->IsShown());
+  ASSERT_TRUE(ui().pFrame->IsShown());
   expectHeld(emma_);
 
   // What the frame's own handler would then do with the close is left out:
@@ -661,7 +660,7 @@ TEST_F(FileCommands, TheCloseBoxAsksAboutAnEditedPlan) {
   for (int reply : {wxID_NO, wxID_YES}) {
     harness::clearShown();
     answer(reply);
-    wxCloseEvent close(wxEVT_CLOSE_WINDOW, app().pFrame->GetId());
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, ui().pFrame->GetId());
     close.SetCanVeto(true);
     app().C01_OnClose(close);
     EXPECT_FALSE(close.GetVeto());
@@ -673,15 +672,15 @@ TEST_F(FileCommands, TheCloseBoxAsksAboutAnEditedPlan) {
 
   // Saved just now: nothing to ask.
   harness::clearShown();
-  wxCloseEvent saved(wxEVT_CLOSE_WINDOW, app().pFrame->GetId());
+  wxCloseEvent saved(wxEVT_CLOSE_WINDOW, ui().pFrame->GetId());
   saved.SetCanVeto(true);
   app().C01_OnClose(saved);
   EXPECT_TRUE(saved.GetSkipped());
   EXPECT_TRUE(harness::shown().empty());
 
-  app().pTextTitle->SetValue("Emma II");
+  ui().pTextTitle->SetValue("Emma II");
   harness::clearShown();
-  wxCloseEvent forced(wxEVT_CLOSE_WINDOW, app().pFrame->GetId());
+  wxCloseEvent forced(wxEVT_CLOSE_WINDOW, ui().pFrame->GetId());
   forced.SetCanVeto(false);
   app().C01_OnClose(forced);
   EXPECT_TRUE(forced.GetSkipped());

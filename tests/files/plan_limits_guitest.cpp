@@ -40,21 +40,21 @@ class PlanLimits : public DatePickTest {
   }
 
   void holdEmma() {
-    app().pTextTitle->SetValue("Emma");
-    app().pSpinFirst->SetValue(5);
-    app().pSpinLast->SetValue(400);
-    app().pDateStart->SetSerial(serialOf(emmaStart_));
-    app().pDateFinish->SetSerial(serialOf(emmaFinish_));
-    app().mvecDaysOff = emmaDaysOff_;
+    ui().pTextTitle->SetValue("Emma");
+    ui().pSpinFirst->SetValue(5);
+    ui().pSpinLast->SetValue(400);
+    ui().pDateStart->SetSerial(serialOf(emmaStart_));
+    ui().pDateFinish->SetSerial(serialOf(emmaFinish_));
+    ui().mvecDaysOff = emmaDaysOff_;
   }
 
   void expectEmma() {
-    EXPECT_EQ(app().pTextTitle->GetValue(), "Emma");
-    EXPECT_EQ(app().pSpinFirst->GetValue(), 5);
-    EXPECT_EQ(app().pSpinLast->GetValue(), 400);
-    EXPECT_TRUE(same(app().pDateStart->GetDate(), emmaStart_));
-    EXPECT_TRUE(same(app().pDateFinish->GetDate(), emmaFinish_));
-    EXPECT_EQ(app().mvecDaysOff, emmaDaysOff_);
+    EXPECT_EQ(ui().pTextTitle->GetValue(), "Emma");
+    EXPECT_EQ(ui().pSpinFirst->GetValue(), 5);
+    EXPECT_EQ(ui().pSpinLast->GetValue(), 400);
+    EXPECT_TRUE(same(ui().pDateStart->GetDate(), emmaStart_));
+    EXPECT_TRUE(same(ui().pDateFinish->GetDate(), emmaFinish_));
+    EXPECT_EQ(ui().mvecDaysOff, emmaDaysOff_);
   }
 
   const wxDateTime emmaStart_ = addDays(today(), 1);
@@ -132,11 +132,11 @@ TEST_F(PlanLimits, OpenRefusesAPlanPastALimitWholeAndChangesNothing) {
       // The file selector, then the question about Emma, let go.
       ASSERT_EQ(shown.size(), 2u);
       EXPECT_EQ(shown[1].message, "Save changes to Emma?");
-      EXPECT_EQ(app().pTextTitle->GetValue(), c.title);
+      EXPECT_EQ(ui().pTextTitle->GetValue(), c.title);
       // Every line after the fifth is a days-off entry.
       const size_t lines = std::count(c.bytes.begin(), c.bytes.end(), '\n');
-      EXPECT_EQ(app().mvecDaysOff.size(), lines - 5 + 2);
-      EXPECT_TRUE(same(app().pDateFinish->GetDate(), c.finish));
+      EXPECT_EQ(ui().mvecDaysOff.size(), lines - 5 + 2);
+      EXPECT_TRUE(same(ui().pDateFinish->GetDate(), c.finish));
       continue;
     }
     expectEmma();
@@ -155,7 +155,7 @@ TEST_F(PlanLimits, OpenRefusesAPlanPastALimitWholeAndChangesNothing) {
 TEST_F(PlanLimits, APickThatMakesThePlanTooLongIsRefusedAndMovedBack) {
   show(2);
   const wxDateTime start = today();
-  put(app().pDateStart, start);
+  put(ui().pDateStart, start);
   const wxDateTime lastAllowed = addDays(start, kMaxPlanDays - 1);
   struct Case {
     const char* what;
@@ -169,19 +169,19 @@ TEST_F(PlanLimits, APickThatMakesThePlanTooLongIsRefusedAndMovedBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const wxDateTime finish = drawnDay(app().pDateFinish, c.from, c.step);
+    const wxDateTime finish = drawnDay(ui().pDateFinish, c.from, c.step);
     begin();
-    pick(app().pDateFinish, finish);
+    pick(ui().pDateFinish, finish);
     if (!c.refused) {
       EXPECT_TRUE(logBoxes().empty());
-      EXPECT_TRUE(same(app().pDateFinish->GetDate(), finish));
+      EXPECT_TRUE(same(ui().pDateFinish->GetDate(), finish));
       EXPECT_EQ(recordCount("C01_setFinishPanel"), 1);
       continue;
     }
     EXPECT_EQ(logBoxes(),
               std::vector<wxString>{finishTooLate(start, finish, lastAllowed)});
-    EXPECT_TRUE(same(app().pDateFinish->GetDate(), lastAllowed));
-    EXPECT_TRUE(same(app().pDateStart->GetDate(), start));
+    EXPECT_TRUE(same(ui().pDateFinish->GetDate(), lastAllowed));
+    EXPECT_TRUE(same(ui().pDateStart->GetDate(), start));
     EXPECT_EQ(recordCount("C01_setFinishPanel"), 0);
   }
 }
@@ -191,10 +191,10 @@ TEST_F(PlanLimits, ARefusedStartPickNeverLeavesThePlanTooLong) {
   // it more than the limit before the finish.
   show(1);
   const wxDateTime finish = addDays(today(), kMaxPlanDays - 1);
-  put(app().pDateFinish, finish);
-  const wxDateTime past = drawnDay(app().pDateStart, previous(today()), -1);
+  put(ui().pDateFinish, finish);
+  const wxDateTime past = drawnDay(ui().pDateStart, previous(today()), -1);
   begin();
-  pick(app().pDateStart, past);
+  pick(ui().pDateStart, past);
   const wxDateTime first = addDays(finish, 1 - kMaxPlanDays);
   EXPECT_EQ(logBoxes(),
             std::vector<wxString>{
@@ -202,8 +202,8 @@ TEST_F(PlanLimits, ARefusedStartPickNeverLeavesThePlanTooLong) {
                 "already read some of the book, change your start page on "
                 "the book tab.\n" +
                 startTooEarly(past, finish, first)});
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), first));
-  EXPECT_TRUE(same(app().pDateFinish->GetDate(), finish));
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), first));
+  EXPECT_TRUE(same(ui().pDateFinish->GetDate(), finish));
   EXPECT_EQ(recordCount("C01_setStartPanel"), 0);
 }
 
@@ -215,17 +215,17 @@ TEST_F(PlanLimits, ANewDayOffPastTheLimitIsRefusedButUnmarkingWorks) {
   // shown ones.
   DaysOff full{0, 0, dayIndexOf(marked)};
   for (int32_t i = 1; i < kMaxDaysOff; ++i) full.push_back(20000 + i);
-  app().mvecDaysOff = full;
+  ui().mvecDaysOff = full;
   begin();
 
-  pick(app().pDateOff[0], other);
+  pick(ui().pDateOff[0], other);
   EXPECT_EQ(logBoxes(), std::vector<wxString>{daysOffFull()});
-  EXPECT_EQ(app().mvecDaysOff, full);
+  EXPECT_EQ(ui().mvecDaysOff, full);
 
   harness::clearShown();
-  pick(app().pDateOff[0], marked);
+  pick(ui().pDateOff[0], marked);
   EXPECT_TRUE(logBoxes().empty());
-  EXPECT_EQ(app().mvecDaysOff[2], 0) << "un-marked";
+  EXPECT_EQ(ui().mvecDaysOff[2], 0) << "un-marked";
 }
 
 // The records of DEBUG.txt without their time stamps.
@@ -251,21 +251,21 @@ TEST_F(PlanLimits, ABigPlansPlanPageWritesTheBoundThenOneSummary) {
   // looks through the whole list, a few million records unbounded.
   const wxDateTime start = addDays(today(), 1);
   const wxDateTime finish = addDays(start, kMaxPlanDays - 1);
-  app().pTextTitle->SetValue("Ten Years");
-  app().pSpinLast->SetValue(9000);
-  app().pDateStart->SetSerial(serialOf(start));
-  app().pDateFinish->SetSerial(serialOf(finish));
+  ui().pTextTitle->SetValue("Ten Years");
+  ui().pSpinLast->SetValue(9000);
+  ui().pDateStart->SetSerial(serialOf(start));
+  ui().pDateFinish->SetSerial(serialOf(finish));
   DaysOff list = freshDaysOff();
   for (int32_t i = 1; i <= 1000; ++i) list.push_back(i);
-  app().mvecDaysOff = list;
+  ui().mvecDaysOff = list;
   harness::resetDebugLog();
 
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
   const std::vector<std::string> records = traceRecords();
 
-  EXPECT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
-  EXPECT_EQ(app().pGridPlan->GetCellValue(kMaxPlanDays - 1, 0),
+  EXPECT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
+  EXPECT_EQ(ui().pGridPlan->GetCellValue(kMaxPlanDays - 1, 0),
             formatDate(finish));
   // The command's records up to the bound, its summary, then whatever the
   // commands after it (painting) wrote.
@@ -295,13 +295,13 @@ TEST_F(PlanLimits, APlanAtTheOldLimitsIsTracedWholeByEveryCommand) {
   // Two years with 120 days off, none of them matching a day: the most
   // records any plan within the old limits made.
   const wxDateTime start = addDays(today(), 1);
-  app().pTextTitle->SetValue("Two Years");
-  app().pSpinLast->SetValue(900);
-  app().pDateStart->SetSerial(serialOf(start));
-  app().pDateFinish->SetSerial(serialOf(addDays(start, 731)));
+  ui().pTextTitle->SetValue("Two Years");
+  ui().pSpinLast->SetValue(900);
+  ui().pDateStart->SetSerial(serialOf(start));
+  ui().pDateFinish->SetSerial(serialOf(addDays(start, 731)));
   DaysOff list = freshDaysOff();
   for (int32_t i = 1; i <= 120; ++i) list.push_back(i);
-  app().mvecDaysOff = list;
+  ui().mvecDaysOff = list;
   struct Command {
     const char* what;
     int id;
@@ -331,7 +331,7 @@ TEST_F(PlanLimits, APlanAtTheOldLimitsIsTracedWholeByEveryCommand) {
   }
   for (wxWindow* top : wxTopLevelWindows)
     // Closed as its close box would, which gives the main window back.
-    if (top != app().pFrame) top->Close(true);
+    if (top != ui().pFrame) top->Close(true);
   harness::flushUi();
   // The plan page's table: 732 days, each test looking through all 122
   // entries.
@@ -351,7 +351,7 @@ TEST_F(PlanLimits, APlanAtTheOldLimitsIsTracedWholeByEveryCommand) {
 TEST_F(PlanLimits, TheTitleFieldTakesNoMoreThanATitleMayHold) {
   // What cannot be typed cannot be saved into a plan that Open would then
   // refuse: typing stops at the limit.
-  wxTextCtrl* title = app().pTextTitle;
+  wxTextCtrl* title = ui().pTextTitle;
   // Shorter than the file format allows: what Save can name a file after.
   const size_t most = kMaxStemBytes;
   title->SetValue(wxString('T', most - 5));
@@ -363,5 +363,5 @@ TEST_F(PlanLimits, TheTitleFieldTakesNoMoreThanATitleMayHold) {
   sim.Text("abcdefghij");
   harness::flushUi();
   EXPECT_EQ(title->GetValue(), wxString('T', most - 5) + "abcde");
-  EXPECT_EQ(app().mstrTitle, title->GetValue());
+  EXPECT_EQ(ui().mstrTitle, title->GetValue());
 }

@@ -71,19 +71,19 @@ class DatePagesTest : public DatePickTest {};
 
 TEST_F(DatePagesTest, AStartPickMovesTheFinishDateAndMarksOnlyThatDay) {
   show(1);
-  put(app().pDateFinish, addDays(today(), 45));
-  const wxDateTime start = drawnDay(app().pDateStart, today(), 1);
+  put(ui().pDateFinish, addDays(today(), 45));
+  const wxDateTime start = drawnDay(ui().pDateStart, today(), 1);
   begin();
-  pick(app().pDateStart, start);
+  pick(ui().pDateStart, start);
 
   EXPECT_EQ(clicks::picks(), 1);
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), start));
-  EXPECT_TRUE(same(app().pDateFinish->GetDate(), start));
-  EXPECT_TRUE(same(app().pDateFinish->GetCalendar()->GetDate(), start));
-  EXPECT_EQ(app().pDateFinish->GetTextLine()->GetLabel(),
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), start));
+  EXPECT_TRUE(same(ui().pDateFinish->GetDate(), start));
+  EXPECT_TRUE(same(ui().pDateFinish->GetCalendar()->GetDate(), start));
+  EXPECT_EQ(ui().pDateFinish->GetTextLine()->GetLabel(),
             " " + formatDate(start, kPanelDateFormat));
   EXPECT_EQ(recordCount("C01_setStartPanel"), 1);
-  EXPECT_TRUE(marked(app().pDateStart, dayOfMonth(start), dayOfMonth(start)));
+  EXPECT_TRUE(marked(ui().pDateStart, dayOfMonth(start), dayOfMonth(start)));
   EXPECT_TRUE(logBoxes().empty());
 }
 
@@ -91,32 +91,32 @@ TEST_F(DatePagesTest, PastDaysAreReportedAndStayPickedUnmarked) {
   // Yesterday, or the latest earlier day the cut-off calendar still draws.
   struct Case {
     int page;
-    DatePanel* C01App::*panel;
+    DatePanel* C01Widgets::*panel;
     const char* message;
     const char* marking;
   };
   const Case cases[] = {
-      {1, &C01App::pDateStart,
+      {1, &C01Widgets::pDateStart,
        "You can not start reading before today.\n\nIf you have already read "
        "some of the book, change your start page on the book tab.",
        "C01_setStartPanel"},
-      {2, &C01App::pDateFinish, "You can not finish reading before today.",
+      {2, &C01Widgets::pDateFinish, "You can not finish reading before today.",
        "C01_setFinishPanel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     show(c.page);
-    DatePanel* panel = app().*c.panel;
+    DatePanel* panel = ui().*c.panel;
     const wxDateTime finish = addDays(today(), 3);
-    put(app().pDateFinish, finish);
+    put(ui().pDateFinish, finish);
     const wxDateTime past = drawnDay(panel, previous(today()), -1);
-    const wxDateTime finishBefore = app().pDateFinish->GetDate();
+    const wxDateTime finishBefore = ui().pDateFinish->GetDate();
     begin();
     pick(panel, past);
     EXPECT_EQ(logBoxes(), std::vector<wxString>{c.message});
     EXPECT_TRUE(same(panel->GetDate(), past));
     if (c.page == 1) {
-      EXPECT_TRUE(same(app().pDateFinish->GetDate(), finishBefore));
+      EXPECT_TRUE(same(ui().pDateFinish->GetDate(), finishBefore));
     }
     EXPECT_EQ(recordCount(c.marking), 0);
   }
@@ -125,15 +125,15 @@ TEST_F(DatePagesTest, PastDaysAreReportedAndStayPickedUnmarked) {
 TEST_F(DatePagesTest, AFinishBeforeTheStartIsReportedWithBothDates) {
   show(2);
   const wxDateTime start = addDays(today(), 70);
-  put(app().pDateStart, start);
-  const wxDateTime finish = drawnDay(app().pDateFinish, today(), 1);
+  put(ui().pDateStart, start);
+  const wxDateTime finish = drawnDay(ui().pDateFinish, today(), 1);
   begin();
-  pick(app().pDateFinish, finish);
+  pick(ui().pDateFinish, finish);
   EXPECT_EQ(logBoxes(),
             std::vector<wxString>{"Finish Date " + formatDate(finish) +
                                   " is before start date " + formatDate(start) +
                                   "."});
-  EXPECT_TRUE(same(app().pDateFinish->GetDate(), finish));
+  EXPECT_TRUE(same(ui().pDateFinish->GetDate(), finish));
   EXPECT_EQ(recordCount("C01_setFinishPanel"), 0);
 }
 
@@ -155,18 +155,18 @@ TEST_F(DatePagesTest, SpansAreMarkedOnEveryPageAcrossOneToFiveMonths) {
     const wxDateTime start = makeDate(y, s.fromMonth, s.fromDay);
     const wxDateTime finish = makeDate(s.toYear, s.toMonth, s.toDay);
     const bool oneMonth = s.offMonths.size() == 1;
-    put(app().pDateStart, start);
-    put(app().pDateFinish, finish);
+    put(ui().pDateStart, start);
+    put(ui().pDateFinish, finish);
     begin();
     app().C01_setStartPanel();
     app().C01_setFinishPanel();
     app().C01_setDaysOffPanel();
     harness::flushUi();
 
-    EXPECT_TRUE(marked(app().pDateStart, s.fromDay, oneMonth ? s.toDay : 31));
-    EXPECT_TRUE(marked(app().pDateFinish, oneMonth ? s.fromDay : 1, s.toDay));
+    EXPECT_TRUE(marked(ui().pDateStart, s.fromDay, oneMonth ? s.toDay : 31));
+    EXPECT_TRUE(marked(ui().pDateFinish, oneMonth ? s.fromDay : 1, s.toDay));
     for (size_t i = 0; i < 4; ++i) {
-      DatePanel* panel = app().pDateOff[i];
+      DatePanel* panel = ui().pDateOff[i];
       SCOPED_TRACE(i);
       if (i >= s.offMonths.size()) {
         EXPECT_FALSE(panel->GetCalendar()->IsShown());
@@ -222,34 +222,34 @@ TEST_F(DatePagesTest, ADayOffIsDrawnDarkGreenAndASecondPickUnmarksIt) {
   const int off = dayOfMonth(drawn[0]), other = dayOfMonth(drawn[1]);
   const int32_t index = dayIndexOf(drawn[0]);
   const int32_t otherIndex = dayIndexOf(drawn[1]);
-  QRCalendarCtrl* calendar = app().pDateOff[0]->GetCalendar();
+  QRCalendarCtrl* calendar = ui().pDateOff[0]->GetCalendar();
   begin();
 
-  pick(app().pDateOff[0], drawn[0]);
-  EXPECT_EQ(app().mvecDaysOff, (DaysOff{0, 0, index}));
-  EXPECT_TRUE(marked(app().pDateOff[0], 1, 20, {off}));
+  pick(ui().pDateOff[0], drawn[0]);
+  EXPECT_EQ(ui().mvecDaysOff, (DaysOff{0, 0, index}));
+  EXPECT_TRUE(marked(ui().pDateOff[0], 1, 20, {off}));
   calendar->Update();
   clicks::settle();
   EXPECT_TRUE(drawnGreen(calendar, off));
   EXPECT_FALSE(drawnGreen(calendar, other));
 
-  pick(app().pDateOff[0], drawn[1]);
-  pick(app().pDateOff[0], drawn[0]);
-  EXPECT_EQ(app().mvecDaysOff, (DaysOff{0, 0, 0, otherIndex}));
-  EXPECT_TRUE(marked(app().pDateOff[0], 1, 20, {other}));
+  pick(ui().pDateOff[0], drawn[1]);
+  pick(ui().pDateOff[0], drawn[0]);
+  EXPECT_EQ(ui().mvecDaysOff, (DaysOff{0, 0, 0, otherIndex}));
+  EXPECT_TRUE(marked(ui().pDateOff[0], 1, 20, {other}));
   EXPECT_EQ(clicks::picks(), 3);
   // The layout ran again after each pick: back on the start day.
-  EXPECT_TRUE(same(app().pDateOff[0]->GetDate(), first));
+  EXPECT_TRUE(same(ui().pDateOff[0]->GetDate(), first));
 }
 
 TEST_F(DatePagesTest, TheMonthListWipesThePagesMarksButNotThePanelsDate) {
   const wxDateTime start = makeDate(year(today()) + 1, 3, 31);
-  put(app().pDateStart, start);
-  put(app().pDateFinish, makeDate(year(today()) + 1, 4, 10));
+  put(ui().pDateStart, start);
+  put(ui().pDateFinish, makeDate(year(today()) + 1, 4, 10));
   show(1);
   app().C01_setStartPanel();
-  QRCalendarCtrl* calendar = app().pDateStart->GetCalendar();
-  ASSERT_TRUE(marked(app().pDateStart, 31, 31));
+  QRCalendarCtrl* calendar = ui().pDateStart->GetCalendar();
+  ASSERT_TRUE(marked(ui().pDateStart, 31, 31));
   begin();
 
   wxUIActionSimulator sim;
@@ -266,7 +266,7 @@ TEST_F(DatePagesTest, TheMonthListWipesThePagesMarksButNotThePanelsDate) {
     EXPECT_EQ(calendar->GetAttr(day)->GetTextColour(), *wxBLACK) << day;
     EXPECT_EQ(calendar->GetAttr(day)->GetFont().GetPointSize(), 10) << day;
   }
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), start));
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), start));
   EXPECT_EQ(clicks::picks(), 0);
 }
 

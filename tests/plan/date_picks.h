@@ -17,7 +17,7 @@
 class DatePickTest : public AppTest {
  protected:
   void show(int page) {
-    app().pNotebook->ChangeSelection(page);
+    ui().pNotebook->ChangeSelection(page);
     clicks::settle();
   }
 
@@ -46,12 +46,12 @@ class DatePickTest : public AppTest {
   /// make a double click (fewer if it draws fewer).
   std::vector<wxDateTime> showDaysOffOfNextMonth() {
     const wxDateTime first = firstOfNextMonth(today());
-    put(app().pDateStart, first);
-    put(app().pDateFinish, makeDate(year(first), month(first), 20));
+    put(ui().pDateStart, first);
+    put(ui().pDateFinish, makeDate(year(first), month(first), 20));
     show(3);
     app().C01_setDaysOffPanel();
     clicks::settle();
-    QRCalendarCtrl* calendar = app().pDateOff[0]->GetCalendar();
+    QRCalendarCtrl* calendar = ui().pDateOff[0]->GetCalendar();
     std::vector<wxDateTime> drawn;
     for (int day = 2; day <= 20 && drawn.size() < 2; day += 3)
       if (clicks::onScreen(calendar, clicks::dayPoint(calendar, day)))

@@ -37,18 +37,18 @@ class OnTrack : public AppTest {
   void enter(int first, int last, const wxDateTime& start,
              const wxDateTime& finish,
              const DaysOff& daysOff = freshDaysOff()) {
-    app().pTextTitle->SetValue("Emma");
-    app().pSpinFirst->SetValue(first);
-    app().pSpinLast->SetValue(last);
-    app().pDateStart->SetSerial(serialOf(start));
-    app().pDateFinish->SetSerial(serialOf(finish));
-    app().mvecDaysOff = daysOff;
+    ui().pTextTitle->SetValue("Emma");
+    ui().pSpinFirst->SetValue(first);
+    ui().pSpinLast->SetValue(last);
+    ui().pDateStart->SetSerial(serialOf(start));
+    ui().pDateFinish->SetSerial(serialOf(finish));
+    ui().mvecDaysOff = daysOff;
   }
 
   void showPlan() {
     harness::sendMenu(ID_PAGE_PLAN);
     harness::flushUi();
-    ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+    ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
   }
 
   // The table's rows that hold a date.
@@ -57,7 +57,7 @@ class OnTrack : public AppTest {
   };
   std::vector<Row> rows() {
     std::vector<Row> out;
-    wxGrid* grid = app().pGridPlan;
+    wxGrid* grid = ui().pGridPlan;
     for (int r = 0; r < grid->GetNumberRows(); ++r)
       if (!grid->GetCellValue(r, 0).empty())
         out.push_back({grid->GetCellValue(r, 0), grid->GetCellValue(r, 1),
@@ -116,10 +116,10 @@ TEST_F(OnTrack, ReplanProposesTodaysPageAndSpreadsTheRestFromToday) {
       << asked.message;
 
   // Start today at page 120; finish, last page and title stay.
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), now));
-  EXPECT_TRUE(same(app().pDateFinish->GetDate(), addDays(now, 4)));
-  EXPECT_EQ(app().pSpinFirst->GetValue(), 120);
-  EXPECT_EQ(app().pSpinLast->GetValue(), 300);
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), now));
+  EXPECT_TRUE(same(ui().pDateFinish->GetDate(), addDays(now, 4)));
+  EXPECT_EQ(ui().pSpinFirst->GetValue(), 120);
+  EXPECT_EQ(ui().pSpinLast->GetValue(), 300);
   const std::vector<Row> after = rows();
   ASSERT_EQ(after.size(), 5u);
   EXPECT_EQ(after[0].date, formatDate(now));
@@ -147,7 +147,7 @@ TEST_F(OnTrack, ReplanRefusesAPlanThatIsOverAndCancelChangesNothing) {
   EXPECT_EQ(harness::shown()[0].kind, "message");
   EXPECT_TRUE(harness::shown()[0].message.Contains("is after the finish date"))
       << harness::shown()[0].message;
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), addDays(now, -9)));
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), addDays(now, -9)));
 
   // Not started yet: the first page is proposed; Cancel keeps the plan.
   enter(40, 300, addDays(now, 3), addDays(now, 9));
@@ -157,8 +157,8 @@ TEST_F(OnTrack, ReplanRefusesAPlanThatIsOverAndCancelChangesNothing) {
   harness::flushUi();
   ASSERT_EQ(harness::shown().size(), 1u);
   EXPECT_EQ(harness::shown()[0].value, "40");
-  EXPECT_EQ(app().pSpinFirst->GetValue(), 40);
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), addDays(now, 3)));
+  EXPECT_EQ(ui().pSpinFirst->GetValue(), 40);
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), addDays(now, 3)));
 }
 
 TEST_F(OnTrack, WeeklyDaysOffMarkTheSpanAndUntickingTakesOnlyThoseAway) {
@@ -186,7 +186,7 @@ TEST_F(OnTrack, WeeklyDaysOffMarkTheSpanAndUntickingTakesOnlyThoseAway) {
   for (wxDateTime d = now; notAfter(d, finish); d = next(d))
     if (d.GetWeekDay() == wxDateTime::Sat || d.GetWeekDay() == wxDateTime::Sun)
       expected.push_back(dayIndexOf(d));
-  EXPECT_EQ(app().mvecDaysOff, expected);
+  EXPECT_EQ(ui().mvecDaysOff, expected);
   // The plan page followed: every weekend row and the Wednesday are off.
   for (const Row& row : rows()) {
     const bool weekend =
@@ -204,7 +204,7 @@ TEST_F(OnTrack, WeeklyDaysOffMarkTheSpanAndUntickingTakesOnlyThoseAway) {
   EXPECT_EQ(mOpenedTicked, kWeekend);
   for (wxDateTime d = now; notAfter(d, finish); d = next(d)) {
     const bool off = d.GetWeekDay() == wxDateTime::Sun || same(d, wednesday);
-    EXPECT_EQ(dayOffPosition(app().mvecDaysOff, d) != 0, off) << formatDate(d);
+    EXPECT_EQ(dayOffPosition(ui().mvecDaysOff, d) != 0, off) << formatDate(d);
   }
 }
 
@@ -215,7 +215,7 @@ TEST_F(OnTrack, WeeklyDaysOffPastTheLimitChangeNothing) {
   // the list would pass its limit.
   DaysOff nearlyFull = freshDaysOff();
   for (int32_t i = 1; i <= kMaxDaysOff - 500; ++i) nearlyFull.push_back(i);
-  app().mvecDaysOff = nearlyFull;
+  ui().mvecDaysOff = nearlyFull;
   harness::clearShown();
   answerWeekdays(kWeekend);
   harness::sendMenu(ID_WEEKLY_OFF);
@@ -224,7 +224,7 @@ TEST_F(OnTrack, WeeklyDaysOffPastTheLimitChangeNothing) {
   EXPECT_EQ(harness::shown()[1].kind, "message");
   EXPECT_TRUE(harness::shown()[1].message.Contains("at most 10000"))
       << harness::shown()[1].message;
-  EXPECT_EQ(app().mvecDaysOff, nearlyFull);
+  EXPECT_EQ(ui().mvecDaysOff, nearlyFull);
 }
 
 TEST_F(OnTrack, PaceSetsTheEarliestFinishThatKeepsEveryDayWithinIt) {
@@ -237,11 +237,11 @@ TEST_F(OnTrack, PaceSetsTheEarliestFinishThatKeepsEveryDayWithinIt) {
   reply(wxID_OK, "10");
   harness::sendMenu(ID_PACE);
   harness::flushUi();
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
 
   const std::vector<Row> table = rows();
   ASSERT_FALSE(table.empty());
-  EXPECT_EQ(table.back().date, formatDate(app().pDateFinish->GetDate()));
+  EXPECT_EQ(table.back().date, formatDate(ui().pDateFinish->GetDate()));
   EXPECT_EQ(table.back().to, "100");
   int readingDays = 0;
   for (const Row& row : table) {
@@ -260,7 +260,7 @@ TEST_F(OnTrack, TodaysRowIsBoldItsPagesInViewAndF1InADialogOpensTheHelpPage) {
   const wxDateTime now = today();
   enter(1, 600, addDays(now, -40), addDays(now, 19));
   showPlan();
-  wxGrid* grid = app().pGridPlan;
+  wxGrid* grid = ui().pGridPlan;
   const int todayRow = 40;
   ASSERT_EQ(grid->GetCellValue(todayRow, 0), formatDate(now));
   EXPECT_EQ(grid->GetCellFont(todayRow, 1).GetWeight(), wxFONTWEIGHT_BOLD);
@@ -269,28 +269,28 @@ TEST_F(OnTrack, TodaysRowIsBoldItsPagesInViewAndF1InADialogOpensTheHelpPage) {
             grid->GetCellBackgroundColour(todayRow + 1, 0));
   // The row lies below the page's first screen, which stays at the
   // sentence: a line under the sentence says today's pages instead.
-  EXPECT_EQ(app().pPanPlan->GetViewStart(), wxPoint(0, 0));
-  ASSERT_NE(app().pTextToday, nullptr);
-  EXPECT_TRUE(app().pTextToday->IsShown());
-  EXPECT_EQ(app().pTextToday->GetLabelText(),
+  EXPECT_EQ(ui().pPanPlan->GetViewStart(), wxPoint(0, 0));
+  ASSERT_NE(ui().pTextToday, nullptr);
+  EXPECT_TRUE(ui().pTextToday->IsShown());
+  EXPECT_EQ(ui().pTextToday->GetLabelText(),
             "Today, " + formatDate(now, "%A %B %d") + ": pages " +
                 grid->GetCellValue(todayRow, 1) + " to " +
                 grid->GetCellValue(todayRow, 2) + ".");
-  harness::screenshot(app().pFrame, "on-track-today.png");
+  harness::screenshot(ui().pFrame, "on-track-today.png");
 
   // F1 in the pace dialog: the help opens at Staying on track and the plan
   // stays as it was.
   reply(wxID_HELP, "");
   harness::sendMenu(ID_PACE);
   harness::flushUi();
-  EXPECT_TRUE(same(app().pDateFinish->GetDate(), addDays(now, 19)));
-  ASSERT_NE(app().pHelp->GetFrame(), nullptr);
+  EXPECT_TRUE(same(ui().pDateFinish->GetDate(), addDays(now, 19)));
+  ASSERT_NE(ui().pHelp->GetFrame(), nullptr);
   EXPECT_TRUE(
-      app().pHelp->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
+      ui().pHelp->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
           "QRNSTrack.htm"));
   // F1 on the window still shows the page in front.
-  EXPECT_EQ(app().mstrHelpTopic, "QRNSPlan.htm");
-  app().pHelp->GetFrame()->Close(true);
+  EXPECT_EQ(ui().mstrHelpTopic, "QRNSPlan.htm");
+  ui().pHelp->GetFrame()->Close(true);
   harness::flushUi();
 }
 
@@ -309,10 +309,10 @@ TEST_F(OnTrack, APlanReplannedOnTheCommandLineOpensInTheWindow) {
   reply(wxID_OK, harness::booksDir() + "/New.qrp");
   harness::sendMenu(ID_OPEN);
   harness::flushUi();
-  EXPECT_EQ(app().pTextTitle->GetValue(), "Old");
-  EXPECT_EQ(app().pSpinFirst->GetValue(), 75);
-  EXPECT_EQ(app().pSpinLast->GetValue(), 300);
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), today()));
+  EXPECT_EQ(ui().pTextTitle->GetValue(), "Old");
+  EXPECT_EQ(ui().pSpinFirst->GetValue(), 75);
+  EXPECT_EQ(ui().pSpinLast->GetValue(), 300);
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), today()));
 }
 
 }  // namespace

@@ -26,22 +26,22 @@ class PlanPage : public AppTest {
   void enter(const wxString& title, int first, int last,
              const wxDateTime& start, const wxDateTime& finish,
              const DaysOff& daysOff) {
-    app().pTextTitle->SetValue(title);
-    app().pSpinFirst->SetValue(first);
-    app().pSpinLast->SetValue(last);
-    app().pDateStart->SetSerial(serialOf(start));
-    app().pDateFinish->SetSerial(serialOf(finish));
-    app().mvecDaysOff = daysOff;
-    ASSERT_TRUE(same(app().pDateStart->GetDate(), start));
-    ASSERT_TRUE(same(app().pDateFinish->GetDate(), finish));
-    ASSERT_EQ(app().pSpinFirst->GetValue(), first);
-    ASSERT_EQ(app().pSpinLast->GetValue(), last);
+    ui().pTextTitle->SetValue(title);
+    ui().pSpinFirst->SetValue(first);
+    ui().pSpinLast->SetValue(last);
+    ui().pDateStart->SetSerial(serialOf(start));
+    ui().pDateFinish->SetSerial(serialOf(finish));
+    ui().mvecDaysOff = daysOff;
+    ASSERT_TRUE(same(ui().pDateStart->GetDate(), start));
+    ASSERT_TRUE(same(ui().pDateFinish->GetDate(), finish));
+    ASSERT_EQ(ui().pSpinFirst->GetValue(), first);
+    ASSERT_EQ(ui().pSpinLast->GetValue(), last);
   }
 
   // Each row as "date|from|to".
   std::vector<wxString> table() {
     std::vector<wxString> rows;
-    wxGrid* grid = app().pGridPlan;
+    wxGrid* grid = ui().pGridPlan;
     for (int r = 0; r < grid->GetNumberRows(); ++r) {
       rows.push_back(grid->GetCellValue(r, 0) + "|" + grid->GetCellValue(r, 1) +
                      "|" + grid->GetCellValue(r, 2));
@@ -50,7 +50,7 @@ class PlanPage : public AppTest {
   }
 
   void expectPrintingEnabled(bool enabled) {
-    for (wxMenu* menu : {app().pMenuFile, app().pMenuPrint}) {
+    for (wxMenu* menu : {ui().pMenuFile, ui().pMenuPrint}) {
       EXPECT_EQ(menu->IsEnabled(ID_PRINT), enabled);
       EXPECT_EQ(menu->IsEnabled(ID_PREVIEW), enabled);
     }
@@ -66,26 +66,26 @@ class PlanPage : public AppTest {
   // expand.
   // NOLINTNEXTLINE(readability-function-size)
   void expectLaidOutFor(int rows, int dated) {
-    wxScrolledWindow* page = app().pPanPlan;
+    wxScrolledWindow* page = ui().pPanPlan;
     auto onPage = [page](wxWindow* w) {
       return page->CalcUnscrolledPosition(w->GetPosition());
     };
-    const wxSize label = app().pTextPlan->GetSize();
-    EXPECT_EQ(onPage(app().pTextPlan), wxPoint(15, 15));
+    const wxSize label = ui().pTextPlan->GetSize();
+    EXPECT_EQ(onPage(ui().pTextPlan), wxPoint(15, 15));
     EXPECT_EQ(label.x, 480);
     EXPECT_GE(label.y, 150);
     const int drop = label.y - 150;
 
-    EXPECT_EQ(app().pGridPlan->GetNumberRows(), rows);
-    EXPECT_EQ(onPage(app().pGridPlan), wxPoint(15, 175 + drop));
-    EXPECT_GE(app().pGridPlan->GetSize().x, 480);
-    EXPECT_EQ(app().pGridPlan->GetSize().y, rows * 30 + 90);
+    EXPECT_EQ(ui().pGridPlan->GetNumberRows(), rows);
+    EXPECT_EQ(onPage(ui().pGridPlan), wxPoint(15, 175 + drop));
+    EXPECT_GE(ui().pGridPlan->GetSize().x, 480);
+    EXPECT_EQ(ui().pGridPlan->GetSize().y, rows * 30 + 90);
     for (int r = 0; r < dated; ++r) {
-      EXPECT_EQ(app().pGridPlan->GetRowSize(r), 30) << "row " << r;
+      EXPECT_EQ(ui().pGridPlan->GetRowSize(r), 30) << "row " << r;
     }
-    EXPECT_EQ(onPage(app().pTextInstr), wxPoint(20, rows * 30 + 281 + drop));
-    EXPECT_GE(app().pTextInstr->GetSize().x, 450);
-    EXPECT_GE(app().pTextInstr->GetSize().y, 70);
+    EXPECT_EQ(onPage(ui().pTextInstr), wxPoint(20, rows * 30 + 281 + drop));
+    EXPECT_GE(ui().pTextInstr->GetSize().x, 450);
+    EXPECT_GE(ui().pTextInstr->GetSize().y, 70);
     expectPrintingEnabled(true);
   }
 };
@@ -101,7 +101,7 @@ TEST_F(PlanPage, WorkedExampleFillsSentenceTableAndCommands) {
 
   app().C01_setPlan();
 
-  EXPECT_EQ(app().pTextPlan->GetLabelText(),
+  EXPECT_EQ(ui().pTextPlan->GetLabelText(),
             "I plan to start reading Moby Dick on Monday February 03, 2003 "
             "and to finish reading on Wednesday February 12, 2003.  During "
             "this time I will take no days off from reading this book.\n\nMy "
@@ -145,13 +145,13 @@ TEST_F(PlanPage, DaysOffAndEmptyRowsOfTheLastGroup) {
   for (int r = 11; r < 15; ++r) EXPECT_EQ(rows[r], "||") << "row " << r;
 
   int horizontal = 0, vertical = 0;
-  app().pGridPlan->GetCellAlignment(3, 1, &horizontal, &vertical);
+  ui().pGridPlan->GetCellAlignment(3, 1, &horizontal, &vertical);
   EXPECT_EQ(horizontal, wxALIGN_RIGHT);
   EXPECT_EQ(vertical, wxALIGN_CENTRE);
-  app().pGridPlan->GetCellAlignment(3, 2, &horizontal, &vertical);
+  ui().pGridPlan->GetCellAlignment(3, 2, &horizontal, &vertical);
   EXPECT_EQ(horizontal, wxALIGN_LEFT);
   EXPECT_EQ(vertical, wxALIGN_CENTRE);
-  EXPECT_NE(app().pTextPlan->GetLabelText().Find("take one day off"),
+  EXPECT_NE(ui().pTextPlan->GetLabelText().Find("take one day off"),
             wxNOT_FOUND);
 }
 
@@ -173,11 +173,10 @@ TEST_F(PlanPage, EveryArrivalRebuildsTheTableFromScratch) {
                          "||",
                      }));
   int defaultHorizontal = 0, defaultVertical = 0;
-  app().pGridPlan->GetDefaultCellAlignment(&defaultHorizontal,
-                                           &defaultVertical);
+  ui().pGridPlan->GetDefaultCellAlignment(&defaultHorizontal, &defaultVertical);
   for (int column : {1, 2}) {
     int horizontal = 0, vertical = 0;
-    app().pGridPlan->GetCellAlignment(1, column, &horizontal, &vertical);
+    ui().pGridPlan->GetCellAlignment(1, column, &horizontal, &vertical);
     EXPECT_EQ(horizontal, defaultHorizontal) << "column " << column;
     EXPECT_EQ(vertical, defaultVertical) << "column " << column;
   }
@@ -187,10 +186,10 @@ TEST_F(PlanPage, FinishBeforeStartLeavesAnEmptyTable) {
   enter("Dune", 1, 100, day(2003, 2, 1), day(2003, 1, 29), freshDaysOff());
   app().C01_setPlan();
   expectLaidOutFor(0, 0);
-  EXPECT_NE(app().pTextPlan->GetLabelText().Find(
+  EXPECT_NE(ui().pTextPlan->GetLabelText().Find(
                 "read 100 pages in -2 days at about -49 pages per day."),
             wxNOT_FOUND)
-      << app().pTextPlan->GetLabelText();
+      << ui().pTextPlan->GetLabelText();
 }
 
 TEST_F(PlanPage, LongPlanKeepsTheInstructionsWithinTheScrollArea) {
@@ -200,10 +199,9 @@ TEST_F(PlanPage, LongPlanKeepsTheInstructionsWithinTheScrollArea) {
   app().C01_setPlan();
   expectLaidOutFor(150, 150);
   EXPECT_GE(
-      app().pPanPlan->GetVirtualSize().y,
-      app()
-          .pPanPlan
-          ->CalcUnscrolledPosition(app().pTextInstr->GetRect().GetBottomLeft())
+      ui().pPanPlan->GetVirtualSize().y,
+      ui().pPanPlan
+          ->CalcUnscrolledPosition(ui().pTextInstr->GetRect().GetBottomLeft())
           .y);
   EXPECT_EQ(table()[149].AfterFirst('|'), "1492|1500");
 }
@@ -211,9 +209,9 @@ TEST_F(PlanPage, LongPlanKeepsTheInstructionsWithinTheScrollArea) {
 TEST_F(PlanPage, TitleIsShownAsTyped) {
   enter("Tom & Jerry", 1, 10, day(2003, 2, 1), day(2003, 2, 1), freshDaysOff());
   app().C01_setPlan();
-  EXPECT_NE(app().pTextPlan->GetLabelText().Find("reading Tom & Jerry on"),
+  EXPECT_NE(ui().pTextPlan->GetLabelText().Find("reading Tom & Jerry on"),
             wxNOT_FOUND)
-      << app().pTextPlan->GetLabelText();
+      << ui().pTextPlan->GetLabelText();
 }
 
 TEST_F(PlanPage, ArrivingFromTheMenuComputesThePlan) {
@@ -224,9 +222,9 @@ TEST_F(PlanPage, ArrivingFromTheMenuComputesThePlan) {
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
 
-  EXPECT_EQ(app().pNotebook->GetSelection(), 4);
+  EXPECT_EQ(ui().pNotebook->GetSelection(), 4);
   EXPECT_TRUE(harness::shown().empty());
-  EXPECT_EQ(app().pTextPlan->GetLabelText(),
+  EXPECT_EQ(ui().pTextPlan->GetLabelText(),
             "I plan to start reading Emma on " + formatDate(start) +
                 " and to finish reading on " + formatDate(addDays(start, 4)) +
                 ".  During this time I will take no days off from reading "
@@ -258,7 +256,7 @@ TEST_F(PlanPage, TheLastReadingRowEndsOnTheLastPage) {
   harness::sendMenu(ID_WEEKLY_OFF);
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
 
   const std::vector<wxString> rows = table();
   ASSERT_GE(rows.size(), 80u);
@@ -266,7 +264,7 @@ TEST_F(PlanPage, TheLastReadingRowEndsOnTheLastPage) {
   EXPECT_EQ(rows[79], formatDate(finish) + "|my day| off");
   for (int r = 0; r < 80; ++r) {
     long to = 0;
-    if (app().pGridPlan->GetCellValue(r, 2).ToLong(&to)) {
+    if (ui().pGridPlan->GetCellValue(r, 2).ToLong(&to)) {
       EXPECT_LE(to, 796) << rows[r];
     }
   }

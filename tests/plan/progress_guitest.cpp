@@ -51,15 +51,15 @@ class LogReading : public AppTest {
   // 300 pages over 10 days, started four days ago, day 2 off.
   void enter() {
     const wxDateTime now = today();
-    app().pTextTitle->SetValue(kTitle);
-    app().pSpinFirst->SetValue(1);
-    app().pSpinLast->SetValue(300);
-    app().pDateStart->SetSerial(serialOf(addDays(now, -4)));
-    app().pDateFinish->SetSerial(serialOf(addDays(now, 5)));
-    app().mvecDaysOff = {0, 0, dayIndexOf(addDays(now, -2))};
+    ui().pTextTitle->SetValue(kTitle);
+    ui().pSpinFirst->SetValue(1);
+    ui().pSpinLast->SetValue(300);
+    ui().pDateStart->SetSerial(serialOf(addDays(now, -4)));
+    ui().pDateFinish->SetSerial(serialOf(addDays(now, 5)));
+    ui().mvecDaysOff = {0, 0, dayIndexOf(addDays(now, -2))};
     harness::sendMenu(ID_PAGE_PLAN);
     harness::flushUi();
-    ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+    ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
   }
 
   // Logs page through Action > Log my reading; the dialog as it was shown.
@@ -88,10 +88,10 @@ class LogReading : public AppTest {
     harness::answerNext(chosen);
     harness::sendMenu(ID_OPEN);
     harness::flushUi();
-    ASSERT_EQ(app().mstrTitle, title);
+    ASSERT_EQ(ui().mstrTitle, title);
     harness::sendMenu(ID_PAGE_PLAN);
     harness::flushUi();
-    ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
+    ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
   }
 
   std::string inBooks(const std::string& name) const {
@@ -107,8 +107,8 @@ class LogReading : public AppTest {
 
 TEST_F(LogReading, TheMenuAsksThePageAndThePlanPageSaysWhereTheReaderStands) {
   enter();
-  const int tableTop = app().pGridPlan->GetPosition().y;
-  EXPECT_FALSE(app().pTextStanding->IsShown());
+  const int tableTop = ui().pGridPlan->GetPosition().y;
+  EXPECT_FALSE(ui().pTextStanding->IsShown());
   const int32_t planned = plannedToday();
 
   const ShownDialog asked = logPage("0");
@@ -133,21 +133,20 @@ TEST_F(LogReading, TheMenuAsksThePageAndThePlanPageSaysWhereTheReaderStands) {
     // One line for today, replaced each time.
     EXPECT_EQ(readFile(logPath()), "date,page\r\n" + logIso(today()) + "," +
                                        std::to_string(c.page) + "\r\n");
-    ASSERT_TRUE(app().pTextStanding->IsShown());
-    EXPECT_EQ(app().pTextStanding->GetLabelText(), c.sentence);
+    ASSERT_TRUE(ui().pTextStanding->IsShown());
+    EXPECT_EQ(ui().pTextStanding->GetLabelText(), c.sentence);
     // Under the sentence, above the table, which went down to make room.
-    EXPECT_GE(app().pTextStanding->GetPosition().y,
-              app().pTextPlan->GetRect().GetBottom());
-    EXPECT_LE(app().pTextStanding->GetRect().GetBottom(),
-              app().pGridPlan->GetPosition().y);
-    EXPECT_GT(app().pGridPlan->GetPosition().y, tableTop);
+    EXPECT_GE(ui().pTextStanding->GetPosition().y,
+              ui().pTextPlan->GetRect().GetBottom());
+    EXPECT_LE(ui().pTextStanding->GetRect().GetBottom(),
+              ui().pGridPlan->GetPosition().y);
+    EXPECT_GT(ui().pGridPlan->GetPosition().y, tableTop);
   }
   // At the window's least size there is no room beside the table: the
   // chart stays out of the way rather than cover the table.
-  if (app().pChart->IsShown()) {
-    EXPECT_FALSE(
-        app().pChart->GetRect().Intersects(app().pGridPlan->GetRect()));
-    EXPECT_EQ(app().pChart->drawn().logged.size(), 1u);
+  if (ui().pChart->IsShown()) {
+    EXPECT_FALSE(ui().pChart->GetRect().Intersects(ui().pGridPlan->GetRect()));
+    EXPECT_EQ(ui().pChart->drawn().logged.size(), 1u);
   }
 
   // Cancel writes nothing.
@@ -168,8 +167,8 @@ TEST_F(LogReading, ADamagedLogIsNamedAndNeverOverwritten) {
     harness::sendMenu(ID_PAGE_PLAN);
     harness::flushUi();
     // The plan page says so in the line of its own.
-    EXPECT_TRUE(app().pTextStanding->GetLabelText().Contains(logPath()));
-    EXPECT_TRUE(app().pTextStanding->GetLabelText().Contains("line 2"));
+    EXPECT_TRUE(ui().pTextStanding->GetLabelText().Contains(logPath()));
+    EXPECT_TRUE(ui().pTextStanding->GetLabelText().Contains("line 2"));
 
     harness::clearShown();
     harness::sendMenu(ID_LOG_READING);
@@ -203,7 +202,7 @@ TEST_F(LogReading, ReplanProposesThePageAfterTheLastOneLogged) {
 TEST_F(LogReading, ReplanAfterTodaysLogStartsTomorrowOnTrack) {
   enter();
   logPage("100");
-  ASSERT_NE(app().pTextStanding->GetLabelText(), "You are on track.");
+  ASSERT_NE(ui().pTextStanding->GetLabelText(), "You are on track.");
   harness::clearShown();
   DialogAnswer replan;
   replan.value = "101";
@@ -217,19 +216,19 @@ TEST_F(LogReading, ReplanAfterTodaysLogStartsTomorrowOnTrack) {
   EXPECT_TRUE(asked.message.Contains("first tomorrow, " + formatDate(tomorrow)))
       << asked.message;
 
-  EXPECT_TRUE(same(app().pDateStart->GetDate(), tomorrow));
-  EXPECT_EQ(app().pSpinFirst->GetValue(), 101);
-  ASSERT_EQ(app().pNotebook->GetSelection(), PAGE_PLAN);
-  EXPECT_EQ(app().pGridPlan->GetCellValue(0, 0), formatDate(tomorrow));
-  EXPECT_EQ(app().pGridPlan->GetCellValue(0, 1), "101");
-  EXPECT_EQ(app().pTextStanding->GetLabelText(), "You are on track.");
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), tomorrow));
+  EXPECT_EQ(ui().pSpinFirst->GetValue(), 101);
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
+  EXPECT_EQ(ui().pGridPlan->GetCellValue(0, 0), formatDate(tomorrow));
+  EXPECT_EQ(ui().pGridPlan->GetCellValue(0, 1), "101");
+  EXPECT_EQ(ui().pTextStanding->GetLabelText(), "You are on track.");
   // Logging again today proposes the same page: nothing is due today.
   EXPECT_EQ(logPage("100", wxID_CANCEL).value, "100");
 }
 
 TEST_F(LogReading, AnUnsafeTitleGetsNoLog) {
   enter();
-  app().pTextTitle->SetValue("../../outside");
+  ui().pTextTitle->SetValue("../../outside");
   harness::clearShown();
   harness::sendMenu(ID_LOG_READING);
   harness::flushUi();
@@ -243,7 +242,7 @@ TEST_F(LogReading, AnUnsafeTitleGetsNoLog) {
 
 // The README's picture of the chart, looked at as an image too.
 TEST_F(LogReading, TheChartBesideTheTable) {
-  app().pFrame->SetSize(1100, 720);
+  ui().pFrame->SetSize(1100, 720);
   enter();
   // A few days of reading: behind at first, then catching up.
   const wxDateTime now = today();
@@ -256,24 +255,24 @@ TEST_F(LogReading, TheChartBesideTheTable) {
         << error;
   }
   logPage(wxString::Format("%d", planned.by(now) + 6));
-  ASSERT_TRUE(app().pChart->IsShown());
-  EXPECT_EQ(app().pChart->drawn().logged.size(), 5u);
-  EXPECT_GE(app().pChart->GetSize().x, 300);
-  EXPECT_EQ(app().pTextStanding->GetLabelText(),
+  ASSERT_TRUE(ui().pChart->IsShown());
+  EXPECT_EQ(ui().pChart->drawn().logged.size(), 5u);
+  EXPECT_GE(ui().pChart->GetSize().x, 300);
+  EXPECT_EQ(ui().pTextStanding->GetLabelText(),
             "You are 6 pages ahead of your plan.");
-  EXPECT_TRUE(app().pChart->drawn().hasToday);
+  EXPECT_TRUE(ui().pChart->drawn().hasToday);
   // Nothing else on the page lies under it.
-  for (wxWindow* other : app().pPanPlan->GetChildren()) {
-    if (other != app().pChart && other->IsShown()) {
-      EXPECT_FALSE(app().pChart->GetRect().Intersects(other->GetRect()))
+  for (wxWindow* other : ui().pPanPlan->GetChildren()) {
+    if (other != ui().pChart && other->IsShown()) {
+      EXPECT_FALSE(ui().pChart->GetRect().Intersects(other->GetRect()))
           << other->GetName();
     }
   }
   // Drawn before the picture is taken.
-  app().pChart->Update();
+  ui().pChart->Update();
   harness::flushUi();
-  harness::screenshot(app().pFrame, "progress-chart.png");
-  app().pFrame->SetSize(800, 600);
+  harness::screenshot(ui().pFrame, "progress-chart.png");
+  ui().pFrame->SetSize(800, 600);
   harness::flushUi();
 }
 
@@ -359,7 +358,7 @@ TEST_F(LogReading, ATitleTooLongForAFileNameSavesAndLogsUnderAShortName) {
   TempFolder elsewhere("elsewhere");
   openCopyAt(elsewhere.at("long.qrp"), title);
   // The field holds the file's title whole.
-  EXPECT_EQ(app().pTextTitle->GetValue(), title);
+  EXPECT_EQ(ui().pTextTitle->GetValue(), title);
 
   const std::set<std::string> before =
       folderEntries(harness::booksDir().utf8_string());
@@ -405,13 +404,13 @@ TEST_F(LogReading, ATitleTooLongForAFileNameSavesAndLogsUnderAShortName) {
 }
 
 TEST_F(LogReading, TheMessageAboutADamagedLogIsShownWhole) {
-  app().pFrame->SetSize(1100, 720);
+  ui().pFrame->SetSize(1100, 720);
   enter();
   writeFile(logPath(), "date,page\r\nyesterday,40\r\n");
   harness::sendMenu(ID_PAGE_BOOK);
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
-  wxStaticText* line = app().pTextStanding;
+  wxStaticText* line = ui().pTextStanding;
   ASSERT_TRUE(line->IsShown());
   ASSERT_TRUE(line->GetLabelText().Contains("can not be read"));
   // The fewest lines the text can take within the line's width, broken
@@ -430,9 +429,9 @@ TEST_F(LogReading, TheMessageAboutADamagedLogIsShownWhole) {
   }
   EXPECT_GE(line->GetSize().y, lines * dc.GetCharHeight()) << lines << " lines";
   // Above the table, which went down to make room.
-  EXPECT_LE(line->GetRect().GetBottom(), app().pGridPlan->GetPosition().y);
-  EXPECT_GE(line->GetPosition().y, app().pTextPlan->GetRect().GetBottom());
-  harness::screenshot(app().pFrame, "damaged-log.png");
-  app().pFrame->SetSize(800, 600);
+  EXPECT_LE(line->GetRect().GetBottom(), ui().pGridPlan->GetPosition().y);
+  EXPECT_GE(line->GetPosition().y, ui().pTextPlan->GetRect().GetBottom());
+  harness::screenshot(ui().pFrame, "damaged-log.png");
+  ui().pFrame->SetSize(800, 600);
   harness::flushUi();
 }

@@ -112,12 +112,12 @@ TEST_F(PageSetupTest, TheChosenPaperIsKeptForPrintPreviewAndExport) {
   EXPECT_TRUE(offeredLandscape);
 
   // Export PDF from the menu writes A4 on its side.
-  app().pTextTitle->SetValue("Paper Choice");
-  app().pSpinFirst->SetValue(1);
-  app().pSpinLast->SetValue(300);
-  app().pDateStart->SetSerial(serialOf(makeDate(2025, 3, 3)));
-  app().pDateFinish->SetSerial(serialOf(makeDate(2025, 3, 30)));
-  app().mvecDaysOff = freshDaysOff();
+  ui().pTextTitle->SetValue("Paper Choice");
+  ui().pSpinFirst->SetValue(1);
+  ui().pSpinLast->SetValue(300);
+  ui().pDateStart->SetSerial(serialOf(makeDate(2025, 3, 3)));
+  ui().pDateFinish->SetSerial(serialOf(makeDate(2025, 3, 30)));
+  ui().mvecDaysOff = freshDaysOff();
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
   wxFileName pdf(harness::booksDir() + "/paper-choice.pdf");

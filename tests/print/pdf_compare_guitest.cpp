@@ -48,13 +48,13 @@ int pageCount(const std::string& pdf) {
 // The plan typed into the window: pages 1 to last, no days off yet.
 void enterPlan(const wxString& title, int last, const wxDateTime& start,
                const wxDateTime& finish) {
-  C01App& app = harness::app();
-  app.pTextTitle->SetValue(title);
-  app.pSpinFirst->SetValue(1);
-  app.pSpinLast->SetValue(last);
-  app.pDateStart->SetSerial(serialOf(start));
-  app.pDateFinish->SetSerial(serialOf(finish));
-  app.mvecDaysOff = freshDaysOff();
+  C01Widgets& ui = harness::ui();
+  ui.pTextTitle->SetValue(title);
+  ui.pSpinFirst->SetValue(1);
+  ui.pSpinLast->SetValue(last);
+  ui.pDateStart->SetSerial(serialOf(start));
+  ui.pDateFinish->SetSerial(serialOf(finish));
+  ui.mvecDaysOff = freshDaysOff();
 }
 
 // The window's plan as a plan file in the books folder; its path.
@@ -97,7 +97,7 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
   // 60 days with two days off: two full-width pages, the second one short.
   const wxDateTime start = makeDate(2025, 3, 3);
   enterPlan("The Brothers Karamazov", 796, start, addDays(start, 59));
-  for (int day : {6, 13}) toggleDayOff(app().mvecDaysOff, addDays(start, day));
+  for (int day : {6, 13}) toggleDayOff(ui().mvecDaysOff, addDays(start, day));
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
 

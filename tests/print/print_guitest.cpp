@@ -32,13 +32,13 @@ class PrintCommands : public AppTest {
   }
 
   void enter(const wxString& title, int first, int last, int days) {
-    app().pTextTitle->SetValue(title);
-    app().pSpinFirst->SetValue(first);
-    app().pSpinLast->SetValue(last);
+    ui().pTextTitle->SetValue(title);
+    ui().pSpinFirst->SetValue(first);
+    ui().pSpinLast->SetValue(last);
     const wxDateTime start = makeDate(2024, 1, 1);
-    app().pDateStart->SetSerial(serialOf(start));
-    app().pDateFinish->SetSerial(serialOf(addDays(start, days - 1)));
-    app().mvecDaysOff = freshDaysOff();
+    ui().pDateStart->SetSerial(serialOf(start));
+    ui().pDateFinish->SetSerial(serialOf(addDays(start, days - 1)));
+    ui().mvecDaysOff = freshDaysOff();
     harness::flushUi();
   }
 
@@ -79,11 +79,11 @@ TEST_F(PrintCommands, PreviewShowsTheReportAndClosingReleasesItOnce) {
   EXPECT_EQ(frame->GetTitle(), "Moby Dick");
   EXPECT_EQ(frame->GetSize(), wxSize(750, 650));
   EXPECT_EQ(frame->GetName(), "frame");
-  EXPECT_EQ(frame->GetParent(), app().pFrame);
+  EXPECT_EQ(frame->GetParent(), ui().pFrame);
   EXPECT_TRUE(frame->IsShown());
   const wxPoint centre =
       frame->GetScreenRect().GetPosition() + wxSize(375, 325);
-  const wxRect parent = app().pFrame->GetScreenRect();
+  const wxRect parent = ui().pFrame->GetScreenRect();
   const wxPoint parentCentre(parent.x + parent.width / 2,
                              parent.y + parent.height / 2);
   EXPECT_NEAR(centre.x, parentCentre.x, 2);
@@ -95,7 +95,7 @@ TEST_F(PrintCommands, PreviewShowsTheReportAndClosingReleasesItOnce) {
   EXPECT_EQ(report->mvecLines[1],
             "  My plan is to read 100 pages in 10 days at about 10 pages per "
             "day.");
-  EXPECT_EQ(app().pPrint, nullptr);  // the preview owns it now
+  EXPECT_EQ(ui().pPrint, nullptr);  // the preview owns it now
   EXPECT_EQ(QRNS_PRINT::QRNSP_liveCount(), 1);
   EXPECT_TRUE(harness::shown().empty());
 
@@ -166,7 +166,7 @@ TEST_F(PrintCommands, PrintWithNoPrinterSaysSoAtOnceAndReleasesTheReport) {
   EXPECT_TRUE(box.style & wxOK);
   EXPECT_FALSE(box.style & wxCANCEL);
   EXPECT_TRUE(previews().empty());
-  EXPECT_EQ(app().pPrint, nullptr);
+  EXPECT_EQ(ui().pPrint, nullptr);
   EXPECT_EQ(QRNS_PRINT::QRNSP_liveCount(), 0);
   EXPECT_EQ(QRNS_PRINT::QRNSP_releasedCount(), released + 1);
   EXPECT_EQ(count(harness::debugLog(), "QRNS_PRINT ~QRNS_PRINT 99\n"), 1);
@@ -176,7 +176,7 @@ TEST_F(PrintCommands, AReportWithoutPagesIsNeitherPrintedNorPreviewed) {
   for (bool preview : {true, false}) {
     SCOPED_TRACE(preview);
     auto* printout = new QRNS_PRINT;
-    printout->QRNSP_init("Empty", app().pFrame);
+    printout->QRNSP_init("Empty", ui().pFrame);
     harness::clearShown();
     bool handedOver = true;
     EXPECT_FALSE(preview ? printout->QRNSP_previewReport(&handedOver)

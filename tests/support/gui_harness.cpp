@@ -179,6 +179,7 @@ void install() {
 }
 
 C01App& app() { return wxGetApp(); }
+C01Widgets& ui() { return app().testWidgets(); }
 wxString workDir() { return gWorkDir; }
 wxString booksDir() { return gWorkDir + "/../Data/Books"; }
 
@@ -213,8 +214,8 @@ void syncWithX() {
 
 void sendMenu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(app().pFrame);
-  app().pFrame->GetEventHandler()->ProcessEvent(event);
+  event.SetEventObject(ui().pFrame);
+  ui().pFrame->GetEventHandler()->ProcessEvent(event);
 }
 
 void clickButton(wxWindow* button) {
@@ -361,7 +362,7 @@ void restoreFiles() {
 // plan document's work changes; split when it lands.
 // NOLINTNEXTLINE(readability-function-size)
 void resetToStart() {
-  wxFrame* frame = app().pFrame;
+  wxFrame* frame = ui().pFrame;
   if (!gStart.taken) {
     gStart.taken = true;
     gStart.trace = debugLog();
@@ -373,9 +374,9 @@ void resetToStart() {
     gStart.focus = wxWindow::FindFocus();
     for (wxWindow* window : wxTopLevelWindows) gStart.windows.push_back(window);
     noteControls(frame);
-    if (app().pMenuBar)
-      for (size_t m = 0; m < app().pMenuBar->GetMenuCount(); ++m)
-        noteMenu(app().pMenuBar->GetMenu(m));
+    if (ui().pMenuBar)
+      for (size_t m = 0; m < ui().pMenuBar->GetMenuCount(); ++m)
+        noteMenu(ui().pMenuBar->GetMenu(m));
     return;
   }
   gAnswers.clear();
@@ -389,8 +390,7 @@ void resetToStart() {
         left.push_back(window);
     return left;
   };
-  if (app().pHelp && app().pHelp->GetFrame())
-    app().pHelp->GetFrame()->Close(true);
+  if (ui().pHelp && ui().pHelp->GetFrame()) ui().pHelp->GetFrame()->Close(true);
   for (wxWindow* window : leftOpen()) window->Close(true);
   flushUi();
   // A dialog closed is only hidden.
@@ -408,12 +408,12 @@ void resetToStart() {
       spin->SetRange(range.first, range.second);
   // A plan a test edited is let go (the question's default answer).
   sendMenu(ID_NEW);
-  if (app().pNotebook->GetSelection() != 0) app().pNotebook->ChangeSelection(0);
+  if (ui().pNotebook->GetSelection() != 0) ui().pNotebook->ChangeSelection(0);
   if (gStart.focus) gStart.focus->SetFocus();
   flushUi();
 
   wxSetWorkingDirectory(gWorkDir);
-  app().mstrStartFolder = gWorkDir;
+  ui().mstrStartFolder = gWorkDir;
   if (wxConfigBase* config = wxConfigBase::Get(false)) config->DeleteAll();
   restoreFiles();
   {
@@ -436,8 +436,8 @@ void AppTest::SetUp() {
   harness::clearShown();
   harness::sendMenu(ID_NEW);
   // New only selects the book page when the checks let it; force it here.
-  if (app().pNotebook && app().pNotebook->GetSelection() != 0)
-    app().pNotebook->ChangeSelection(0);
+  if (ui().pNotebook && ui().pNotebook->GetSelection() != 0)
+    ui().pNotebook->ChangeSelection(0);
   harness::flushUi();
   harness::clearShown();
 }

@@ -52,6 +52,8 @@ struct DialogAnswer {
 namespace harness {
 
 C01App& app();
+/// The window's controls and state, as the tests drive and read them.
+C01Widgets& ui();
 /// The working folder the app started in (beside a Data folder of its own).
 wxString workDir();
 /// The sandbox's Data/Books folder.
@@ -107,4 +109,5 @@ class AppTest : public ::testing::Test {
  protected:
   void SetUp() override;
   C01App& app() { return harness::app(); }
+  C01Widgets& ui() { return harness::ui(); }
 };
