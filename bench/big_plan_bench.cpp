@@ -236,7 +236,6 @@ TEST_F(BigPlan, CommandsAtTheLimits) {
 // The harness's main, with the program for the command line taken first.
 namespace harness {
 extern wxString gWorkDir;
-extern wxString gStartDir;
 void install();
 }  // namespace harness
 
@@ -247,7 +246,6 @@ int main(int argc, char** argv) {
     --argc;
   }
   testing::InitGoogleTest(&argc, argv);
-  harness::gStartDir = wxGetCwd();
   const Sandbox box("bench", true);
   if (chdir(box.work().c_str()) != 0) return 1;
   harness::gWorkDir = box.work();

@@ -28,6 +28,10 @@
 #include "log.h"
 #include "sandbox.h"
 
+// The program's own wxIMPLEMENT_APP is in the window library's main, which
+// this benchmark does not link.
+C01App& wxGetApp() { return *static_cast<C01App*>(wxApp::GetInstance()); }
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
