@@ -150,7 +150,7 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   C01App();
   ~C01App() override;
 
-  // Start-up, exit, page commands, the title copy: app/C01App.cpp.
+  // Start-up, exit, page commands, the title copy: app/ui/C01App.cpp.
   bool OnInit() override;
   int OnExit() override;
   /// Every handler the toolkit calls runs as one command of the trace, the
@@ -165,12 +165,12 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   void C01_OnTitleChanged(wxCommandEvent& event);
   void C01_loadTabPicture(const wxString& path, wxImageList* images);
 
-  // Help and About: app/help.cpp.
+  // Help and About: app/ui/help.cpp.
   void C01_OnHelp(wxCommandEvent& event);
   void C01_OnAbout(wxCommandEvent& event);
   void C01_setUpHelp();
 
-  // Page changes and their checks: app/navigation.cpp.
+  // Page changes and their checks: app/ui/navigation.cpp.
   void C01_OnPageChanging(wxBookCtrlEvent& event);
   void C01_OnPageChanged(wxBookCtrlEvent& event);
   /// Asks the notebook for a page as a tab click would: the page being left
@@ -186,7 +186,7 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// previous page; seen before any control of the notebook.
   void C01_OnPageKey(wxKeyEvent& event);
 
-  // Menus: app/menus.cpp. Pages and their controls: app/pages.cpp.
+  // Menus: app/ui/menus.cpp. Pages and their controls: app/ui/pages.cpp.
   void C01_buildMenus();
   /// Alt+A and Alt+P in the main window, before GTK's menu titles take
   /// them; true when the key was one of them.
@@ -205,14 +205,14 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// numbers not yet committed, a date set on a panel) included.
   PlanDocument& C01_document();
 
-  // Date panels, their checks and the days-off toggle: plan/date_pages.cpp.
+  // Date panels, their checks and the days-off toggle: plan/ui/date_pages.cpp.
   void C01_getDate(DatePanel* panel);
   void C01_setStartPanel();
   void C01_setFinishPanel();
   void C01_setDaysOffPanel();
   void C01_markCalendar(DatePanel* panel, int from, int to);
 
-  // The days-off test and count, and the plan page: plan/plan_page.cpp.
+  // The days-off test and count, and the plan page: plan/ui/plan_page.cpp.
   int32_t C01_dayOff(const wxDateTime& date);
   int32_t C01_countDaysOff();
   void C01_setPlan();
@@ -225,7 +225,7 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   void C01_placeChart();
 
   // Re-plan from today, days off every week, finish from a pace:
-  // plan/on_track_commands.cpp.
+  // plan/ui/on_track_commands.cpp.
   void C01_OnReplan(wxCommandEvent& event);
   void C01_OnWeeklyDaysOff(wxCommandEvent& event);
   void C01_OnPace(wxCommandEvent& event);
@@ -238,7 +238,7 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   PlanFileCommands& C01_files();
 
   // Log my reading, the reading log beside the plan and where it leaves the
-  // reader: plan/progress_commands.cpp.
+  // reader: plan/ui/progress_commands.cpp.
   void C01_OnLogReading(wxCommandEvent& event);
   /// The reading log's path: beside the plan's file, named after it, a log
   /// kept by the old rules (named after the title) taken over first. After
@@ -250,7 +250,7 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   bool C01_progressLog(const wxString& title, ProgressLog& log,
                        wxString& problem) const;
 
-  // New, Open, Save, Save As: files/file_commands.cpp.
+  // New, Open, Save, Save As: files/ui/file_commands.cpp.
   void C01_OnNew(wxCommandEvent& event);
   void C01_OnOpen(wxCommandEvent& event);
   /// Open's reading of a chosen file: checked whole, then shown on the
@@ -280,10 +280,10 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// changes to <title>?". False when the user cancels, or asks to save and
   /// the plan is not written; the plan is then to be kept.
   bool C01_askToSave();
-  /// Export PDF, Export Calendar and Export CSV: files/export_commands.cpp.
+  /// Export PDF, Export Calendar and Export CSV: files/ui/export_commands.cpp.
   void C01_OnExport(wxCommandEvent& event);
 
-  // Print and Preview: print/print_command.cpp.
+  // Print and Preview: print/ui/print_command.cpp.
   void C01_OnPrint(wxCommandEvent& event);
   void C01_OnPageSetup(wxCommandEvent& event);
 
