@@ -81,10 +81,13 @@ void enterPlan(C01Widgets& ui) {
   const wxDateTime start = addDays(today(), 7);
   const wxDateTime finish = addDays(start, kSpanDays - 1);
   ui.pTextTitle->SetValue("Moby Dick");
-  ui.pSpinFirst->SetValue(1);
-  ui.pSpinLast->SetValue(720);
-  ui.pDateStart->SetSerial(serialOf(start));
-  ui.pDateFinish->SetSerial(serialOf(finish));
+  // The pages and dates as Open puts them in: the plan, then its fields.
+  PlanInput& plan = wxGetApp().C01_document().planToEdit();
+  plan.firstPage = 1;
+  plan.lastPage = 720;
+  plan.start = start;
+  plan.finish = finish;
+  wxGetApp().C01_showDocument();
   DaysOff list = freshDaysOff();
   for (int i = 0; i < kDaysOff; ++i)
     list.push_back(dayIndexOf(addDays(start, 1 + 3 * i)));

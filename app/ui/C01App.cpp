@@ -196,9 +196,9 @@ bool C01App::OnInit() {
   // here, where the controls can be reached.
   logSetLargePlanTest([] {
     const C01App& app = wxGetApp();
+    const PlanInput& plan = app.mDoc.plan();
     return app.pDateStart && app.pDateFinish &&
-           largePlanForTrace(app.pDateStart->GetDate(),
-                             app.pDateFinish->GetDate(), app.mvecDaysOff);
+           largePlanForTrace(plan.start, plan.finish, plan.daysOff);
   });
   const LogCommand startUp;
   logMessage(kAppTag, "--------------------------------------------\n");

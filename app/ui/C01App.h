@@ -200,9 +200,8 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// Shows the plan document in the title, page and date controls; the
   /// days-off calendars and the plan page are drawn from it on arrival.
   void C01_showDocument();
-  /// The plan document, with what the title, page and date fields hold now
-  /// taken in first: those the toolkit changes without an event (typed page
-  /// numbers not yet committed, a date set on a panel) included.
+  /// The plan document: the controls have sent it every edit as it was
+  /// made, and it knows where Save would write a plan with no file yet.
   PlanDocument& C01_document();
 
   // Date panels, their checks and the days-off toggle: plan/ui/date_pages.cpp.
@@ -216,7 +215,7 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   int32_t C01_dayOff(const wxDateTime& date);
   int32_t C01_countDaysOff();
   void C01_setPlan();
-  /// The plan as the document holds it, the fields' edits taken in.
+  /// The plan as the document holds it.
   PlanInput C01_planInput();
   /// The ahead-or-behind line at top of the page and the chart's plan and
   /// log; the height it takes, 0 when nothing is logged.

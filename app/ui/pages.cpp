@@ -668,6 +668,20 @@ void C01App::C01_buildPages() {
   pTextInstr->SetSize(100, 115);
   pTextInstr->SetForegroundColour(wxColour(255, 255, 255));
 
+  // The page fields send every change of their text, typed or by the
+  // arrows, to the document before they commit it: a command chosen from
+  // the keyboard leaves the field as it is. A field reads its text as it
+  // would on committing it, kept within its range, without changing it.
+  // Setting a field from the document sends nothing.
+  for (wxSpinCtrl* field : {pSpinFirst, pSpinLast}) {
+    field->Bind(wxEVT_TEXT, [this, field](wxCommandEvent& event) {
+      event.Skip();
+      PlanInput& plan = mDoc.planToEdit();
+      (field == pSpinFirst ? plan.firstPage : plan.lastPage) =
+          field->GetValue();
+    });
+  }
+
   holdBackHiddenPages(pNotebook);
 }
 
@@ -692,16 +706,6 @@ void C01App::C01_showDocument() {
 }
 
 PlanDocument& C01App::C01_document() {
-  // Before the pages are built there is nothing to take in.
-  if (pTextTitle == nullptr || pSpinFirst == nullptr || pSpinLast == nullptr ||
-      pDateStart == nullptr || pDateFinish == nullptr)
-    return mDoc;
-  PlanInput& plan = mDoc.planToEdit();
-  plan.title = pTextTitle->GetValue();
-  plan.firstPage = pSpinFirst->GetValue();
-  plan.lastPage = pSpinLast->GetValue();
-  plan.start = pDateStart->GetDate();
-  plan.finish = pDateFinish->GetDate();
-  mDoc.setDefaultPath(C01_defaultPath(plan.title));
+  mDoc.setDefaultPath(C01_defaultPath(mDoc.plan().title));
   return mDoc;
 }

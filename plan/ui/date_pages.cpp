@@ -66,10 +66,12 @@ wxString keepWithinLimit(bool pickedFinish, PlanInput& plan) {
 }  // namespace
 
 void C01App::C01_getDate(DatePanel* panel) {
-  // The pick on a start or finish panel is in the plan with the other
-  // fields' edits.
   PlanInput& plan = C01_document().planToEdit();
   const wxDateTime d = panel->GetDate();
+  // A pick on the start or finish panel is in the plan before it is
+  // checked; a refused one stays, as the panel shows it.
+  if (panel->GetRole() == ROLE_START) plan.start = d;
+  if (panel->GetRole() == ROLE_FINISH) plan.finish = d;
   // A pick moved back within the limit is shown, then said.
   auto keptWithinLimit = [this, &plan](bool pickedFinish) {
     const wxString moved = keepWithinLimit(pickedFinish, plan);

@@ -29,15 +29,15 @@ TEST_F(AppTest, DISABLED_ScriptedVisit) {
   harness::resetDebugLog();
 
   ui().pTextTitle->SetValue("Moby Dick");
-  ui().pSpinFirst->SetValue(1);
-  ui().pSpinLast->SetValue(250);
+  harness::typePage(ui().pSpinFirst, 1);
+  harness::typePage(ui().pSpinLast, 250);
   visit(ID_PAGE_START);
   EXPECT_EQ(ui().pNotebook->GetSelection(), 1);
   const wxDateTime start = addDays(today(), 1);
-  ui().pDateStart->SetSerial(serialOf(start));
+  harness::putDate(ui().pDateStart, start);
   visit(ID_PAGE_FINISH);
   EXPECT_EQ(ui().pNotebook->GetSelection(), 2);
-  ui().pDateFinish->SetSerial(serialOf(addDays(start, 20)));
+  harness::putDate(ui().pDateFinish, addDays(start, 20));
   visit(ID_PAGE_OFF);
   EXPECT_EQ(ui().pNotebook->GetSelection(), 3);
   ui().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)),

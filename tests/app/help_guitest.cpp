@@ -49,7 +49,7 @@ TEST_F(HelpTest, F1RightAfterStartShowsTheBookPageTopicAsHtml) {
 
 TEST_F(HelpTest, HelpShowsThePlanTopicOnThePlanPage) {
   ui().pTextTitle->SetValue("Emma");
-  ui().pSpinLast->SetValue(100);
+  harness::typePage(ui().pSpinLast, 100);
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
   ASSERT_EQ(ui().pNotebook->GetSelection(), 4);
@@ -107,7 +107,7 @@ TEST_F(HelpTest, AboutBoxIsCentredOnTheScreenNotOnTheWindow) {
 
 TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
   ui().pTextTitle->SetValue("Emma");
-  ui().pSpinLast->SetValue(100);
+  harness::typePage(ui().pSpinLast, 100);
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
   ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);

@@ -97,7 +97,7 @@ class KeyboardTest : public DatePickTest {
   /// A book the book page lets go.
   void fillBook() {
     ui().pTextTitle->SetValue("Emma");
-    ui().pSpinLast->SetValue(100);
+    harness::typePage(ui().pSpinLast, 100);
   }
 
   /// Shows page through the menu, as the user's Action menu would.

@@ -33,11 +33,11 @@ class Layout : public AppTest {
     while (title.length() < 200) title += "The Brothers Karamazov ";
     title.Truncate(200);
     ui().pTextTitle->SetValue(title);
-    ui().pSpinFirst->SetValue(1);
-    ui().pSpinLast->SetValue(4999);
+    harness::typePage(ui().pSpinFirst, 1);
+    harness::typePage(ui().pSpinLast, 4999);
     const wxDateTime start = next(today());
-    ui().pDateStart->SetSerial(serialOf(start));
-    ui().pDateFinish->SetSerial(serialOf(addDays(start, 365)));
+    harness::putDate(ui().pDateStart, start);
+    harness::putDate(ui().pDateFinish, addDays(start, 365));
     ui().mvecDaysOff = {0, 0};
     for (int d : {2, 9, 30, 100, 200, 364})
       ui().mvecDaysOff.push_back(dayIndexOf(addDays(start, d)));

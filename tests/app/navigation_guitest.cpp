@@ -25,12 +25,12 @@ class NavigationTest : public AppTest {
  protected:
   void setBook(const wxString& title, int first, int last) {
     ui().pTextTitle->SetValue(title);
-    ui().pSpinFirst->SetValue(first);
-    ui().pSpinLast->SetValue(last);
+    harness::typePage(ui().pSpinFirst, first);
+    harness::typePage(ui().pSpinLast, last);
   }
   void setDates(const wxDateTime& start, const wxDateTime& finish) {
-    ui().pDateStart->SetSerial(serialOf(start));
-    ui().pDateFinish->SetSerial(serialOf(finish));
+    harness::putDate(ui().pDateStart, start);
+    harness::putDate(ui().pDateFinish, finish);
   }
   int page() { return ui().pNotebook->GetSelection(); }
   // Every message box the log showed, in order.
@@ -77,7 +77,7 @@ TEST_F(NavigationTest, BookPageChecksRunInOrderAndAllReportInOneBox) {
     setBook(c.title, c.first, c.last);
     if (c.last == 1) {
       ui().pSpinLast->SetRange(1, 5000);
-      ui().pSpinLast->SetValue(1);
+      harness::typePage(ui().pSpinLast, 1);
     }
     go(ID_PAGE_START);
     if (c.messages.empty()) {
@@ -190,7 +190,7 @@ TEST_F(NavigationTest, APlanUnderWayLeavesTheStartPageForTheBookPageOnly) {
   // started again from today.
   ASSERT_EQ(page(), PAGE_START);
   go(ID_PAGE_BOOK);
-  ui().pSpinFirst->SetValue(40);
+  harness::typePage(ui().pSpinFirst, 40);
   go(ID_PAGE_START);
   setDates(today(), addDays(today(), 20));
   go(ID_PAGE_PLAN);
@@ -207,7 +207,7 @@ TEST_F(NavigationTest, FinishBeforeStartIsRefusedOnLeavingTheFinishPage) {
   EXPECT_EQ(page(), 3) << "equal dates pass";
 
   ui().pNotebook->ChangeSelection(2);
-  ui().pDateFinish->SetSerial(serialOf(previous(start)));
+  harness::putDate(ui().pDateFinish, previous(start));
   go(ID_PAGE_OFF);
   // Refused on leaving, and the arrival check... does not run: no arrival.
   EXPECT_EQ(page(), 2);

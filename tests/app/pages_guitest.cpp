@@ -1,5 +1,6 @@
 // The five notebook pages as start-up builds them, read back from the real
 // controls, and the trace records of their building.
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/grid.h>
@@ -238,6 +239,31 @@ TEST_F(AppTest, PageSpinControlsStopAtTheirRanges) {
     c.spin->SetValue(-3);
     EXPECT_EQ(c.spin->GetValue(), c.min);
   }
+}
+
+// What is typed in a page field is in the plan at once, before Enter or
+// leaving the field commits it, as the field would read it (within its
+// range); a field set from the plan changes nothing.
+TEST_F(AppTest, PageFieldsSendTypedNumbersToThePlan) {
+  struct Case {
+    wxSpinCtrl* spin;
+    const char* typed;
+    int first, last;
+  };
+  for (const Case& c : {Case{ui().pSpinLast, "250", 1, 250},
+                        Case{ui().pSpinFirst, "40", 40, 250},
+                        Case{ui().pSpinLast, "9000", 40, 5000},
+                        Case{ui().pSpinFirst, "", 1, 5000}}) {
+    gtk_entry_set_text(GTK_ENTRY(c.spin->GetHandle()), c.typed);
+    const PlanInput& plan = app().C01_document().plan();
+    EXPECT_EQ(plan.firstPage, c.first) << c.typed;
+    EXPECT_EQ(plan.lastPage, c.last) << c.typed;
+  }
+  app().C01_document().planToEdit().lastPage = 300;
+  app().C01_showDocument();
+  EXPECT_EQ(ui().pSpinLast->GetValue(), 300);
+  EXPECT_EQ(app().C01_document().plan().firstPage, 1);
+  EXPECT_TRUE(app().C01_document().dirty());
 }
 
 TEST_F(AppTest, PlanPageScrollsAndHoldsLabelTableAndInstructions) {

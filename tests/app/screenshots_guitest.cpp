@@ -13,13 +13,13 @@ TEST_F(AppTest, DISABLED_Screenshots) {
   ui().pFrame->SetSize(1000, 720);
   ui().pFrame->Maximize(false);
   ui().pTextTitle->SetValue("Moby Dick");
-  ui().pSpinFirst->SetValue(1);
-  ui().pSpinLast->SetValue(250);
+  harness::typePage(ui().pSpinFirst, 1);
+  harness::typePage(ui().pSpinLast, 250);
   harness::screenshot(ui().pFrame, "main-window.png");
 
   const wxDateTime start = addDays(today(), 1);
-  ui().pDateStart->SetSerial(serialOf(start));
-  ui().pDateFinish->SetSerial(serialOf(addDays(start, 20)));
+  harness::putDate(ui().pDateStart, start);
+  harness::putDate(ui().pDateFinish, addDays(start, 20));
   ui().mvecDaysOff = {0, 0, dayIndexOf(addDays(start, 6)),
                       dayIndexOf(addDays(start, 13))};
   harness::sendMenu(ID_PAGE_OFF);

@@ -85,7 +85,7 @@ TEST_F(Shortcuts, AltPRunsPrintOnlyWhenPrintIsEnabled) {
   closeMenus();
 
   ui().pTextTitle->SetValue("Emma");
-  ui().pSpinLast->SetValue(100);
+  harness::typePage(ui().pSpinLast, 100);
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();
   ASSERT_TRUE(ui().pMenuFile->IsEnabled(ID_PRINT));

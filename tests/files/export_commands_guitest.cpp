@@ -24,10 +24,10 @@ class ExportCommands : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     ui().pTextTitle->SetValue("Emma");
-    ui().pSpinFirst->SetValue(1);
-    ui().pSpinLast->SetValue(100);
-    ui().pDateStart->SetSerial(serialOf(today()));
-    ui().pDateFinish->SetSerial(serialOf(addDays(today(), 9)));
+    harness::typePage(ui().pSpinFirst, 1);
+    harness::typePage(ui().pSpinLast, 100);
+    harness::putDate(ui().pDateStart, today());
+    harness::putDate(ui().pDateFinish, addDays(today(), 9));
     ui().mvecDaysOff = {0, 0, dayIndexOf(addDays(today(), 2))};
     harness::sendMenu(ID_PAGE_PLAN);
     harness::flushUi();

@@ -73,10 +73,10 @@ class FileCommands : public AppTest {
 
   void hold(const Plan& plan) {
     ui().pTextTitle->SetValue(plan.title);
-    ui().pSpinFirst->SetValue(plan.first);
-    ui().pSpinLast->SetValue(plan.last);
-    ui().pDateStart->SetSerial(serialOf(plan.start));
-    ui().pDateFinish->SetSerial(serialOf(plan.finish));
+    harness::typePage(ui().pSpinFirst, plan.first);
+    harness::typePage(ui().pSpinLast, plan.last);
+    harness::putDate(ui().pDateStart, plan.start);
+    harness::putDate(ui().pDateFinish, plan.finish);
     ui().mvecDaysOff = plan.daysOff;
   }
 

@@ -41,10 +41,10 @@ class PlanLimits : public DatePickTest {
 
   void holdEmma() {
     ui().pTextTitle->SetValue("Emma");
-    ui().pSpinFirst->SetValue(5);
-    ui().pSpinLast->SetValue(400);
-    ui().pDateStart->SetSerial(serialOf(emmaStart_));
-    ui().pDateFinish->SetSerial(serialOf(emmaFinish_));
+    harness::typePage(ui().pSpinFirst, 5);
+    harness::typePage(ui().pSpinLast, 400);
+    harness::putDate(ui().pDateStart, emmaStart_);
+    harness::putDate(ui().pDateFinish, emmaFinish_);
     ui().mvecDaysOff = emmaDaysOff_;
   }
 
@@ -252,9 +252,9 @@ TEST_F(PlanLimits, ABigPlansPlanPageWritesTheBoundThenOneSummary) {
   const wxDateTime start = addDays(today(), 1);
   const wxDateTime finish = addDays(start, kMaxPlanDays - 1);
   ui().pTextTitle->SetValue("Ten Years");
-  ui().pSpinLast->SetValue(9000);
-  ui().pDateStart->SetSerial(serialOf(start));
-  ui().pDateFinish->SetSerial(serialOf(finish));
+  harness::typePage(ui().pSpinLast, 9000);
+  harness::putDate(ui().pDateStart, start);
+  harness::putDate(ui().pDateFinish, finish);
   DaysOff list = freshDaysOff();
   for (int32_t i = 1; i <= 1000; ++i) list.push_back(i);
   ui().mvecDaysOff = list;
@@ -296,9 +296,9 @@ TEST_F(PlanLimits, APlanAtTheOldLimitsIsTracedWholeByEveryCommand) {
   // records any plan within the old limits made.
   const wxDateTime start = addDays(today(), 1);
   ui().pTextTitle->SetValue("Two Years");
-  ui().pSpinLast->SetValue(900);
-  ui().pDateStart->SetSerial(serialOf(start));
-  ui().pDateFinish->SetSerial(serialOf(addDays(start, 731)));
+  harness::typePage(ui().pSpinLast, 900);
+  harness::putDate(ui().pDateStart, start);
+  harness::putDate(ui().pDateFinish, addDays(start, 731));
   DaysOff list = freshDaysOff();
   for (int32_t i = 1; i <= 120; ++i) list.push_back(i);
   ui().mvecDaysOff = list;

@@ -23,7 +23,7 @@ class DatePickTest : public AppTest {
 
   /// Shows date on the panel (as New or Open would) without a pick.
   void put(DatePanel* panel, const wxDateTime& date) {
-    panel->SetSerial(serialOf(date));
+    harness::putDate(panel, date);
   }
 
   /// The first day from `from` on, one step at a time, that the panel draws

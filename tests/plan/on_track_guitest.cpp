@@ -38,10 +38,10 @@ class OnTrack : public AppTest {
              const wxDateTime& finish,
              const DaysOff& daysOff = freshDaysOff()) {
     ui().pTextTitle->SetValue("Emma");
-    ui().pSpinFirst->SetValue(first);
-    ui().pSpinLast->SetValue(last);
-    ui().pDateStart->SetSerial(serialOf(start));
-    ui().pDateFinish->SetSerial(serialOf(finish));
+    harness::typePage(ui().pSpinFirst, first);
+    harness::typePage(ui().pSpinLast, last);
+    harness::putDate(ui().pDateStart, start);
+    harness::putDate(ui().pDateFinish, finish);
     ui().mvecDaysOff = daysOff;
   }
 

@@ -27,10 +27,10 @@ class PlanPage : public AppTest {
              const wxDateTime& start, const wxDateTime& finish,
              const DaysOff& daysOff) {
     ui().pTextTitle->SetValue(title);
-    ui().pSpinFirst->SetValue(first);
-    ui().pSpinLast->SetValue(last);
-    ui().pDateStart->SetSerial(serialOf(start));
-    ui().pDateFinish->SetSerial(serialOf(finish));
+    harness::typePage(ui().pSpinFirst, first);
+    harness::typePage(ui().pSpinLast, last);
+    harness::putDate(ui().pDateStart, start);
+    harness::putDate(ui().pDateFinish, finish);
     ui().mvecDaysOff = daysOff;
     ASSERT_TRUE(same(ui().pDateStart->GetDate(), start));
     ASSERT_TRUE(same(ui().pDateFinish->GetDate(), finish));

@@ -52,10 +52,10 @@ class LogReading : public AppTest {
   void enter() {
     const wxDateTime now = today();
     ui().pTextTitle->SetValue(kTitle);
-    ui().pSpinFirst->SetValue(1);
-    ui().pSpinLast->SetValue(300);
-    ui().pDateStart->SetSerial(serialOf(addDays(now, -4)));
-    ui().pDateFinish->SetSerial(serialOf(addDays(now, 5)));
+    harness::typePage(ui().pSpinFirst, 1);
+    harness::typePage(ui().pSpinLast, 300);
+    harness::putDate(ui().pDateStart, addDays(now, -4));
+    harness::putDate(ui().pDateFinish, addDays(now, 5));
     ui().mvecDaysOff = {0, 0, dayIndexOf(addDays(now, -2))};
     harness::sendMenu(ID_PAGE_PLAN);
     harness::flushUi();

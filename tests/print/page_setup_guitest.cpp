@@ -113,10 +113,10 @@ TEST_F(PageSetupTest, TheChosenPaperIsKeptForPrintPreviewAndExport) {
 
   // Export PDF from the menu writes A4 on its side.
   ui().pTextTitle->SetValue("Paper Choice");
-  ui().pSpinFirst->SetValue(1);
-  ui().pSpinLast->SetValue(300);
-  ui().pDateStart->SetSerial(serialOf(makeDate(2025, 3, 3)));
-  ui().pDateFinish->SetSerial(serialOf(makeDate(2025, 3, 30)));
+  harness::typePage(ui().pSpinFirst, 1);
+  harness::typePage(ui().pSpinLast, 300);
+  harness::putDate(ui().pDateStart, makeDate(2025, 3, 3));
+  harness::putDate(ui().pDateFinish, makeDate(2025, 3, 30));
   ui().mvecDaysOff = freshDaysOff();
   harness::sendMenu(ID_PAGE_PLAN);
   harness::flushUi();

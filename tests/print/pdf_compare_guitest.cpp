@@ -50,10 +50,10 @@ void enterPlan(const wxString& title, int last, const wxDateTime& start,
                const wxDateTime& finish) {
   C01Widgets& ui = harness::ui();
   ui.pTextTitle->SetValue(title);
-  ui.pSpinFirst->SetValue(1);
-  ui.pSpinLast->SetValue(last);
-  ui.pDateStart->SetSerial(serialOf(start));
-  ui.pDateFinish->SetSerial(serialOf(finish));
+  harness::typePage(ui.pSpinFirst, 1);
+  harness::typePage(ui.pSpinLast, last);
+  harness::putDate(ui.pDateStart, start);
+  harness::putDate(ui.pDateFinish, finish);
   ui.mvecDaysOff = freshDaysOff();
 }
 

@@ -33,11 +33,11 @@ class PrintCommands : public AppTest {
 
   void enter(const wxString& title, int first, int last, int days) {
     ui().pTextTitle->SetValue(title);
-    ui().pSpinFirst->SetValue(first);
-    ui().pSpinLast->SetValue(last);
+    harness::typePage(ui().pSpinFirst, first);
+    harness::typePage(ui().pSpinLast, last);
     const wxDateTime start = makeDate(2024, 1, 1);
-    ui().pDateStart->SetSerial(serialOf(start));
-    ui().pDateFinish->SetSerial(serialOf(addDays(start, days - 1)));
+    harness::putDate(ui().pDateStart, start);
+    harness::putDate(ui().pDateFinish, addDays(start, days - 1));
     ui().mvecDaysOff = freshDaysOff();
     harness::flushUi();
   }

@@ -1,6 +1,7 @@
 #include "gui_harness.h"
 
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/config.h>
 #include <wx/filedlg.h>
@@ -25,6 +26,9 @@
 #include <map>
 #include <sstream>
 #include <system_error>
+
+#include "DatePanel.h"
+#include "dates.h"
 
 namespace {
 
@@ -222,6 +226,27 @@ void clickButton(wxWindow* button) {
   wxCommandEvent event(wxEVT_BUTTON, button->GetId());
   event.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(event);
+}
+
+void typePage(wxSpinCtrl* field, int page) {
+  // The field's own entry, as keys would change it, then committed as Enter
+  // commits it.
+  GtkWidget* entry = field->GetHandle();
+  gtk_entry_set_text(GTK_ENTRY(entry), std::to_string(page).c_str());
+  gtk_spin_button_update(GTK_SPIN_BUTTON(entry));
+}
+
+void putDate(DatePanel* panel, const wxDateTime& date) {
+  PlanInput& plan = app().C01_document().planToEdit();
+  if (panel == ui().pDateStart) {
+    plan.start = date;
+  } else if (panel == ui().pDateFinish) {
+    plan.finish = date;
+  } else {
+    panel->SetSerial(serialOf(date));
+    return;
+  }
+  app().C01_showDocument();
 }
 
 void screenshot(wxWindow* window, const wxString& name) {

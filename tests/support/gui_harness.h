@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/datetime.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -83,6 +84,13 @@ void syncWithX();
 void sendMenu(int id);
 /// Clicks a button as the user would (the button's click event).
 void clickButton(wxWindow* button);
+
+/// Types page into a page field as the user would and commits it as Enter
+/// does; the field sends the number to the plan.
+void typePage(wxSpinCtrl* field, int page);
+/// Puts date in the plan on its start or finish panel, as Open would, with
+/// none of a pick's checks; any other panel only shows it.
+void putDate(DatePanel* panel, const wxDateTime& date);
 
 /// The X server's own picture of window, as the user sees it, saved as name
 /// in the folder VELISTO_SCREENSHOTS names; without it nothing is taken.
