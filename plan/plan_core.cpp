@@ -1,5 +1,7 @@
 #include "plan_core.h"
 
+#include <algorithm>
+
 #include "dates.h"
 
 namespace {
@@ -79,4 +81,19 @@ std::vector<PlanRow> planRows(const PlanInput& plan,
   for (PlanRowWalker walker(plan, numbers); !walker.done();)
     rows.push_back(walker.take());
   return rows;
+}
+
+wxString dayInPlan(const PlanInput& plan, const wxDateTime& day) {
+  wxString said;
+  if (same(day, plan.start)) said += ", start";
+  if (same(day, plan.finish)) said += ", finish";
+  if (before(day, plan.start) || before(plan.finish, day)) {
+    said += ", outside the plan";
+  } else if (!plan.daysOff.empty() &&
+             std::find(plan.daysOff.begin() + 1, plan.daysOff.end(),
+                       dayIndexOf(day)) != plan.daysOff.end()) {
+    // Position 0 is the list's placeholder, never a day off.
+    said += ", day off";
+  }
+  return said;
 }

@@ -54,6 +54,11 @@ wxString planSentence(const PlanInput& plan, const PlanNumbers& numbers);
 std::vector<PlanRow> planRows(const PlanInput& plan,
                               const PlanNumbers& numbers);
 
+/// What a day is in the plan, as a screen reader says it after the date:
+/// ", start", ", finish", ", outside the plan", ", day off", or several
+/// ("", a reading day). Writes no trace record.
+wxString dayInPlan(const PlanInput& plan, const wxDateTime& day);
+
 /// The same rows one at a time, for callers that write trace records of
 /// their own for each date before its day-off test.
 class PlanRowWalker {

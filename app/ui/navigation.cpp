@@ -2,6 +2,7 @@
 // may refuse the move; the page arrived at is brought up to date and takes
 // the keyboard. The keys that move through a page and between pages.
 #include <wx/bookctrl.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
@@ -116,6 +117,16 @@ void C01App::C01_OnPageChanged(wxBookCtrlEvent& event) {
     default:
       wxLogMessage("arriving page %i", page);
       break;
+  }
+  // The keyboard's way on the calendars, where the page's own words speak
+  // of clicks; the first field is the menus' help.
+  if (pFrame->GetStatusBar()) {
+    const char* keys = "";
+    if (page == PAGE_START || page == PAGE_FINISH)
+      keys = "Arrow keys move the frame; Space chooses the framed day.";
+    else if (page == PAGE_DAYS_OFF)
+      keys = "Arrow keys move the frame; Space marks the framed day off.";
+    pFrame->SetStatusText(keys, 1);
   }
   if (page >= PAGE_BOOK && page <= PAGE_PLAN) C01_focusPage(page);
   const PlanInput& plan = C01_document().plan();

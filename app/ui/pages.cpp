@@ -26,6 +26,7 @@
 #include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
+#include "accessibility.h"
 #include "dates.h"
 #include "held_back.h"
 #include "log.h"
@@ -206,6 +207,18 @@ class PageBuilder {
       button->SetForegroundColour(f);
       button->Refresh();
     };
+    // A white button on the orange page would stand out by 2.2:1 only; a
+    // black ring round it, inside its edge, takes no room.
+    static GtkCssProvider* const ring = [] {
+      GtkCssProvider* css = gtk_css_provider_new();
+      gtk_css_provider_load_from_data(
+          css, "button:focus { box-shadow: inset 0 0 0 2px #000000; }", -1,
+          nullptr);
+      return css;
+    }();
+    gtk_style_context_add_provider(
+        gtk_widget_get_style_context(button->GetHandle()),
+        GTK_STYLE_PROVIDER(ring), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
     button->Bind(wxEVT_SET_FOCUS, [look](wxFocusEvent& event) {
       look(kFocusedButtonBack, kFocusedButtonFore);
       event.Skip();
@@ -263,6 +276,9 @@ class PageBuilder {
         if (item.fore != Colour::None)
           panel->SetHeaderColours(colour(item.fore), colour(item.back));
         panel->SetOwner(&mApp);
+        panel->GetCalendar()->SetDayWords([&app = mApp](const wxDateTime& day) {
+          return dayInPlan(app.C01_document().plan(), day);
+        });
         place(panel, item, wxSize(DatePanel::kWidth, DatePanel::kHeight));
         if (item.id == ROLE_START) {
           mUi.pDateStart = panel;
@@ -561,6 +577,51 @@ class WheelToPage {
 
 }  // namespace
 
+namespace {
+
+// The label among page's controls that shows text, or null.
+wxStaticText* labelShowing(wxWindow* page, const char* text) {
+  for (wxWindow* child : page->GetChildren())
+    if (auto* label = dynamic_cast<wxStaticText*>(child))
+      if (label->GetLabel() == text) return label;
+  return nullptr;
+}
+
+// Names and labels for assistive technology, once the pages are built.
+void nameForScreenReaders(C01Widgets& ui) {
+  // The toolkit ties each label to the control made right after it; the
+  // pages make each field before its instruction, so every field would be
+  // named by the instruction above it.
+  struct Field {
+    wxWindow* page;
+    const char* instruction;
+    wxWindow* field;
+    const char* name;
+  };
+  const Field fields[] = {
+      {ui.pPanBook, kBookPage[2].text, ui.pTextTitle, kBookPage[2].text},
+      {ui.pPanBook, kBookPage[5].text, ui.pSpinFirst,
+       "Please enter the starting page number."},
+      {ui.pPanBook, kBookPage[6].text, nullptr, nullptr},
+      {ui.pPanBook, kBookPage[10].text, ui.pSpinLast, kBookPage[10].text},
+      {ui.pPanStart, kStartPage[1].text, ui.pDateStart->GetCalendar(), nullptr},
+      {ui.pPanFinish, kFinishPage[1].text, ui.pDateFinish->GetCalendar(),
+       nullptr},
+      {ui.pPanOff, kDaysOffPage[0].text, nullptr, nullptr},
+  };
+  for (const Field& f : fields) {
+    a11y::setLabelFor(labelShowing(f.page, f.instruction), f.field);
+    if (f.name) a11y::setName(f.field, f.name);
+  }
+  // Why the first page need not be 1, read after the field's name.
+  a11y::setDescription(ui.pSpinFirst, kBookPage[6].text);
+  // The plan's sentence is the page's heading, not the table's name.
+  a11y::setLabelFor(ui.pTextPlan, nullptr);
+  a11y::nameTabs(ui.pNotebook, {"Book", "Start", "Finish", "Days off", "Plan"});
+}
+
+}  // namespace
+
 void C01App::C01_buildPages() {
   struct PageLayout {
     const char* record;
@@ -667,6 +728,8 @@ void C01App::C01_buildPages() {
   pTextInstr->SetFont(*romanFont(12));
   pTextInstr->SetSize(100, 115);
   pTextInstr->SetForegroundColour(wxColour(255, 255, 255));
+
+  nameForScreenReaders(widgets());
 
   // The page fields send every change of their text, typed or by the
   // arrows, to the document before they commit it: a command chosen from

@@ -5,12 +5,14 @@
 #include <wx/gdicmn.h>
 #include <wx/settings.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
 #include "DatePanel.h"
+#include "accessibility.h"
 #include "dates.h"
 #include "log.h"
 #include "text_fit.h"
@@ -62,7 +64,13 @@ QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
     // the base never gets to send its calendar events.
     if (auto* months = dynamic_cast<wxChoice*>(child)) {
       months->Bind(wxEVT_CHOICE, &QRCalendarCtrl::OnMonthChosen, this);
+      a11y::setName(months, "Month");
+    } else if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+      // The base's month and year lines, hidden, would name the list and
+      // box made after them.
+      a11y::setLabelFor(label, nullptr);
     } else if (auto* years = dynamic_cast<wxSpinCtrl*>(child)) {
+      a11y::setName(years, "Year");
       years->SetRange(month_grid::kFirstYear, month_grid::kLastYear);
       years->Bind(wxEVT_SPINCTRL, &QRCalendarCtrl::OnYearStepped, this);
       years->Bind(wxEVT_TEXT, &QRCalendarCtrl::OnYearTyped, this);
@@ -77,6 +85,7 @@ QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
                makeDate(month_grid::kLastYear, 12, 31));
 
   resetAttrs();
+  a11y::setCalendarRole(this);
   SetHolidayColours(*wxRED, wxNullColour);
   SetHeaderColours(*wxBLUE, *wxLIGHT_GREY);
   SetBackgroundColour(*wxWHITE);
@@ -85,6 +94,24 @@ QRCalendarCtrl::QRCalendarCtrl(wxWindow* parent, wxWindowID id,
   mintColWidth = mintRowHeight = 0;
   InvalidateBestSize();
   SetInitialSize(size);
+}
+
+bool QRCalendarCtrl::SetDate(const wxDateTime& date) {
+  const bool moved = wxGenericCalendarCtrl::SetDate(date);
+  SayDay();
+  return moved;
+}
+
+void QRCalendarCtrl::SayDay() {
+  const wxDateTime day = GetDate();
+  if (!day.IsValid()) return;
+  // English names, as every date of the window.
+  wxString said = wxString::Format(
+      "%s %s %d, %d", wxDateTime::GetEnglishWeekDayName(day.GetWeekDay()),
+      wxDateTime::GetEnglishMonthName(day.GetMonth()), day.GetDay(),
+      day.GetYear());
+  if (mDayWords) said += mDayWords(day);
+  a11y::setName(this, said);
 }
 
 wxCalendarDateAttr* QRCalendarCtrl::NewDefaultAttr() {

@@ -12,6 +12,9 @@
 #include <wx/calctrl.h>
 #include <wx/generic/calctrlg.h>
 
+#include <functional>
+#include <utility>
+
 class DatePanel;
 class wxSpinEvent;
 
@@ -30,6 +33,19 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   /// The panel told of every pick of a day; not owned.
   void SetDatePanel(DatePanel* panel) { pDatePanel = panel; }
   DatePanel* GetDatePanel() const { return pDatePanel; }
+
+  /// What a screen reader hears after a day's date: its place in the plan
+  /// (", day off"), empty for none.
+  using DayWords = std::function<wxString(const wxDateTime&)>;
+  void SetDayWords(DayWords words) {
+    mDayWords = std::move(words);
+    SayDay();
+  }
+  /// Names the calendar by the day the keys are on and its place in the
+  /// plan, which a screen reader announces; after the plan changed too.
+  void SayDay();
+  /// Moves the highlighted day, and says it.
+  bool SetDate(const wxDateTime& date) override;
 
   /// The attribute of day 1 to 31, never null for those; null otherwise.
   wxCalendarDateAttr* GetAttr(size_t day) const override;
@@ -80,6 +96,7 @@ class QRCalendarCtrl : public wxGenericCalendarCtrl {
   bool mondayFirst() const { return HasFlag(wxCAL_MONDAY_FIRST); }
 
   DatePanel* pDatePanel = nullptr;
+  DayWords mDayWords;
   wxString mstrWeekdays[7];  ///< abbreviated, Sunday first
   mutable wxCoord mintColWidth = 0;
   mutable wxCoord mintRowHeight = 0;

@@ -6,6 +6,7 @@
 
 #include "C01App.h"
 #include "QRCalendarCtrl.h"
+#include "accessibility.h"
 #include "dates.h"
 
 namespace {
@@ -26,11 +27,16 @@ DatePanel::DatePanel(wxWindow* parent, const wxPoint& position,
   SetBackgroundColour(wxColour(255, 0, 0));
   pText = new wxStaticText(this, wxID_ANY, "", wxPoint(13, 5), wxDefaultSize, 0,
                            "message");
+  // Black on the panel's red reads at 5.25:1; the page's white would be 4:1.
+  pText->SetForegroundColour(*wxBLACK);
   showDate();
   pCalendar =
       new QRCalendarCtrl(this, kCalendarId, wxDefaultDateTime, wxPoint(13, 45),
                          wxDefaultSize, wxRAISED_BORDER, "CalendarCtrl");
   pCalendar->SetDatePanel(this);
+  // The calendar says its own day; the line above it would be read as its
+  // name, a day behind the keys.
+  a11y::setLabelFor(pText, nullptr);
   pCalendar->Refresh();
   // With this toolkit's month list and year box the calendar is larger than
   // 200 x 170; cut off, it would hide the month's last weeks, whose days

@@ -10,6 +10,7 @@
 #include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
+#include "accessibility.h"
 #include "date_reports.h"
 #include "dates.h"
 #include "days_off.h"
@@ -133,10 +134,17 @@ void C01App::C01_markCalendar(DatePanel* panel, int from, int to) {
   for (int day = std::max(to + 1, 1); day <= last; ++day)
     applyLook(calendar, day, DayLook::Outside);
   const wxDateTime date = panel->GetDate();
+  wxString daysOff;  // as a screen reader lists them, from the first
   for (int day = last; day >= 1; --day) {
-    if (C01_dayOff(makeDate(year(date), month(date), day)) != 0)
+    if (C01_dayOff(makeDate(year(date), month(date), day)) != 0) {
       applyLook(calendar, day, DayLook::DayOff);
+      daysOff.Prepend(wxString::Format(daysOff.empty() ? "%d" : "%d, ", day));
+    }
   }
+  a11y::setDescription(calendar, daysOff.empty()
+                                     ? wxString("No days off this month")
+                                     : "Days off this month: " + daysOff);
+  calendar->SayDay();
   panel->Refresh(true);
   calendar->Refresh(true);
   panel->ShowContents(true);

@@ -13,6 +13,7 @@
 
 #include "C01App.h"
 #include "DatePanel.h"
+#include "accessibility.h"
 #include "dates.h"
 #include "days_off.h"
 #include "log.h"
@@ -242,6 +243,7 @@ int C01App::C01_placeStanding(const PlanInput& plan, int top) {
 void C01App::C01_placeChart() {
   if (pChart == nullptr) {
     pChart = new ProgressChart(pPanPlan);
+    a11y::setName(pChart, "Plan and reading chart");
     // Resizing the window gives the chart the room it then has.
     pPanPlan->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
       event.Skip();
