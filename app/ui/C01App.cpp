@@ -32,6 +32,7 @@
 #include "log.h"
 #include "plan_file.h"
 #include "plan_limits.h"
+#include "plan_messages.h"
 #include "program_icon_svg.h"
 
 namespace {
@@ -208,6 +209,9 @@ bool C01App::OnInit() {
   // A file dialog may move the working folder; the reading log is named
   // from here.
   mDoc.setFolder(mstrStartFolder.utf8_string());
+  // Logs named after the title were kept in the books folder, wherever the
+  // plan was.
+  mDoc.setOldLogFolders({plan_messages::kBooksFolder});
   pColAccent = std::make_unique<wxColour>(250, 150, 75);
 
   wxInitAllImageHandlers();

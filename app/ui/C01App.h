@@ -88,6 +88,12 @@ inline constexpr const char* kAppTag = "QRNS0101";
 /// the page is built, the least a refit leaves.
 inline constexpr int kPlanColumnWidths[] = {300, 70, 70};
 
+/// The plan's reading log as the window's pages and commands use it: read
+/// afresh from the document each time, a log kept by the old rules taken
+/// over first (trace records say so); false, with problem naming the file,
+/// when it cannot be read. Defined in plan/ui/progress_commands.cpp.
+bool readWindowLog(PlanDocument& document, ProgressLog& log, wxString& problem);
+
 /// Holds the plan document ahead of C01Widgets, whose title and days-off
 /// list refer into it: a base is made before the members of its class.
 struct C01DocumentHolder {
@@ -236,18 +242,9 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// window's dialogs; made on first use, after the start folder is known.
   PlanFileCommands& C01_files();
 
-  // Log my reading, the reading log beside the plan and where it leaves the
-  // reader: plan/ui/progress_commands.cpp.
+  // Log my reading and where it leaves the reader:
+  // plan/ui/progress_commands.cpp.
   void C01_OnLogReading(wxCommandEvent& event);
-  /// The reading log's path: beside the plan's file, named after it, a log
-  /// kept by the old rules (named after the title) taken over first. After
-  /// New, the plan's file is the one Save would write for title: empty, with
-  /// the reason, when title cannot name it.
-  std::string C01_progressPath(const wxString& title, std::string& error) const;
-  /// The plan's reading log: empty when there is none; false, with the
-  /// reason naming the file, when it cannot be read.
-  bool C01_progressLog(const wxString& title, ProgressLog& log,
-                       wxString& problem) const;
 
   // New, Open, Save, Save As: files/ui/file_commands.cpp.
   void C01_OnNew(wxCommandEvent& event);

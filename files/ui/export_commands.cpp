@@ -61,7 +61,7 @@ void C01App::C01_OnExport(wxCommandEvent& event) {
   PdfOptions options;
   if (kind->made == ExportMade::kReport) {
     wxString problem;
-    if (!C01_progressLog(plan.title, options.log, problem)) options.log.clear();
+    if (!readWindowLog(document, options.log, problem)) options.log.clear();
     options.today = today();
     wxPrintData page;
     QRNS_PRINT::QRNSP_loadPageSetup(page);

@@ -173,7 +173,7 @@ void C01App::C01_OnReplan(wxCommandEvent&) {
   // A log that cannot be read is no log here; Log my reading says why.
   ProgressLog logged;
   wxString unreadable;
-  C01_progressLog(document.plan().title, logged, unreadable);
+  readWindowLog(document, logged, unreadable);
   if (!PlanCommands(document, C01_questions()).replan(today(), logged)) return;
   logMessage(kAppTag, "C01_OnReplan page %d\n", document.plan().firstPage);
   C01_showDocument();
@@ -218,8 +218,9 @@ PlanFileCommands& C01App::C01_files() {
     pFileQuestions = std::make_unique<WindowQuestions>(widgets(), false);
     pFiles = std::make_unique<PlanFileCommands>(
         mDoc, *pFileQuestions, kAppTag, mstrStartFolder, [this] {
-          std::string error;
-          C01_progressPath(mDoc.plan().title, error);
+          ProgressLog log;
+          wxString problem;
+          readWindowLog(mDoc, log, problem);
         });
   }
   return *pFiles;

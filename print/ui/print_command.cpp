@@ -20,7 +20,7 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
   // Log my reading says what is wrong with it.
   ProgressLog log;
   wxString problem;
-  if (!C01_progressLog(plan.title, log, problem)) log.clear();
+  if (!readWindowLog(mDoc, log, problem)) log.clear();
   pPrint->QRNSP_compose(planReportComposer(plan, log, today()));
 
   logMessage(kComposeTag, "preview\n");
