@@ -1,6 +1,8 @@
 // The application object: owns the main window, its notebook and the plan
-// document its controls show, and handles every command of the window.
-// Its methods live with the subsystem they belong to (app/, plan/, files/,
+// document its controls show, and handles the window's commands: the
+// exports, Page Setup and the keys that move through the pages by classes
+// of their own (ExportCommands, PrintCommands, KeyboardNavigation). Its
+// methods live with the subsystem they belong to (app/, plan/, files/,
 // print/); this header is the one place they are declared.
 #pragma once
 
