@@ -29,6 +29,7 @@
 #include "DatePanel.h"
 #include "config_check.h"
 #include "dates.h"
+#include "keyboard_navigation.h"
 #include "log.h"
 #include "plan_file.h"
 #include "plan_limits.h"
@@ -157,10 +158,6 @@ wxBEGIN_EVENT_TABLE(C01App, wxApp)
   EVT_MENU(ID_SAVE_AS, C01App::C01_OnSaveAs)
   EVT_MENU(ID_PRINT, C01App::C01_OnPrint)
   EVT_MENU(ID_PREVIEW, C01App::C01_OnPrint)
-  EVT_MENU(ID_PAGE_SETUP, C01App::C01_OnPageSetup)
-  EVT_MENU(ID_EXPORT_PDF, C01App::C01_OnExport)
-  EVT_MENU(ID_EXPORT_ICS, C01App::C01_OnExport)
-  EVT_MENU(ID_EXPORT_CSV, C01App::C01_OnExport)
   EVT_MENU(ID_REPLAN, C01App::C01_OnReplan)
   EVT_MENU(ID_WEEKLY_OFF, C01App::C01_OnWeeklyDaysOff)
   EVT_MENU(ID_PACE, C01App::C01_OnPace)
@@ -186,7 +183,12 @@ C01Widgets::~C01Widgets() = default;
 
 C01App::C01App()
     : C01DocumentHolder(today()),
-      C01Widgets(mDoc.planToEdit().title, mDoc.planToEdit().daysOff) {}
+      C01Widgets(mDoc.planToEdit().title, mDoc.planToEdit().daysOff) {
+  // Before the pages: adding them to the notebook gives the first one the
+  // keyboard.
+  pKeyboard = std::make_unique<KeyboardNavigation>(
+      widgets(), [this](int page) { C01_selectPage(page); });
+}
 C01App::~C01App() = default;
 
 bool C01App::OnInit() {

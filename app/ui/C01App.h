@@ -1,6 +1,8 @@
 // The application object: owns the main window, its notebook and the plan
-// document its controls show, and handles every command of the window.
-// Its methods live with the subsystem they belong to (app/, plan/, files/,
+// document its controls show, and handles the window's commands: the
+// exports, Page Setup and the keys that move through the pages by classes
+// of their own (ExportCommands, PrintCommands, KeyboardNavigation). Its
+// methods live with the subsystem they belong to (app/, plan/, files/,
 // print/); this header is the one place they are declared.
 #pragma once
 
@@ -28,7 +30,6 @@ class wxFrame;
 class wxGrid;
 class wxHtmlHelpController;
 class wxImageList;
-class wxKeyEvent;
 class wxMenu;
 class wxMenuBar;
 class wxNotebook;
@@ -39,10 +40,10 @@ class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 class DatePanel;
+class KeyboardNavigation;
 class ProgressChart;
 struct PlanFile;
 class QRNS_PRINT;
-typedef union _GdkEvent GdkEvent;
 
 /// Command and control ids.
 enum {
@@ -126,6 +127,8 @@ struct C01Widgets {
   std::unique_ptr<UserQuestions> pQuestions;  ///< made on first use
   std::unique_ptr<UserQuestions> pFileQuestions;
   std::unique_ptr<PlanFileCommands> pFiles;
+  /// Tab stops, the page keys and the Alt keys of the menus.
+  std::unique_ptr<KeyboardNavigation> pKeyboard;
   wxString mstrHelpTopic;
   wxNotebook* pNotebook = nullptr;
   wxPanel* pPanBook = nullptr;
@@ -182,21 +185,9 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// Asks the notebook for a page as a tab click would: the page being left
   /// may refuse, and the page arrived at is brought up to date.
   void C01_selectPage(int page);
-  /// Gives the keyboard to a page's first control: the title (caret at its
-  /// end), the first calendar, or the day table.
-  void C01_focusPage(int page);
-  /// A page's controls in the order Tab visits them: calendars first, then
-  /// fields and buttons as the page holds them.
-  std::vector<wxWindow*> C01_tabStops(int page) const;
-  /// Tab and Shift+Tab through a page, Ctrl+Page Down and Up to the next and
-  /// previous page; seen before any control of the notebook.
-  void C01_OnPageKey(wxKeyEvent& event);
 
   // Menus: app/ui/menus.cpp. Pages and their controls: app/ui/pages.cpp.
   void C01_buildMenus();
-  /// Alt+A and Alt+P in the main window, before GTK's menu titles take
-  /// them; true when the key was one of them.
-  bool C01_menuKey(GdkEvent* event);
   /// Print, Preview and the exports, in every menu that carries them.
   void C01_enablePrinting(bool enable);
   void C01_buildPages();
@@ -276,12 +267,9 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// changes to <title>?". False when the user cancels, or asks to save and
   /// the plan is not written; the plan is then to be kept.
   bool C01_askToSave();
-  /// Export PDF, Export Calendar and Export CSV: files/ui/export_commands.cpp.
-  void C01_OnExport(wxCommandEvent& event);
 
-  // Print and Preview: print/ui/print_command.cpp.
+  // Print and Preview: print/ui/print_command.cpp, over PrintCommands.
   void C01_OnPrint(wxCommandEvent& event);
-  void C01_OnPageSetup(wxCommandEvent& event);
 
   /// The window's controls and state, for window tests and benchmarks to
   /// drive and read the window; the program itself never asks for them.

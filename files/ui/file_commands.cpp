@@ -5,6 +5,7 @@
 
 #include "C01App.h"
 #include "dates.h"
+#include "keyboard_navigation.h"
 #include "log.h"
 #include "plan_file.h"
 
@@ -30,7 +31,7 @@ void C01App::C01_OnNew(wxCommandEvent&) {
   C01_showDocument();
   C01_selectPage(PAGE_BOOK);
   // Already on the book page, selecting it gave no one the keyboard.
-  C01_focusPage(pNotebook->GetSelection());
+  pKeyboard->focusPage(pNotebook->GetSelection());
 }
 
 void C01App::C01_OnOpen(wxCommandEvent&) {
@@ -47,7 +48,7 @@ void C01App::C01_openFile(const wxString& path) {
 void C01App::C01_showOpened() {
   C01_showDocument();
   C01_selectPage(PAGE_BOOK);
-  C01_focusPage(pNotebook->GetSelection());
+  pKeyboard->focusPage(pNotebook->GetSelection());
   logMessage(kAppTag, "C01_OnOpen 99\n");
 }
 

@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/html/helpctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
@@ -107,10 +108,11 @@ class WindowQuestions : public UserQuestions {
 
   void tell(const wxString& message, const wxString& caption,
             Tone tone) override {
-    wxMessageBox(
-        message, caption,
-        wxOK | (tone == Tone::kWarning ? wxICON_WARNING : wxICON_INFORMATION),
-        mTellOverFrame ? mUi.pFrame : nullptr);
+    long icon = wxICON_INFORMATION;
+    if (tone == Tone::kWarning) icon = wxICON_WARNING;
+    if (tone == Tone::kError) icon = wxICON_ERROR;
+    wxMessageBox(message, caption, wxOK | icon,
+                 mTellOverFrame ? mUi.pFrame : nullptr);
   }
 
   SaveAnswer askSave(const wxString& question) override {
@@ -128,14 +130,25 @@ class WindowQuestions : public UserQuestions {
                           nullptr);
   }
 
+  // No wxFD_OVERWRITE_PROMPT: the selector would ask about the name as
+  // typed, before an extension is added, with replacing as its default.
+  wxString chooseSaveFile(const wxString& title, const wxString& folder,
+                          const wxString& name, const wxString& extension,
+                          const wxString& filter) override {
+    const wxString path = wxFileSelector(title, folder, name, extension, filter,
+                                         wxFD_SAVE, mUi.pFrame);
+    wxSetWorkingDirectory(mUi.mstrStartFolder);
+    return path;
+  }
+
   wxString enterText(const wxString& message,
                      const wxString& caption) override {
     return wxGetTextFromUser(message, caption, wxString(), mUi.pFrame,
                              wxDefaultCoord, wxDefaultCoord, true);
   }
 
-  bool confirm(const wxString& question) override {
-    return wxMessageBox(question, wxString(),
+  bool confirm(const wxString& question, const wxString& caption) override {
+    return wxMessageBox(question, caption,
                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                         mUi.pFrame) == wxYES;
   }
