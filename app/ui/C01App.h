@@ -95,6 +95,13 @@ inline constexpr int kPlanColumnWidths[] = {300, 70, 70};
 /// when it cannot be read. Defined in plan/ui/progress_commands.cpp.
 bool readWindowLog(PlanDocument& document, ProgressLog& log, wxString& problem);
 
+class C01App;
+struct C01Widgets;
+/// Re-plan from today, Days off every week, Finish from a pace and Log my
+/// reading: the Action menu's items on app run PlanCommands over its
+/// document, then show the plan. Defined in plan/ui/on_track_commands.cpp.
+void bindTrackMenu(C01App& app, C01Widgets& ui);
+
 /// Holds the plan document ahead of C01Widgets, whose title and days-off
 /// list refer into it: a base is made before the members of its class.
 struct C01DocumentHolder {
@@ -220,11 +227,10 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// The chart in the room right of the table, hidden when too small.
   void C01_placeChart();
 
-  // Re-plan from today, days off every week, finish from a pace:
-  // plan/ui/on_track_commands.cpp.
-  void C01_OnReplan(wxCommandEvent& event);
-  void C01_OnWeeklyDaysOff(wxCommandEvent& event);
-  void C01_OnPace(wxCommandEvent& event);
+  // The page shown after a command, the command classes' questions and the
+  // file commands: plan/ui/on_track_commands.cpp. The Action menu's
+  // re-plan, weekly days off, pace and Log my reading are bound there too
+  // (bindTrackMenu).
   /// After a command changed the plan: the page shown follows it.
   void C01_refreshPage();
   /// The questions the plan's commands ask, as the window's dialogs.
@@ -232,10 +238,6 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// New, Open, Save and Save As over the document, asking with the
   /// window's dialogs; made on first use, after the start folder is known.
   PlanFileCommands& C01_files();
-
-  // Log my reading and where it leaves the reader:
-  // plan/ui/progress_commands.cpp.
-  void C01_OnLogReading(wxCommandEvent& event);
 
   // New, Open, Save, Save As: files/ui/file_commands.cpp.
   void C01_OnNew(wxCommandEvent& event);
@@ -247,9 +249,6 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   void C01_showOpened();
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
-  /// The plan's file: the one last opened or saved, else the one Save would
-  /// write for title (books folder, title shortened to fit a file name).
-  wxString C01_planPath(const wxString& title) const;
   /// The file Save would write for title, for a plan not opened or saved
   /// yet; empty when title cannot name one.
   std::string C01_defaultPath(const wxString& title) const;
@@ -257,11 +256,6 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   bool C01_OnSave(const wxString& path);
   /// Save's work: true when the plan was written to its title's file.
   bool C01_saveBook();
-  /// The plan, as Save writes it.
-  PlanFile C01_planFile();
-  /// The bytes Save would write now; a plan that cannot be written (a title
-  /// that breaks the file's lines) gets bytes of its own all the same.
-  std::string C01_planBytes();
   /// Before New, Open, Exit or the close box discard the plan: when it
   /// differs from what was last opened, saved or made new, asks "Save
   /// changes to <title>?". False when the user cancels, or asks to save and

@@ -170,6 +170,7 @@ void C01App::C01_buildMenus() {
   // Commands of their own classes, bound here rather than in the event
   // table: the exports (files/ui/export_commands.cpp) and Page Setup.
   bindExportMenu(*this, widgets());
+  bindTrackMenu(*this, widgets());
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent&) {

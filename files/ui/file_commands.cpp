@@ -17,8 +17,6 @@ std::string fileName(const wxString& path) {
 
 }  // namespace
 
-std::string C01App::C01_planBytes() { return C01_document().planBytes(); }
-
 bool C01App::C01_askToSave() {
   C01_document();
   return C01_files().askToSave();
@@ -59,11 +57,6 @@ bool C01App::C01_saveBook() {
   return C01_files().saveBook();
 }
 
-wxString C01App::C01_planPath(const wxString& title) const {
-  return mDoc.path().empty() ? PlanFileCommands::savePath(title)
-                             : wxString(mDoc.path().c_str(), *wxConvFileName);
-}
-
 std::string C01App::C01_defaultPath(const wxString& title) const {
   if (title.empty() || !checkPlanName(title).empty()) return std::string();
   return fileName(PlanFileCommands::savePath(title));
@@ -73,8 +66,6 @@ void C01App::C01_OnSaveAs(wxCommandEvent&) {
   C01_document();
   C01_files().saveAs();
 }
-
-PlanFile C01App::C01_planFile() { return fileFromPlan(C01_document().plan()); }
 
 bool C01App::C01_OnSave(const wxString& path) {
   C01_document();

@@ -1,9 +1,8 @@
-// Log my reading: the page reached today, kept in the reading log beside the
-// plan's file. The log's format is in files/progress_file.cpp, its
-// arithmetic in progress.cpp, its place and reading in plan_document.cpp,
-// the command in plan_commands.cpp; here is how the window reads it.
-#include <wx/notebook.h>
-
+// The reading log as the window reads it: the page reached each day, kept
+// beside the plan's file. The log's format is in files/progress_file.cpp,
+// its arithmetic in progress.cpp, its place and reading in
+// plan_document.cpp, Log my reading in plan_commands.cpp and the menu's
+// binding in on_track_commands.cpp.
 #include "C01App.h"
 #include "dates.h"
 #include "log.h"
@@ -29,23 +28,4 @@ bool readWindowLog(PlanDocument& document, ProgressLog& log,
       wxString::Format("Your reading log %s can not be read: %s.",
                        wxString::FromUTF8(path), wxString::FromUTF8(error));
   return false;
-}
-
-void C01App::C01_OnLogReading(wxCommandEvent&) {
-  logMessage(kAppTag, "C01_OnLogReading\n");
-  PlanDocument& document = C01_document();
-  // The log kept by the old rules is taken over first; a damaged log is
-  // said before asking.
-  ProgressLog log;
-  wxString problem;
-  readWindowLog(document, log, problem);
-  long page = 0;
-  if (!PlanCommands(document, C01_questions())
-           .logReading(today(), problem, page))
-    return;
-  logMessage(kAppTag, "C01_OnLogReading page %ld\n", page);
-  if (pNotebook->GetSelection() == PAGE_PLAN)
-    C01_setPlan();
-  else
-    C01_selectPage(PAGE_PLAN);
 }

@@ -80,7 +80,7 @@ class LogReading : public AppTest {
   // The plan enter() makes, as a file at path, opened with File > Open.
   void openCopyAt(const std::string& path, const wxString& title = kTitle) {
     enter();
-    PlanFile plan = app().C01_planFile();
+    PlanFile plan = fileFromPlan(app().C01_document().plan());
     plan.title = title;
     std::string bytes, error;
     ASSERT_TRUE(serialisePlan(plan, bytes, error)) << error;
