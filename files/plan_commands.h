@@ -1,9 +1,9 @@
 // The commands that change a plan by asking the user: Re-plan from today,
 // Days off every week, Finish from a pace and Log my reading (the file
-// commands are in plan_file_commands.h). They ask
-// through UserQuestions (the window's dialogs, or answers a test scripts)
-// and change the plan only through the document's operations, so they run
-// without a display. The window's handlers write the trace records around
+// commands are in plan_file_commands.h, the exports in export_commands.h).
+// They ask through UserQuestions (the window's dialogs, or answers a test
+// scripts) and change the plan only through the document's operations, so they
+// run without a display. The window's handlers write the trace records around
 // them and show the plan again after a change.
 #pragma once
 
@@ -20,7 +20,7 @@
 /// The questions a command asks, and what it says.
 class UserQuestions {
  public:
-  enum class Tone { kInformation, kWarning };
+  enum class Tone { kInformation, kWarning, kError };
 
   virtual ~UserQuestions() = default;
   /// A whole number from least to most, proposed first; nothing when the
@@ -42,11 +42,18 @@ class UserQuestions {
   /// A plan file to open, from folder on; empty when the user cancels.
   virtual wxString chooseFile(const wxString& title, const wxString& folder,
                               const wxString& filter) = 0;
+  /// A file to write, from folder on with name proposed; extension is the
+  /// one a name typed without any gets, filter the choice of types. Empty
+  /// when the user cancels. The working folder is as it was before.
+  virtual wxString chooseSaveFile(const wxString& title, const wxString& folder,
+                                  const wxString& name,
+                                  const wxString& extension,
+                                  const wxString& filter) = 0;
   /// A line of text; empty when the user cancels.
   virtual wxString enterText(const wxString& message,
                              const wxString& caption) = 0;
   /// Yes or no, no first.
-  virtual bool confirm(const wxString& question) = 0;
+  virtual bool confirm(const wxString& question, const wxString& caption) = 0;
 };
 
 /// Re-plan, weekly days off, pace and the reading log over one document.

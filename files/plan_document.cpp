@@ -202,10 +202,13 @@ void PlanDocument::setDefaultPath(const std::string& path) {
   mDefaultPath = path;
 }
 
-std::string PlanDocument::planFile() const {
-  const std::string& path = mPath.empty() ? mDefaultPath : mPath;
+std::string PlanDocument::fromFolder(const std::string& path) const {
   if (path.empty() || path.front() == '/' || mFolder.empty()) return path;
   return mFolder + "/" + path;
+}
+
+std::string PlanDocument::planFile() const {
+  return fromFolder(mPath.empty() ? mDefaultPath : mPath);
 }
 
 std::string PlanDocument::planBytes() const {
@@ -235,20 +238,18 @@ bool PlanDocument::save(const std::string& path, std::string& error,
   if (!serialisePlan(fileFromPlan(mPlan), bytes, error) ||
       !writeFileAtomically(path, bytes, error))
     return false;
+  const std::string oldPath = mPath;
+  const std::string oldLog = logPath();
+  if (bringAlong && !mExtrasRead) extras();  // read before the path moves on
+  mPath = path;
+  mKeptBytes = bytes;
   if (!bringAlong) {
     // What belonged beside the old file stays the old file's.
-    mPath = path;
-    mKeptBytes = bytes;
     mLogRead = false;
     mExtrasRead = false;
     mExtras.clear();
     return true;
   }
-  const std::string oldPath = mPath;
-  const std::string oldLog = logPath();
-  if (!mExtrasRead) extras();  // read before the path moves on
-  mPath = path;
-  mKeptBytes = bytes;
   if (!oldLog.empty()) {
     // Saved under another name, the plan keeps its log (a new plan's is
     // beside the default path); the new file's own log, if it has one, is
@@ -358,24 +359,40 @@ bool PlanDocument::readLog(ProgressLog& entries, std::string& error,
   if (takeOver != nullptr) *takeOver = LogTakeOver();
   if (!mLogRead) {
     mLogRead = true;
-    mLog.clear();
-    mLogProblem.clear();
     const std::string path = logPath();
     if (!path.empty()) {
-      // A log the old rule named after the title, beside the plan, becomes
-      // this one's first; one that cannot be is left where it is.
+      // A log the old rule named after the title, beside the plan or in an
+      // old log folder, becomes this one's first; one that cannot be is
+      // left where it is.
       std::string unnamed, from, failed;
+      std::vector<std::string> old = {
+          progressPathBeside(planFile(), mPlan.title, unnamed)};
+      for (const std::string& folder : mOldLogFolders) {
+        std::string place = fromFolder(folder);
+        if (!place.empty() && !place.ends_with('/')) place += '/';
+        old.push_back(progressPathBeside(place, mPlan.title, unnamed));
+      }
       TakeOver done = TakeOver::None;
-      const bool taken = takeOverProgress(
-          path, {progressPathBeside(planFile(), mPlan.title, unnamed)}, done,
-          from, failed);
+      const bool taken = takeOverProgress(path, old, done, from, failed);
       if (takeOver != nullptr) *takeOver = {done, from, !taken, failed};
-      if (!readProgressFile(path, mLog, mLogProblem)) mLog.clear();
     }
+    readLogFile(path);
   }
   entries = mLog;
   error = mLogProblem;
   return mLogProblem.empty();
+}
+
+bool PlanDocument::readLogAfresh(ProgressLog& entries, std::string& error,
+                                 LogTakeOver* takeOver) {
+  mLogRead = false;
+  return readLog(entries, error, takeOver);
+}
+
+void PlanDocument::readLogFile(const std::string& path) {
+  mLog.clear();
+  mLogProblem.clear();
+  if (!path.empty() && !readProgressFile(path, mLog, mLogProblem)) mLog.clear();
 }
 
 DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page,
@@ -388,13 +405,19 @@ DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page,
   if (path.empty())
     return {Refusal::kNoLogFile,
             "the plan has no file yet to keep its reading log beside"};
-  // Read afresh, as it may have been mended or written to since.
-  mLogRead = false;
+  // Read afresh, as it may have been mended or written to since. An old log
+  // is looked for at the first read only: a caller that read the log before
+  // took it over then, or said why not.
   ProgressLog entries;
   std::string error;
-  if (readFirst && !readLog(entries, error))
-    return {Refusal::kLogUnreadable, wxString::FromUTF8(path + ": " + error),
-            error};
+  if (readFirst) {
+    if (mLogRead) readLogFile(path);
+    if (!readLog(entries, error))
+      return {Refusal::kLogUnreadable, wxString::FromUTF8(path + ": " + error),
+              error};
+  } else {
+    mLogRead = false;
+  }
   if (!logProgress(path, date, page, error)) {
     mLogRead = false;  // another writer may have changed it
     return {Refusal::kLogNotWritten, wxString::FromUTF8(path + ": " + error),

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export_writer.h"
@@ -100,8 +101,8 @@ enum class Refusal {
   kLogNotWritten,   ///< logProgress failed
 };
 
-/// What reading the reading log the first time did with a log the old rule
-/// named after the title.
+/// What reading the reading log did with a log the old rule named after the
+/// title.
 struct LogTakeOver {
   TakeOver done = TakeOver::None;
   std::string from;  ///< the old log, when done
@@ -171,6 +172,13 @@ class PlanDocument {
   /// window's start folder: its file dialogs may move the working folder);
   /// empty for the working folder, the default.
   void setFolder(const std::string& folder) { mFolder = folder; }
+  /// Folders besides the plan's own where a log the old rule named after the
+  /// title may be (the window kept its logs in its books folder), looked in
+  /// after the plan's folder; relative ones are from setFolder's folder.
+  /// None by default.
+  void setOldLogFolders(std::vector<std::string> folders) {
+    mOldLogFolders = std::move(folders);
+  }
   /// The file's name without its folder and ".qrp"; empty for a new plan.
   wxString name() const;
 
@@ -236,16 +244,24 @@ class PlanDocument {
   /// beside the default path for a plan with no file; empty with neither.
   std::string logPath() const;
   /// The reading log, read on first use (a log named by the old rule, after
-  /// the title, is taken over first). False, with the reason, for a log that
-  /// cannot be read; entries then is empty. takeOver, when given, gets what
-  /// this read did with the old log (nothing when the log was read before).
+  /// the title, beside the plan or in an old log folder, is taken over
+  /// first). False, with the reason, for a log that cannot be read; entries
+  /// then is empty. takeOver, when given, gets what this read did with the
+  /// old log (nothing when the log was read before).
   bool readLog(ProgressLog& entries, std::string& error,
                LogTakeOver* takeOver = nullptr);
+  /// The same read from the file as it is now, an old log looked for again:
+  /// for a caller that shows the log while the plan stays open, as another
+  /// program may write it meanwhile.
+  bool readLogAfresh(ProgressLog& entries, std::string& error,
+                     LogTakeOver* takeOver = nullptr);
   /// Log my reading: page read up to by the end of date. Refused for a page
   /// outside first page - 1 to last page, a plan with no file, a damaged
-  /// log (left untouched). With readFirst false the log is not read (nor
-  /// taken over) beforehand: logProgress alone refuses a damaged log, in
-  /// its own words, as the command line says it.
+  /// log (left untouched). The log is read again first, as it may have been
+  /// mended or written to since; an old log is taken over only when it was
+  /// not read before. With readFirst false the log is not read (nor taken
+  /// over) beforehand: logProgress alone refuses a damaged log, in its own
+  /// words, as the command line says it.
   DocumentResult log(const wxDateTime& date, int32_t page,
                      bool readFirst = true);
 
@@ -263,11 +279,16 @@ class PlanDocument {
  private:
   /// The plan's file, else the default path; from mFolder when relative.
   std::string planFile() const;
+  /// A relative path taken from mFolder.
+  std::string fromFolder(const std::string& path) const;
+  /// Reads the log file into mLog and mLogProblem.
+  void readLogFile(const std::string& path);
 
   PlanInput mPlan;
   std::string mPath;
   std::string mDefaultPath;
   std::string mFolder;
+  std::vector<std::string> mOldLogFolders;
   std::string mKeptBytes;
   WeekdaySet mWeekly = kNoWeekdays;
   bool mLogRead = false;

@@ -130,7 +130,7 @@ bool PlanFileCommands::saveAs() {
   // (a file, a link, even a link to nothing) is replaced only on a yes.
   wxStructStat there;
   if (wxLstat(mStartFolder + "/" + path, &there) == 0 &&
-      !mAsk.confirm(replaceQuestion(path)))
+      !mAsk.confirm(replaceQuestion(path), wxString()))
     return false;
   return save(path);
 }

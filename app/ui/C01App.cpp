@@ -29,9 +29,11 @@
 #include "DatePanel.h"
 #include "config_check.h"
 #include "dates.h"
+#include "keyboard_navigation.h"
 #include "log.h"
 #include "plan_file.h"
 #include "plan_limits.h"
+#include "plan_messages.h"
 #include "program_icon_svg.h"
 
 namespace {
@@ -156,14 +158,6 @@ wxBEGIN_EVENT_TABLE(C01App, wxApp)
   EVT_MENU(ID_SAVE_AS, C01App::C01_OnSaveAs)
   EVT_MENU(ID_PRINT, C01App::C01_OnPrint)
   EVT_MENU(ID_PREVIEW, C01App::C01_OnPrint)
-  EVT_MENU(ID_PAGE_SETUP, C01App::C01_OnPageSetup)
-  EVT_MENU(ID_EXPORT_PDF, C01App::C01_OnExport)
-  EVT_MENU(ID_EXPORT_ICS, C01App::C01_OnExport)
-  EVT_MENU(ID_EXPORT_CSV, C01App::C01_OnExport)
-  EVT_MENU(ID_REPLAN, C01App::C01_OnReplan)
-  EVT_MENU(ID_WEEKLY_OFF, C01App::C01_OnWeeklyDaysOff)
-  EVT_MENU(ID_PACE, C01App::C01_OnPace)
-  EVT_MENU(ID_LOG_READING, C01App::C01_OnLogReading)
   EVT_MENU(ID_PAGE_BOOK, C01App::C01_OnSelectPage)
   EVT_MENU(ID_PAGE_START, C01App::C01_OnSelectPage)
   EVT_MENU(ID_PAGE_FINISH, C01App::C01_OnSelectPage)
@@ -185,7 +179,12 @@ C01Widgets::~C01Widgets() = default;
 
 C01App::C01App()
     : C01DocumentHolder(today()),
-      C01Widgets(mDoc.planToEdit().title, mDoc.planToEdit().daysOff) {}
+      C01Widgets(mDoc.planToEdit().title, mDoc.planToEdit().daysOff) {
+  // Before the pages: adding them to the notebook gives the first one the
+  // keyboard.
+  pKeyboard = std::make_unique<KeyboardNavigation>(
+      widgets(), [this](int page) { C01_selectPage(page); });
+}
 C01App::~C01App() = default;
 
 bool C01App::OnInit() {
@@ -208,6 +207,9 @@ bool C01App::OnInit() {
   // A file dialog may move the working folder; the reading log is named
   // from here.
   mDoc.setFolder(mstrStartFolder.utf8_string());
+  // Logs named after the title were kept in the books folder, wherever the
+  // plan was.
+  mDoc.setOldLogFolders({plan_messages::kBooksFolder});
   pColAccent = std::make_unique<wxColour>(250, 150, 75);
 
   wxInitAllImageHandlers();

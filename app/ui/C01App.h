@@ -1,6 +1,8 @@
 // The application object: owns the main window, its notebook and the plan
-// document its controls show, and handles every command of the window.
-// Its methods live with the subsystem they belong to (app/, plan/, files/,
+// document its controls show, and handles the window's commands: the
+// exports, Page Setup and the keys that move through the pages by classes
+// of their own (ExportCommands, PrintCommands, KeyboardNavigation). Its
+// methods live with the subsystem they belong to (app/, plan/, files/,
 // print/); this header is the one place they are declared.
 #pragma once
 
@@ -28,7 +30,6 @@ class wxFrame;
 class wxGrid;
 class wxHtmlHelpController;
 class wxImageList;
-class wxKeyEvent;
 class wxMenu;
 class wxMenuBar;
 class wxNotebook;
@@ -39,10 +40,10 @@ class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
 class DatePanel;
+class KeyboardNavigation;
 class ProgressChart;
 struct PlanFile;
 class QRNS_PRINT;
-typedef union _GdkEvent GdkEvent;
 
 /// Command and control ids.
 enum {
@@ -88,6 +89,19 @@ inline constexpr const char* kAppTag = "QRNS0101";
 /// the page is built, the least a refit leaves.
 inline constexpr int kPlanColumnWidths[] = {300, 70, 70};
 
+/// The plan's reading log as the window's pages and commands use it: read
+/// afresh from the document each time, a log kept by the old rules taken
+/// over first (trace records say so); false, with problem naming the file,
+/// when it cannot be read. Defined in plan/ui/progress_commands.cpp.
+bool readWindowLog(PlanDocument& document, ProgressLog& log, wxString& problem);
+
+class C01App;
+struct C01Widgets;
+/// Re-plan from today, Days off every week, Finish from a pace and Log my
+/// reading: the Action menu's items on app run PlanCommands over its
+/// document, then show the plan. Defined in plan/ui/on_track_commands.cpp.
+void bindTrackMenu(C01App& app, C01Widgets& ui);
+
 /// Holds the plan document ahead of C01Widgets, whose title and days-off
 /// list refer into it: a base is made before the members of its class.
 struct C01DocumentHolder {
@@ -120,6 +134,8 @@ struct C01Widgets {
   std::unique_ptr<UserQuestions> pQuestions;  ///< made on first use
   std::unique_ptr<UserQuestions> pFileQuestions;
   std::unique_ptr<PlanFileCommands> pFiles;
+  /// Tab stops, the page keys and the Alt keys of the menus.
+  std::unique_ptr<KeyboardNavigation> pKeyboard;
   wxString mstrHelpTopic;
   wxNotebook* pNotebook = nullptr;
   wxPanel* pPanBook = nullptr;
@@ -176,21 +192,9 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// Asks the notebook for a page as a tab click would: the page being left
   /// may refuse, and the page arrived at is brought up to date.
   void C01_selectPage(int page);
-  /// Gives the keyboard to a page's first control: the title (caret at its
-  /// end), the first calendar, or the day table.
-  void C01_focusPage(int page);
-  /// A page's controls in the order Tab visits them: calendars first, then
-  /// fields and buttons as the page holds them.
-  std::vector<wxWindow*> C01_tabStops(int page) const;
-  /// Tab and Shift+Tab through a page, Ctrl+Page Down and Up to the next and
-  /// previous page; seen before any control of the notebook.
-  void C01_OnPageKey(wxKeyEvent& event);
 
   // Menus: app/ui/menus.cpp. Pages and their controls: app/ui/pages.cpp.
   void C01_buildMenus();
-  /// Alt+A and Alt+P in the main window, before GTK's menu titles take
-  /// them; true when the key was one of them.
-  bool C01_menuKey(GdkEvent* event);
   /// Print, Preview and the exports, in every menu that carries them.
   void C01_enablePrinting(bool enable);
   void C01_buildPages();
@@ -223,11 +227,10 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// The chart in the room right of the table, hidden when too small.
   void C01_placeChart();
 
-  // Re-plan from today, days off every week, finish from a pace:
-  // plan/ui/on_track_commands.cpp.
-  void C01_OnReplan(wxCommandEvent& event);
-  void C01_OnWeeklyDaysOff(wxCommandEvent& event);
-  void C01_OnPace(wxCommandEvent& event);
+  // The page shown after a command, the command classes' questions and the
+  // file commands: plan/ui/on_track_commands.cpp. The Action menu's
+  // re-plan, weekly days off, pace and Log my reading are bound there too
+  // (bindTrackMenu).
   /// After a command changed the plan: the page shown follows it.
   void C01_refreshPage();
   /// The questions the plan's commands ask, as the window's dialogs.
@@ -235,19 +238,6 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// New, Open, Save and Save As over the document, asking with the
   /// window's dialogs; made on first use, after the start folder is known.
   PlanFileCommands& C01_files();
-
-  // Log my reading, the reading log beside the plan and where it leaves the
-  // reader: plan/ui/progress_commands.cpp.
-  void C01_OnLogReading(wxCommandEvent& event);
-  /// The reading log's path: beside the plan's file, named after it, a log
-  /// kept by the old rules (named after the title) taken over first. After
-  /// New, the plan's file is the one Save would write for title: empty, with
-  /// the reason, when title cannot name it.
-  std::string C01_progressPath(const wxString& title, std::string& error) const;
-  /// The plan's reading log: empty when there is none; false, with the
-  /// reason naming the file, when it cannot be read.
-  bool C01_progressLog(const wxString& title, ProgressLog& log,
-                       wxString& problem) const;
 
   // New, Open, Save, Save As: files/ui/file_commands.cpp.
   void C01_OnNew(wxCommandEvent& event);
@@ -259,9 +249,6 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   void C01_showOpened();
   void C01_OnSaveBook(wxCommandEvent& event);
   void C01_OnSaveAs(wxCommandEvent& event);
-  /// The plan's file: the one last opened or saved, else the one Save would
-  /// write for title (books folder, title shortened to fit a file name).
-  wxString C01_planPath(const wxString& title) const;
   /// The file Save would write for title, for a plan not opened or saved
   /// yet; empty when title cannot name one.
   std::string C01_defaultPath(const wxString& title) const;
@@ -269,22 +256,14 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   bool C01_OnSave(const wxString& path);
   /// Save's work: true when the plan was written to its title's file.
   bool C01_saveBook();
-  /// The plan, as Save writes it.
-  PlanFile C01_planFile();
-  /// The bytes Save would write now; a plan that cannot be written (a title
-  /// that breaks the file's lines) gets bytes of its own all the same.
-  std::string C01_planBytes();
   /// Before New, Open, Exit or the close box discard the plan: when it
   /// differs from what was last opened, saved or made new, asks "Save
   /// changes to <title>?". False when the user cancels, or asks to save and
   /// the plan is not written; the plan is then to be kept.
   bool C01_askToSave();
-  /// Export PDF, Export Calendar and Export CSV: files/ui/export_commands.cpp.
-  void C01_OnExport(wxCommandEvent& event);
 
-  // Print and Preview: print/ui/print_command.cpp.
+  // Print and Preview: print/ui/print_command.cpp, over PrintCommands.
   void C01_OnPrint(wxCommandEvent& event);
-  void C01_OnPageSetup(wxCommandEvent& event);
 
   /// The window's controls and state, for window tests and benchmarks to
   /// drive and read the window; the program itself never asks for them.

@@ -8,7 +8,8 @@
 #include "C01App.h"
 #include "export_kinds.h"
 #include "export_menu.h"
-#include "log.h"
+#include "keyboard_navigation.h"
+#include "print_commands.h"
 
 namespace {
 
@@ -160,30 +161,22 @@ void C01App::C01_buildMenus() {
   g_signal_connect(
       pFrame->GetHandle(), "event",
       G_CALLBACK(+[](GtkWidget*, GdkEvent* event, gpointer data) {
-        return static_cast<C01App*>(data)->C01_menuKey(event) ? TRUE : FALSE;
+        return static_cast<const KeyboardNavigation*>(data)->menuKey(event)
+                   ? TRUE
+                   : FALSE;
       }),
-      this);
-}
+      pKeyboard.get());
 
-bool C01App::C01_menuKey(GdkEvent* event) {
-  if (event->type != GDK_KEY_PRESS || !pFrame->IsEnabled()) return false;
-  const auto* key = reinterpret_cast<const GdkEventKey*>(event);
-  if ((key->state & gtk_accelerator_get_default_mod_mask()) != GDK_MOD1_MASK)
-    return false;
-  int id = 0;
-  switch (gdk_keyval_to_lower(key->keyval)) {
-    case GDK_KEY_a:
-      id = ID_SAVE_AS;
-      break;
-    case GDK_KEY_p:
-      id = ID_PRINT;
-      break;
-    default:
-      return false;
-  }
-  // A disabled item does nothing, as its menu would.
-  if (pMenuFile->IsEnabled(id)) pFrame->ProcessCommand(id);
-  return true;
+  // Commands of their own classes, bound here rather than in the event
+  // table: the exports (files/ui/export_commands.cpp) and Page Setup.
+  bindExportMenu(*this, widgets());
+  bindTrackMenu(*this, widgets());
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        PrintCommands(pFrame, pPrint).pageSetup(kAppTag);
+      },
+      ID_PAGE_SETUP);
 }
 
 void C01App::C01_enablePrinting(bool enable) {

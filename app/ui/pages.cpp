@@ -29,6 +29,7 @@
 #include "accessibility.h"
 #include "dates.h"
 #include "held_back.h"
+#include "keyboard_navigation.h"
 #include "log.h"
 #include "plan_file.h"
 #include "text_fit.h"
@@ -672,7 +673,8 @@ void C01App::C01_buildPages() {
                                   wxSize(510, 170), wxVSCROLL, "panel");
   pPanPlan->SetScrollbars(20, 20, 90, 200, 0, 0);
   pNotebook->AddPage(pPanPlan, "", false, PAGE_PLAN);
-  pNotebook->Bind(wxEVT_CHAR_HOOK, &C01App::C01_OnPageKey, this);
+  pNotebook->Bind(wxEVT_CHAR_HOOK,
+                  [this](wxKeyEvent& event) { pKeyboard->onPageKey(event); });
   pPanPlan->SetBackgroundColour(wxColour(0, 0, 255));
   pPanPlan->SetForegroundColour(wxColour(255, 255, 255));
 

@@ -5,6 +5,7 @@
 
 #include "C01App.h"
 #include "dates.h"
+#include "keyboard_navigation.h"
 #include "log.h"
 #include "plan_file.h"
 
@@ -15,8 +16,6 @@ std::string fileName(const wxString& path) {
 }
 
 }  // namespace
-
-std::string C01App::C01_planBytes() { return C01_document().planBytes(); }
 
 bool C01App::C01_askToSave() {
   C01_document();
@@ -30,7 +29,7 @@ void C01App::C01_OnNew(wxCommandEvent&) {
   C01_showDocument();
   C01_selectPage(PAGE_BOOK);
   // Already on the book page, selecting it gave no one the keyboard.
-  C01_focusPage(pNotebook->GetSelection());
+  pKeyboard->focusPage(pNotebook->GetSelection());
 }
 
 void C01App::C01_OnOpen(wxCommandEvent&) {
@@ -47,7 +46,7 @@ void C01App::C01_openFile(const wxString& path) {
 void C01App::C01_showOpened() {
   C01_showDocument();
   C01_selectPage(PAGE_BOOK);
-  C01_focusPage(pNotebook->GetSelection());
+  pKeyboard->focusPage(pNotebook->GetSelection());
   logMessage(kAppTag, "C01_OnOpen 99\n");
 }
 
@@ -56,11 +55,6 @@ void C01App::C01_OnSaveBook(wxCommandEvent&) { C01_saveBook(); }
 bool C01App::C01_saveBook() {
   C01_document();
   return C01_files().saveBook();
-}
-
-wxString C01App::C01_planPath(const wxString& title) const {
-  return mDoc.path().empty() ? PlanFileCommands::savePath(title)
-                             : wxString(mDoc.path().c_str(), *wxConvFileName);
 }
 
 std::string C01App::C01_defaultPath(const wxString& title) const {
@@ -72,8 +66,6 @@ void C01App::C01_OnSaveAs(wxCommandEvent&) {
   C01_document();
   C01_files().saveAs();
 }
-
-PlanFile C01App::C01_planFile() { return fileFromPlan(C01_document().plan()); }
 
 bool C01App::C01_OnSave(const wxString& path) {
   C01_document();

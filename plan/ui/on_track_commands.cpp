@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/html/helpctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
@@ -107,10 +108,11 @@ class WindowQuestions : public UserQuestions {
 
   void tell(const wxString& message, const wxString& caption,
             Tone tone) override {
-    wxMessageBox(
-        message, caption,
-        wxOK | (tone == Tone::kWarning ? wxICON_WARNING : wxICON_INFORMATION),
-        mTellOverFrame ? mUi.pFrame : nullptr);
+    long icon = wxICON_INFORMATION;
+    if (tone == Tone::kWarning) icon = wxICON_WARNING;
+    if (tone == Tone::kError) icon = wxICON_ERROR;
+    wxMessageBox(message, caption, wxOK | icon,
+                 mTellOverFrame ? mUi.pFrame : nullptr);
   }
 
   SaveAnswer askSave(const wxString& question) override {
@@ -128,14 +130,25 @@ class WindowQuestions : public UserQuestions {
                           nullptr);
   }
 
+  // No wxFD_OVERWRITE_PROMPT: the selector would ask about the name as
+  // typed, before an extension is added, with replacing as its default.
+  wxString chooseSaveFile(const wxString& title, const wxString& folder,
+                          const wxString& name, const wxString& extension,
+                          const wxString& filter) override {
+    const wxString path = wxFileSelector(title, folder, name, extension, filter,
+                                         wxFD_SAVE, mUi.pFrame);
+    wxSetWorkingDirectory(mUi.mstrStartFolder);
+    return path;
+  }
+
   wxString enterText(const wxString& message,
                      const wxString& caption) override {
     return wxGetTextFromUser(message, caption, wxString(), mUi.pFrame,
                              wxDefaultCoord, wxDefaultCoord, true);
   }
 
-  bool confirm(const wxString& question) override {
-    return wxMessageBox(question, wxString(),
+  bool confirm(const wxString& question, const wxString& caption) override {
+    return wxMessageBox(question, caption,
                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                         mUi.pFrame) == wxYES;
   }
@@ -167,44 +180,84 @@ void C01App::C01_refreshPage() {
   }
 }
 
-void C01App::C01_OnReplan(wxCommandEvent&) {
-  logMessage(kAppTag, "C01_OnReplan\n");
-  PlanDocument& document = C01_document();
-  // A log that cannot be read is no log here; Log my reading says why.
-  ProgressLog logged;
-  wxString unreadable;
-  C01_progressLog(document.plan().title, logged, unreadable);
-  if (!PlanCommands(document, C01_questions()).replan(today(), logged)) return;
-  logMessage(kAppTag, "C01_OnReplan page %d\n", document.plan().firstPage);
-  C01_showDocument();
-  if (pNotebook->GetSelection() == PAGE_PLAN)
-    C01_setPlan();
+namespace {
+
+// After a command changed the plan's pages or dates: the plan page shows it.
+void showOnPlanPage(C01App& app, C01Widgets& ui) {
+  app.C01_showDocument();
+  if (ui.pNotebook->GetSelection() == PAGE_PLAN)
+    app.C01_setPlan();
   else
-    C01_selectPage(PAGE_PLAN);
+    app.C01_selectPage(PAGE_PLAN);
 }
 
-void C01App::C01_OnWeeklyDaysOff(wxCommandEvent&) {
-  logMessage(kAppTag, "C01_OnWeeklyDaysOff\n");
-  PlanDocument& document = C01_document();
-  if (!PlanCommands(document, C01_questions()).weeklyDaysOff()) return;
-  logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n", document.weeklyTicked(),
-             markedDaysOff(document.plan().daysOff));
-  C01_refreshPage();
-}
+}  // namespace
 
-void C01App::C01_OnPace(wxCommandEvent&) {
-  logMessage(kAppTag, "C01_OnPace\n");
-  PlanDocument& document = C01_document();
-  long pace = 0;
-  if (!PlanCommands(document, C01_questions()).pace(pace)) return;
-  logMessage(
-      kAppTag, "C01_OnPace %ld %s\n", pace,
-      static_cast<const char*>(formatDate(document.plan().finish).utf8_str()));
-  C01_showDocument();
-  if (pNotebook->GetSelection() == PAGE_PLAN)
-    C01_setPlan();
-  else
-    C01_selectPage(PAGE_PLAN);
+void bindTrackMenu(C01App& app, C01Widgets& ui) {
+  app.Bind(
+      wxEVT_MENU,
+      [&app, &ui](wxCommandEvent&) {
+        logMessage(kAppTag, "C01_OnReplan\n");
+        PlanDocument& document = app.C01_document();
+        // A log that cannot be read is no log here; Log my reading says why.
+        ProgressLog logged;
+        wxString unreadable;
+        readWindowLog(document, logged, unreadable);
+        if (!PlanCommands(document, app.C01_questions())
+                 .replan(today(), logged))
+          return;
+        logMessage(kAppTag, "C01_OnReplan page %d\n",
+                   document.plan().firstPage);
+        showOnPlanPage(app, ui);
+      },
+      ID_REPLAN);
+  app.Bind(
+      wxEVT_MENU,
+      [&app](wxCommandEvent&) {
+        logMessage(kAppTag, "C01_OnWeeklyDaysOff\n");
+        PlanDocument& document = app.C01_document();
+        if (!PlanCommands(document, app.C01_questions()).weeklyDaysOff())
+          return;
+        logMessage(kAppTag, "C01_OnWeeklyDaysOff %#x %zu\n",
+                   document.weeklyTicked(),
+                   markedDaysOff(document.plan().daysOff));
+        app.C01_refreshPage();
+      },
+      ID_WEEKLY_OFF);
+  app.Bind(
+      wxEVT_MENU,
+      [&app, &ui](wxCommandEvent&) {
+        logMessage(kAppTag, "C01_OnPace\n");
+        PlanDocument& document = app.C01_document();
+        long pace = 0;
+        if (!PlanCommands(document, app.C01_questions()).pace(pace)) return;
+        logMessage(kAppTag, "C01_OnPace %ld %s\n", pace,
+                   static_cast<const char*>(
+                       formatDate(document.plan().finish).utf8_str()));
+        showOnPlanPage(app, ui);
+      },
+      ID_PACE);
+  app.Bind(
+      wxEVT_MENU,
+      [&app, &ui](wxCommandEvent&) {
+        logMessage(kAppTag, "C01_OnLogReading\n");
+        PlanDocument& document = app.C01_document();
+        // The log kept by the old rules is taken over first; a damaged log
+        // is said before asking.
+        ProgressLog log;
+        wxString problem;
+        readWindowLog(document, log, problem);
+        long page = 0;
+        if (!PlanCommands(document, app.C01_questions())
+                 .logReading(today(), problem, page))
+          return;
+        logMessage(kAppTag, "C01_OnLogReading page %ld\n", page);
+        if (ui.pNotebook->GetSelection() == PAGE_PLAN)
+          app.C01_setPlan();
+        else
+          app.C01_selectPage(PAGE_PLAN);
+      },
+      ID_LOG_READING);
 }
 
 UserQuestions& C01App::C01_questions() {
@@ -218,8 +271,9 @@ PlanFileCommands& C01App::C01_files() {
     pFileQuestions = std::make_unique<WindowQuestions>(widgets(), false);
     pFiles = std::make_unique<PlanFileCommands>(
         mDoc, *pFileQuestions, kAppTag, mstrStartFolder, [this] {
-          std::string error;
-          C01_progressPath(mDoc.plan().title, error);
+          ProgressLog log;
+          wxString problem;
+          readWindowLog(mDoc, log, problem);
         });
   }
   return *pFiles;

@@ -232,7 +232,7 @@ void C01App::C01_setPlan() {
 int C01App::C01_placeStanding(const PlanInput& plan, int top) {
   ProgressLog log;
   wxString problem;
-  C01_progressLog(plan.title, log, problem);
+  readWindowLog(mDoc, log, problem);
   if (pChart != nullptr) pChart->setChart(plan, log, today());
   const wxString sentence =
       problem.empty() ? standingSentence(standingOf(plan, log)) : problem;
@@ -252,7 +252,7 @@ void C01App::C01_placeChart() {
     ProgressLog log;
     wxString problem;
     const PlanInput plan = C01_planInput();
-    C01_progressLog(plan.title, log, problem);
+    readWindowLog(mDoc, log, problem);
     pChart->setChart(plan, log, today());
   }
   // In page coordinates, unscrolled.

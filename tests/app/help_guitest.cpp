@@ -10,6 +10,7 @@
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"
+#include "keyboard_navigation.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
       }
       // F1 on the window, with the plan page in front.
       wxUIActionSimulator sim;
-      app().C01_focusPage(PAGE_PLAN);
+      ui().pKeyboard->focusPage(PAGE_PLAN);
       sim.MouseMove(ui().pPanPlan->GetScreenRect().GetPosition() +
                     wxPoint(20, 20));
       harness::flushUi();

@@ -27,6 +27,7 @@
 #include "QRCalendarCtrl.h"
 #include "dates.h"
 #include "gui_harness.h"
+#include "keyboard_navigation.h"
 #include "sandbox.h"
 #include "test_support.h"
 
@@ -148,7 +149,7 @@ TEST_F(KeyboardTest, NewAndOpenGiveTheTitleTheKeyboardWithTheCaretAtItsEnd) {
     fillBook();
     goTo(c.page);
     // Away from the title: on the page's last control.
-    app().C01_tabStops(c.page).back()->SetFocus();
+    ui().pKeyboard->tabStops(c.page).back()->SetFocus();
     clicks::settle();
     ASSERT_FALSE(focusIn(ui().pTextTitle));
     c.act();
@@ -416,7 +417,7 @@ TEST_F(KeyboardTest, SpaceOnTheHighlightedDayDoesWhatAClickOnItDoes) {
       put(ui().pDateFinish, addDays(today(), c.finishIn));
       ui().pNotebook->ChangeSelection(c.page);
       app().C01_refreshPage();
-      app().C01_focusPage(c.page);
+      ui().pKeyboard->focusPage(c.page);
       clicks::settle();
       DatePanel* panel = c.page == PAGE_START    ? ui().pDateStart
                          : c.page == PAGE_FINISH ? ui().pDateFinish

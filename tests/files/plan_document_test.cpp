@@ -322,6 +322,164 @@ TEST_F(PlanDocumentTest, LogIsKeptBesideThePlanAndReadBack) {
   EXPECT_EQ(entries.size(), 2u);
 }
 
+TEST_F(PlanDocumentTest, AnOldLogBesideThePlanOrInAnOldLogFolderIsTakenOver) {
+  // Logs were once named after the title: beside the plan (the command
+  // line's way) or in a folder of their own (the window's books folder),
+  // looked in only when the caller gives it. Moved when no plan file of that
+  // name owns the log, copied when one does; one that cannot be taken is
+  // said and left where it is.
+  enum class Folders { kNone, kRelative, kWhole };
+  struct Case {
+    const char* name;
+    Folders folders;
+    std::vector<std::string> old;  // the logs named after the title
+    bool owned;   // a plan file beside the first of them owns it
+    bool folder;  // a folder stands where the first of them would be
+    TakeOver done;
+    const char* from;  // the log taken over, if any
+  };
+  const std::string beside = "Moby Dick.progress.csv";
+  const std::string inBooks = "books/Moby Dick.progress.csv";
+  const Case cases[] = {
+      {"beside the plan",
+       Folders::kNone,
+       {beside},
+       false,
+       false,
+       TakeOver::Moved,
+       beside.c_str()},
+      {"beside the plan, owned",
+       Folders::kNone,
+       {beside},
+       true,
+       false,
+       TakeOver::Copied,
+       beside.c_str()},
+      {"in an old log folder named from the document's folder",
+       Folders::kRelative,
+       {inBooks},
+       false,
+       false,
+       TakeOver::Moved,
+       inBooks.c_str()},
+      {"in an old log folder named whole, owned",
+       Folders::kWhole,
+       {inBooks},
+       true,
+       false,
+       TakeOver::Copied,
+       inBooks.c_str()},
+      {"in a folder no one gave",
+       Folders::kNone,
+       {inBooks},
+       false,
+       false,
+       TakeOver::None,
+       nullptr},
+      {"beside the plan before the old log folder",
+       Folders::kRelative,
+       {inBooks, beside},
+       false,
+       false,
+       TakeOver::Moved,
+       beside.c_str()},
+      {"a folder in its place, owned",
+       Folders::kNone,
+       {beside},
+       true,
+       true,
+       TakeOver::None,
+       nullptr},
+  };
+  const std::string bytes = "date,page\r\n2003-02-04,40\r\n";
+  auto there = [](const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder place("old-log");
+    ASSERT_EQ(::mkdir(place.at("books").c_str(), 0700), 0);
+    const std::string plan = place.at("reading.qrp");
+    writeFile(plan, planFixture("moby_dick.qrp"));
+    for (const std::string& old : c.old)
+      if (c.folder)
+        ASSERT_EQ(::mkdir(place.at(old).c_str(), 0700), 0);
+      else
+        writeFile(place.at(old), bytes);
+    const std::string first = place.at(c.old.front());
+    if (c.owned)
+      writeFile(first.substr(0, first.size() - beside.size()) + "Moby Dick.qrp",
+                "someone else's plan");
+
+    PlanDocument doc(day(2003, 2, 10));
+    doc.setFolder(place.path());
+    if (c.folders == Folders::kRelative) doc.setOldLogFolders({"books"});
+    if (c.folders == Folders::kWhole)
+      doc.setOldLogFolders({place.at("books") + "/"});
+    ASSERT_TRUE(doc.load(plan, error_)) << error_;
+    ProgressLog entries;
+    LogTakeOver takeOver;
+    ASSERT_TRUE(doc.readLog(entries, error_, &takeOver)) << error_;
+    EXPECT_EQ(takeOver.done, c.done);
+    EXPECT_EQ(takeOver.from, c.from ? place.at(c.from) : "");
+    EXPECT_EQ(takeOver.failed, c.folder);
+    EXPECT_EQ(takeOver.error.empty(), !c.folder) << takeOver.error;
+    EXPECT_EQ(readFile(place.at("reading.progress.csv")), c.from ? bytes : "");
+    EXPECT_EQ(serialiseProgress(entries),
+              c.from ? bytes : serialiseProgress({}));
+    for (const std::string& old : c.old)
+      EXPECT_EQ(there(place.at(old)), !c.from || c.owned || old != c.from)
+          << old;
+
+    // Read before: nothing is said again. Read afresh: a log now in its
+    // place leaves nothing to take, one that could not be taken is tried
+    // and said again.
+    ASSERT_TRUE(doc.readLog(entries, error_, &takeOver)) << error_;
+    EXPECT_EQ(takeOver.done, TakeOver::None);
+    EXPECT_FALSE(takeOver.failed);
+    ASSERT_TRUE(doc.readLogAfresh(entries, error_, &takeOver)) << error_;
+    EXPECT_EQ(takeOver.done, TakeOver::None);
+    EXPECT_EQ(takeOver.failed, c.folder);
+  }
+}
+
+TEST_F(PlanDocumentTest, AFreshReadSeesTheLogAsItIsNowAKeptReadAsItWas) {
+  PlanDocument doc = opened("moby_dick.qrp");
+  ASSERT_TRUE(doc.log(day(2003, 2, 3), 31).ok());
+  ProgressLog entries;
+  ASSERT_TRUE(doc.readLog(entries, error_)) << error_;
+  const std::string ours = readFile(doc.logPath());
+  EXPECT_EQ(serialiseProgress(entries), ours);
+
+  // Another program writes to the log while the plan is open.
+  std::string error;
+  ASSERT_TRUE(logProgress(doc.logPath(), day(2003, 2, 4), 40, error)) << error;
+  const std::string theirs = readFile(doc.logPath());
+  ASSERT_TRUE(doc.readLog(entries, error_)) << error_;
+  EXPECT_EQ(serialiseProgress(entries), ours);
+  ASSERT_TRUE(doc.readLogAfresh(entries, error_)) << error_;
+  EXPECT_EQ(serialiseProgress(entries), theirs);
+
+  // Logging reads the file again, so the other program's entries stay in
+  // the log read since.
+  ASSERT_TRUE(logProgress(doc.logPath(), day(2003, 2, 5), 50, error)) << error;
+  ASSERT_TRUE(doc.log(day(2003, 2, 6), 60).ok());
+  ASSERT_TRUE(doc.readLog(entries, error_)) << error_;
+  EXPECT_EQ(serialiseProgress(entries), readFile(doc.logPath()));
+  EXPECT_EQ(entries.size(), 4u);
+
+  // Damaged meanwhile: only a fresh read sees it.
+  const std::string damaged = "date,page\r\n2003-02-01,nine\r\n";
+  writeFile(doc.logPath(), damaged);
+  ASSERT_TRUE(doc.readLog(entries, error_)) << error_;
+  EXPECT_EQ(entries.size(), 4u);
+  EXPECT_FALSE(doc.readLogAfresh(entries, error_));
+  EXPECT_TRUE(entries.empty());
+  EXPECT_NE(error_.find("line 2"), std::string::npos) << error_;
+  EXPECT_EQ(readFile(doc.logPath()), damaged);
+}
+
 TEST_F(PlanDocumentTest, SavedUnderAnotherNameTheLogAndExtrasFollow) {
   PlanDocument doc = opened("moby_dick.qrp");
   ASSERT_TRUE(doc.log(day(2003, 2, 3), 31).ok());

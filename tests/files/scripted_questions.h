@@ -30,6 +30,12 @@ class Scripted : public UserQuestions {
   std::deque<wxString> files, texts;
   std::deque<bool> confirmations;
   std::vector<wxString> questions;  ///< askSave's and confirm's
+  std::vector<wxString> confirmCaptions;
+  struct SaveOffered {
+    wxString title, folder, name, extension, filter;
+  };
+  std::deque<wxString> saveFiles;
+  std::vector<SaveOffered> saveOffered;
 
   std::optional<long> askNumber(const wxString& message, const wxString& prompt,
                                 const wxString& caption, long proposed,
@@ -71,12 +77,20 @@ class Scripted : public UserQuestions {
     return next(files, wxString(), title);
   }
 
+  wxString chooseSaveFile(const wxString& title, const wxString& folder,
+                          const wxString& name, const wxString& extension,
+                          const wxString& filter) override {
+    saveOffered.push_back({title, folder, name, extension, filter});
+    return next(saveFiles, wxString(), title);
+  }
+
   wxString enterText(const wxString& message, const wxString&) override {
     return next(texts, wxString(), message);
   }
 
-  bool confirm(const wxString& question) override {
+  bool confirm(const wxString& question, const wxString& caption) override {
     questions.push_back(question);
+    confirmCaptions.push_back(caption);
     return next(confirmations, false, question);
   }
 

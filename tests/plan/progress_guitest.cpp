@@ -1,6 +1,8 @@
 // Log my reading through the real menu and dialog: the log beside the plan,
 // the ahead-or-behind line under the sentence, the chart beside the table,
-// a damaged log refused, and Re-plan's proposal after a log.
+// a damaged log refused, an old log taken over or let be, and Re-plan's
+// proposal after a log.
+#include <sys/stat.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
@@ -78,7 +80,7 @@ class LogReading : public AppTest {
   // The plan enter() makes, as a file at path, opened with File > Open.
   void openCopyAt(const std::string& path, const wxString& title = kTitle) {
     enter();
-    PlanFile plan = app().C01_planFile();
+    PlanFile plan = fileFromPlan(app().C01_document().plan());
     plan.title = title;
     std::string bytes, error;
     ASSERT_TRUE(serialisePlan(plan, bytes, error)) << error;
@@ -348,6 +350,33 @@ TEST_F(LogReading, ALogNamedAfterTheTitleIsTakenOver) {
     std::remove(oldLog.c_str());
     std::remove(owner.c_str());
   }
+}
+
+TEST_F(LogReading, AnOldLogThatCannotBeTakenOverIsSaidOnceAndLeftAlone) {
+  // A folder where the old rule's log would be, owned by a plan file of
+  // that name: there is nothing to copy from it.
+  TempFolder elsewhere("elsewhere");
+  const std::string old = elsewhere.at(std::string(kTitle) + kProgressSuffix);
+  ASSERT_EQ(::mkdir(old.c_str(), 0700), 0);
+  writeFile(elsewhere.at(std::string(kTitle) + ".qrp"), "someone else's plan");
+  openCopyAt(elsewhere.at("reading.qrp"));
+
+  harness::resetDebugLog();
+  logPage("40");
+  const std::string trace = harness::debugLog();
+  const std::string kept = "C01_progressPath old log kept: ";
+  const size_t said = trace.find(kept);
+  ASSERT_NE(said, std::string::npos) << trace;
+  EXPECT_EQ(trace.find(kept, said + 1), std::string::npos) << trace;
+  // Before the question is asked.
+  EXPECT_LT(trace.find("C01_OnLogReading\n"), said);
+  EXPECT_GT(trace.find("C01_OnLogReading page 40"), said);
+  // The entry goes into the plan's own log; the old one is let be.
+  EXPECT_EQ(readFile(elsewhere.at("reading.progress.csv")),
+            "date,page\r\n" + logIso(today()) + ",40\r\n");
+  struct stat info {};
+  EXPECT_EQ(::stat(old.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
 TEST_F(LogReading, ATitleTooLongForAFileNameSavesAndLogsUnderAShortName) {
