@@ -2,9 +2,14 @@
 
 #include <atk/atk.h>
 #include <gtk/gtk.h>
+#include <wx/grid.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/window.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,8 +34,15 @@ void keepLabelFor(GtkWidget* label, GParamSpec*, gpointer) {
 namespace a11y {
 
 void setName(wxWindow* window, const wxString& name) {
-  if (AtkObject* object = accessibleOf(window))
-    atk_object_set_name(object, name.utf8_str());
+  AtkObject* object = accessibleOf(window);
+  if (!object) return;
+  atk_object_set_name(object, name.utf8_str());
+  // A window that scrolls is GTK's scrolled window round the panel that
+  // takes the keyboard: both are named.
+  GtkWidget* widget = window->GetHandle();
+  if (GTK_IS_SCROLLED_WINDOW(widget))
+    if (GtkWidget* inside = gtk_bin_get_child(GTK_BIN(widget)))
+      atk_object_set_name(gtk_widget_get_accessible(inside), name.utf8_str());
 }
 
 wxString name(wxWindow* window) {
@@ -90,6 +102,244 @@ void nameTabs(wxNotebook* notebook, std::initializer_list<const char*> names) {
 void setCalendarRole(wxWindow* window) {
   if (AtkObject* object = accessibleOf(window))
     atk_object_set_role(object, ATK_ROLE_CALENDAR);
+}
+
+}  // namespace a11y
+
+// The plan table. The toolkit's grid draws its cells itself, so GTK sees a
+// bare panel there. Its accessible object is given a subclass made here at
+// run time that adds ATK's table to what GTK's panel object does (GTK makes
+// one object per widget, of its widget class's type, and offers no other
+// way to give one widget's object an interface); the cells are small
+// objects of their own, made when asked for and read from the grid.
+namespace {
+
+struct TableData {
+  wxGrid* grid = nullptr;
+  int rows = 0;
+  std::vector<AtkObject*> cells;     ///< row by row, made when asked for
+  std::vector<AtkObject*> headings;  ///< one per column
+  int keysRow = -1, keysColumn = -1;
+};
+
+constexpr const char* kTableData = "velisto-table";
+constexpr const char* kCellIndex = "velisto-cell-index";
+
+TableData* dataOf(AtkObject* table) {
+  return static_cast<TableData*>(
+      g_object_get_data(G_OBJECT(table), kTableData));
+}
+
+int columnsOf(const TableData* data) { return data->grid->GetNumberCols(); }
+
+// A cell: an AtkObject with its place kept on it; its state says whether
+// the keys are on it.
+AtkStateSet* cellStates(AtkObject* cell);
+gint cellIndex(AtkObject* cell) {
+  return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), kCellIndex));
+}
+
+GType cellType() {
+  static const GType type = [] {
+    GTypeQuery base;
+    g_type_query(ATK_TYPE_OBJECT, &base);
+    GTypeInfo info = {};
+    info.class_size = base.class_size;
+    info.instance_size = base.instance_size;
+    info.class_init = [](gpointer klass, gpointer) {
+      auto* object = ATK_OBJECT_CLASS(klass);
+      object->ref_state_set = cellStates;
+      object->get_index_in_parent = cellIndex;
+    };
+    return g_type_register_static(ATK_TYPE_OBJECT, "VelistoTableCell", &info,
+                                  GTypeFlags(0));
+  }();
+  return type;
+}
+
+AtkObject* newCell(AtkObject* table, AtkRole role, const wxString& text,
+                   int index) {
+  auto* cell = ATK_OBJECT(g_object_new(cellType(), nullptr));
+  atk_object_set_role(cell, role);
+  // The heading's line break is a space to the ear.
+  wxString said = text;
+  said.Replace("\n", " ");
+  atk_object_set_name(cell, said.Strip(wxString::both).utf8_str());
+  // Not atk_object_set_parent, which holds the table from each of its
+  // cells while the table holds them: neither would ever go.
+  cell->accessible_parent = table;
+  g_object_set_data(G_OBJECT(cell), kCellIndex, GINT_TO_POINTER(index));
+  return cell;
+}
+
+AtkStateSet* cellStates(AtkObject* cell) {
+  AtkStateSet* states = atk_state_set_new();
+  for (AtkStateType state :
+       {ATK_STATE_VISIBLE, ATK_STATE_SHOWING, ATK_STATE_ENABLED,
+        ATK_STATE_SENSITIVE, ATK_STATE_FOCUSABLE, ATK_STATE_TRANSIENT})
+    atk_state_set_add_state(states, state);
+  AtkObject* table = atk_object_get_parent(cell);
+  const TableData* data = table ? dataOf(table) : nullptr;
+  if (data && atk_object_get_role(cell) == ATK_ROLE_TABLE_CELL &&
+      cellIndex(cell) == data->keysRow * columnsOf(data) + data->keysColumn)
+    atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+  return states;
+}
+
+void dropCell(AtkObject* cell) {
+  cell->accessible_parent = nullptr;  // never held, see newCell
+  g_object_unref(cell);
+}
+
+void dropCells(TableData* data) {
+  for (AtkObject*& cell : data->cells) {
+    if (cell) dropCell(cell);
+    cell = nullptr;
+  }
+  for (AtkObject* heading : data->headings) dropCell(heading);
+  data->headings.clear();
+}
+
+AtkObject* cellAt(AtkObject* table, int row, int column) {
+  TableData* data = dataOf(table);
+  const int columns = columnsOf(data);
+  if (row < 0 || row >= data->rows || column < 0 || column >= columns)
+    return nullptr;
+  data->cells.resize(static_cast<size_t>(data->rows) * columns, nullptr);
+  AtkObject*& cell = data->cells[static_cast<size_t>(row) * columns + column];
+  if (!cell)
+    cell =
+        newCell(table, ATK_ROLE_TABLE_CELL,
+                data->grid->GetCellValue(row, column), row * columns + column);
+  return cell;
+}
+
+AtkObject* headingOf(AtkObject* table, int column) {
+  TableData* data = dataOf(table);
+  if (column < 0 || column >= columnsOf(data)) return nullptr;
+  if (data->headings.empty())
+    for (int c = 0; c < columnsOf(data); ++c)
+      data->headings.push_back(newCell(table, ATK_ROLE_COLUMN_HEADER,
+                                       data->grid->GetColLabelValue(c), -1));
+  return data->headings[column];
+}
+
+void tableInterface(gpointer iface, gpointer) {
+  auto* table = static_cast<AtkTableIface*>(iface);
+  table->ref_at = [](AtkTable* t, gint row, gint column) {
+    AtkObject* cell = cellAt(ATK_OBJECT(t), row, column);
+    return cell ? ATK_OBJECT(g_object_ref(cell)) : nullptr;
+  };
+  table->get_index_at = [](AtkTable* t, gint row, gint column) {
+    return row * columnsOf(dataOf(ATK_OBJECT(t))) + column;
+  };
+  table->get_row_at_index = [](AtkTable* t, gint index) {
+    const int columns = columnsOf(dataOf(ATK_OBJECT(t)));
+    return columns > 0 ? index / columns : -1;
+  };
+  table->get_column_at_index = [](AtkTable* t, gint index) {
+    const int columns = columnsOf(dataOf(ATK_OBJECT(t)));
+    return columns > 0 ? index % columns : -1;
+  };
+  table->get_n_rows = [](AtkTable* t) { return dataOf(ATK_OBJECT(t))->rows; };
+  table->get_n_columns = [](AtkTable* t) {
+    return columnsOf(dataOf(ATK_OBJECT(t)));
+  };
+  table->get_column_description = [](AtkTable* t, gint column) {
+    AtkObject* heading = headingOf(ATK_OBJECT(t), column);
+    return heading ? atk_object_get_name(heading) : nullptr;
+  };
+  table->get_column_header = [](AtkTable* t, gint column) {
+    return headingOf(ATK_OBJECT(t), column);
+  };
+}
+
+// The subclass of the grid's object's own type, made once per such type.
+GType tableTypeFor(GType base) {
+  static std::map<GType, GType> made;
+  auto found = made.find(base);
+  if (found != made.end()) return found->second;
+  GTypeQuery query;
+  g_type_query(base, &query);
+  GTypeInfo info = {};
+  info.class_size = query.class_size;
+  info.instance_size = query.instance_size;
+  info.class_init = [](gpointer klass, gpointer) {
+    auto* object = ATK_OBJECT_CLASS(klass);
+    object->get_n_children = [](AtkObject* table) {
+      const TableData* data = dataOf(table);
+      return data ? data->rows * columnsOf(data) : 0;
+    };
+    object->ref_child = [](AtkObject* table, gint index) {
+      const TableData* data = dataOf(table);
+      const int columns = data ? columnsOf(data) : 0;
+      AtkObject* cell = columns > 0
+                            ? cellAt(table, index / columns, index % columns)
+                            : nullptr;
+      return cell ? ATK_OBJECT(g_object_ref(cell)) : nullptr;
+    };
+  };
+  const std::string name = std::string("VelistoTable") + g_type_name(base);
+  const GType type =
+      g_type_register_static(base, name.c_str(), &info, GTypeFlags(0));
+  const GInterfaceInfo table = {tableInterface, nullptr, nullptr};
+  g_type_add_interface_static(type, ATK_TYPE_TABLE, &table);
+  made.emplace(base, type);
+  return type;
+}
+
+AtkObject* tableObject(wxGrid* grid) {
+  return accessibleOf(grid ? grid->GetGridWindow() : nullptr);
+}
+
+}  // namespace
+
+namespace a11y {
+
+void exposeTable(wxGrid* grid, const wxString& name) {
+  AtkObject* table = tableObject(grid);
+  if (!table || dataOf(table)) return;
+  // The object becomes its type's subclass: same size, same parents, the
+  // table added.
+  reinterpret_cast<GTypeInstance*>(table)->g_class = static_cast<GTypeClass*>(
+      g_type_class_ref(tableTypeFor(G_OBJECT_TYPE(table))));
+  auto* data = new TableData;
+  data->grid = grid;
+  g_object_set_data_full(G_OBJECT(table), kTableData, data, [](gpointer p) {
+    auto* gone = static_cast<TableData*>(p);
+    dropCells(gone);
+    delete gone;
+  });
+  atk_object_set_role(table, ATK_ROLE_TABLE);
+  atk_object_set_name(table, name.utf8_str());
+  // The keys' cell, said as it moves, with its row and column.
+  grid->Bind(wxEVT_GRID_SELECT_CELL, [grid](wxGridEvent& event) {
+    event.Skip();
+    AtkObject* shown = tableObject(grid);
+    TableData* keys = shown ? dataOf(shown) : nullptr;
+    if (!keys) return;
+    AtkObject* before = cellAt(shown, keys->keysRow, keys->keysColumn);
+    keys->keysRow = event.GetRow();
+    keys->keysColumn = event.GetCol();
+    AtkObject* now = cellAt(shown, keys->keysRow, keys->keysColumn);
+    if (before)
+      atk_object_notify_state_change(before, ATK_STATE_FOCUSED, FALSE);
+    if (!now) return;
+    atk_object_notify_state_change(now, ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(shown, "active-descendant-changed", now);
+  });
+}
+
+void setTableRows(wxGrid* grid, int rows) {
+  AtkObject* table = tableObject(grid);
+  TableData* data = table ? dataOf(table) : nullptr;
+  if (!data) return;
+  dropCells(data);
+  data->cells.clear();
+  data->rows = rows;
+  data->keysRow = grid->GetGridCursorRow();
+  data->keysColumn = grid->GetGridCursorCol();
+  g_signal_emit_by_name(table, "model-changed");
 }
 
 }  // namespace a11y

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+class wxGrid;
 class wxNotebook;
 class wxStaticText;
 class wxWindow;
@@ -31,5 +32,13 @@ void nameTabs(wxNotebook* notebook, std::initializer_list<const char*> names);
 
 /// Marks window as a calendar for assistive technology.
 void setCalendarRole(wxWindow* window);
+
+/// Makes the grid's cell area a table for assistive technology, named name:
+/// its rows, its columns with their headings, a cell for each text, and the
+/// cell the keys are on, announced as they move.
+void exposeTable(wxGrid* grid, const wxString& name);
+/// After the grid was filled: its first rows rows hold the table (rows past
+/// them are blank room); the cells are read again.
+void setTableRows(wxGrid* grid, int rows);
 
 }  // namespace a11y

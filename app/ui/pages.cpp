@@ -618,6 +618,7 @@ void nameForScreenReaders(C01Widgets& ui) {
   a11y::setDescription(ui.pSpinFirst, kBookPage[6].text);
   // The plan's sentence is the page's heading, not the table's name.
   a11y::setLabelFor(ui.pTextPlan, nullptr);
+  a11y::setName(ui.pNotebook, "Pages");
   a11y::nameTabs(ui.pNotebook, {"Book", "Start", "Finish", "Days off", "Plan"});
 }
 
@@ -686,6 +687,12 @@ void C01App::C01_buildPages() {
   pGridPlan = new wxGrid(pPanPlan, wxID_ANY, wxPoint(15, 175), wxSize(480, 600),
                          wxWANTS_CHARS, "panel");
   pGridPlan->CreateGrid(10, 3, wxGrid::wxGridSelectCells);
+  a11y::exposeTable(pGridPlan, "Plan");
+  // The grid's other parts take the focus too in GTK's eyes.
+  a11y::setName(pGridPlan, "Plan table");
+  a11y::setName(pGridPlan->GetGridRowLabelWindow(), "Row numbers");
+  a11y::setName(pGridPlan->GetGridColLabelWindow(), "Column headings");
+  a11y::setName(pGridPlan->GetGridCornerLabelWindow(), "Table corner");
   // The page scrolls a child that takes the keyboard into view, which would
   // push the plan's sentence and the table's headings out of sight: the
   // page never hears of the table's focus.

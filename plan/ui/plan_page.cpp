@@ -1,6 +1,7 @@
 // The plan page: the days-off test and count over the plan's own list, and
 // the sentence and day table rebuilt on every arrival.
 #include <gtk/gtk.h>
+#include <wx/dcclient.h>
 #include <wx/fontutil.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -25,6 +26,18 @@
 namespace {
 
 constexpr int kRowHeight = 30;
+// Above and below a row's text at the least.
+constexpr int kRowTextMargin = 2;
+
+// The table's row height: 30 px, or taller when the desktop's text scale
+// makes the cells' font taller than that holds.
+int rowHeightOf(wxGrid* grid) {
+  wxClientDC dc(grid);
+  dc.SetFont(grid->GetDefaultCellFont());
+  wxCoord width = 0, height = 0;
+  dc.GetTextExtent("Wednesday September 30, 2026 0123456789", &width, &height);
+  return std::max(kRowHeight, height + 2 * kRowTextMargin);
+}
 constexpr int kRowsPerGroup = 5;
 // Where the page's three parts go, in page coordinates, and their least
 // sizes; each grows where its text needs more.
@@ -157,6 +170,7 @@ void C01App::C01_setPlan() {
   const std::vector<PlanRow> days = planRows(plan, numbers);
 
   int todayRow = -1;
+  const int rowHeight = rowHeightOf(pGridPlan);
   {
     wxGridUpdateLocker noRedraw(pGridPlan);
     // All at once: one row at a time moves every row below it each time.
@@ -168,7 +182,7 @@ void C01App::C01_setPlan() {
       if (row >= pGridPlan->GetNumberRows()) {
         pGridPlan->AppendRows(kRowsPerGroup);
       }
-      pGridPlan->SetRowSize(row, kRowHeight);
+      pGridPlan->SetRowSize(row, rowHeight);
       pGridPlan->SetCellValue(row, 0, formatDate(day.date));
       if (day.dayOff) {
         // Two cells that read as the one phrase "my day off".
@@ -188,13 +202,14 @@ void C01App::C01_setPlan() {
     }
     fitColumns(pGridPlan);
   }
+  a11y::setTableRows(pGridPlan, static_cast<int>(days.size()));
   drop += C01_placeStanding(plan, kLabel.GetBottom() + 1 + drop);
   const int todayTop = kLabel.GetBottom() + 1 + drop;
   // Today's row as the first screen would show it without the line: when it
   // lies below, the line says what it says, and the row stays highlighted
   // where it is.
   const int todayBottom = kTableTop + drop + pGridPlan->GetColLabelSize() +
-                          (todayRow + 1) * kRowHeight;
+                          (todayRow + 1) * rowHeight;
   const bool todayBelow =
       todayRow >= 0 && todayBottom > pPanPlan->GetClientSize().y;
   drop += placeLine(pPanPlan, pTextPlan, pTextToday,
@@ -208,13 +223,13 @@ void C01App::C01_setPlan() {
     tableWidth += pGridPlan->GetColSize(column);
   pGridPlan->SetSize(wxRect(
       pPanPlan->CalcScrolledPosition(wxPoint(kLabel.x, kTableTop + drop)),
-      wxSize(std::max(kTableWidth, tableWidth), rows * kRowHeight + 90)));
+      wxSize(std::max(kTableWidth, tableWidth), rows * rowHeight + 90)));
   pGridPlan->ForceRefresh();
 
   C01_enablePrinting(true);
 
   const wxPoint instructionsAt(kInstructions.x,
-                               rows * kRowHeight + kInstructions.y + drop);
+                               rows * rowHeight + kInstructions.y + drop);
   // Three lines broken by hand: they keep their breaks and widen the label.
   wxSize instructionsSize = kInstructions.GetSize();
   instructionsSize.IncTo(text_fit::linesSize(pTextInstr));

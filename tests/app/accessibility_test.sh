@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The window as a screen reader reads it, through the desktop's accessibility
+# bus (AT-SPI): the built program opens a plan, and accessibility_tree.py
+# walks its accessible objects, moves the keys on a calendar and in the plan
+# table, and checks what would be announced.
+set -u
+binary=$1
+data=$2
+plan=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# A session bus of its own, on which the accessibility bus starts.
+if [ -z "${VELISTO_A11Y_SESSION:-}" ]; then
+  exec env VELISTO_A11Y_SESSION=1 dbus-run-session -- "$0" "$@"
+fi
+. "$here/window_sandbox.sh"
+root=$(make_sandbox a11y "$data")
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$root"' EXIT
+cd "$root/work"
+cp "$plan" plan.qrp
+unset NO_AT_BRIDGE
+HOME="$root" "$binary" plan.qrp >stdout.txt 2>stderr.txt &
+pid=$!
+window=$(wait_for_window)
+[ -n "$window" ] || { echo "no window"; cat stderr.txt; exit 1; }
+wait_until 10 traced 'OnInit 99'
+# Without a window manager the keyboard follows the pointer.
+pointer_on "$window"
+"$binary" --plan plan.qrp >rows.txt
+/usr/bin/python3 "$here/accessibility_tree.py" rows.txt
