@@ -258,3 +258,35 @@ TEST_F(PlanCoreTest, SentenceKeepsTheTitleAndNegativeNumbersAsTheyAre) {
                 "book.\n\nMy plan then is to read 100 pages in -2 days at "
                 "about -49 pages per day."));
 }
+
+// What a screen reader hears after a date on the calendars: the span's ends,
+// days outside it and the days off inside it, the list's placeholder and
+// cleared entries never counting as days off.
+TEST_F(PlanCoreTest, DayInPlanSaysTheDaysPlaceInThePlan) {
+  PlanInput plan;
+  plan.start = day(2026, 12, 14);
+  plan.finish = day(2026, 12, 20);
+  plan.daysOff = {0, 0, dayIndexOf(day(2026, 12, 16)),
+                  dayIndexOf(day(2026, 12, 25)), 0};
+  const struct {
+    wxDateTime date;
+    const char* said;
+  } cases[] = {
+      {day(2026, 12, 13), ", outside the plan"},
+      {day(2026, 12, 14), ", start"},
+      {day(2026, 12, 15), ""},
+      {day(2026, 12, 16), ", day off"},
+      {day(2026, 12, 20), ", finish"},
+      // A day off outside the span changes nothing: it is outside.
+      {day(2026, 12, 25), ", outside the plan"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dayInPlan(plan, c.date), c.said) << c.date.FormatISODate();
+
+  plan.finish = plan.start;
+  plan.daysOff.push_back(dayIndexOf(plan.start));
+  EXPECT_EQ(dayInPlan(plan, plan.start), ", start, finish, day off");
+  // A day whose index is 0 is no day off for the placeholder's sake.
+  plan.daysOff = {0, 0};
+  EXPECT_EQ(dayInPlan(plan, day(2026, 12, 14)), ", start, finish");
+}

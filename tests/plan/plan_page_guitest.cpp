@@ -1,7 +1,9 @@
 // The plan page: sentence, day table, instructions and the print commands,
 // computed from the real controls.
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -268,4 +270,37 @@ TEST_F(PlanPage, TheLastReadingRowEndsOnTheLastPage) {
       EXPECT_LE(to, 796) << rows[r];
     }
   }
+}
+
+// Every date and page number of a 40-day plan shows whole in its cell: the
+// rows grow with the text (run again with the desktop's text scaled up, see
+// tests/CMakeLists.txt), the columns with their widest text.
+TEST_F(PlanPage, EveryCellTextFitsItsCell) {
+  const wxDateTime start = day(2027, 9, 1);
+  DaysOff daysOff = freshDaysOff();
+  for (int d = 5; d < 40; d += 7)
+    daysOff.push_back(dayIndexOf(addDays(start, d)));
+  enter("Middlemarch", 1, 880, start, addDays(start, 39), daysOff);
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
+
+  wxGrid* grid = ui().pGridPlan;
+  wxClientDC dc(grid);
+  int dated = 0;
+  for (int r = 0; r < grid->GetNumberRows(); ++r) {
+    if (grid->GetCellValue(r, 0).empty()) continue;
+    ++dated;
+    EXPECT_GE(grid->GetRowSize(r), 30) << "row " << r;
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+      dc.SetFont(grid->GetCellFont(r, c));
+      wxCoord width = 0, height = 0;
+      dc.GetTextExtent(grid->GetCellValue(r, c), &width, &height);
+      EXPECT_LE(height, grid->GetRowSize(r)) << r << "," << c;
+      EXPECT_LE(width, grid->GetColSize(c))
+          << r << "," << c << " " << grid->GetCellValue(r, c);
+    }
+  }
+  EXPECT_EQ(dated, 40);
+  harness::screenshot(ui().pFrame, "plan-page-text-scale.png");
 }
