@@ -7,8 +7,11 @@
 #include <wx/stattext.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -254,38 +257,145 @@ void tableInterface(gpointer iface, gpointer) {
   };
 }
 
-// The subclass of the grid's object's own type, made once per such type.
-GType tableTypeFor(GType base) {
-  static std::map<GType, GType> made;
-  auto found = made.find(base);
+// A subclass of an accessible object's own type with one more interface
+// and, where given, class functions of its own; made once per base type and
+// kind.
+GType subclassWith(GType base, const char* kind, GType interface,
+                   GInterfaceInitFunc addInterface, GClassInitFunc classInit) {
+  static std::map<std::pair<GType, std::string>, GType> made;
+  const auto key = std::make_pair(base, std::string(kind));
+  auto found = made.find(key);
   if (found != made.end()) return found->second;
   GTypeQuery query;
   g_type_query(base, &query);
   GTypeInfo info = {};
   info.class_size = query.class_size;
   info.instance_size = query.instance_size;
-  info.class_init = [](gpointer klass, gpointer) {
-    auto* object = ATK_OBJECT_CLASS(klass);
-    object->get_n_children = [](AtkObject* table) {
-      const TableData* data = dataOf(table);
-      return data ? data->rows * columnsOf(data) : 0;
-    };
-    object->ref_child = [](AtkObject* table, gint index) {
-      const TableData* data = dataOf(table);
-      const int columns = data ? columnsOf(data) : 0;
-      AtkObject* cell = columns > 0
-                            ? cellAt(table, index / columns, index % columns)
-                            : nullptr;
-      return cell ? ATK_OBJECT(g_object_ref(cell)) : nullptr;
-    };
-  };
-  const std::string name = std::string("VelistoTable") + g_type_name(base);
+  info.class_init = classInit;
+  const std::string name = std::string("Velisto") + kind + g_type_name(base);
   const GType type =
       g_type_register_static(base, name.c_str(), &info, GTypeFlags(0));
-  const GInterfaceInfo table = {tableInterface, nullptr, nullptr};
-  g_type_add_interface_static(type, ATK_TYPE_TABLE, &table);
-  made.emplace(base, type);
+  const GInterfaceInfo added = {addInterface, nullptr, nullptr};
+  g_type_add_interface_static(type, interface, &added);
+  made.emplace(key, type);
   return type;
+}
+
+// The object becomes an object of its type's subclass: same size, same
+// parents, one interface more.
+void becomeSubclass(AtkObject* object, GType type) {
+  reinterpret_cast<GTypeInstance*>(object)->g_class =
+      static_cast<GTypeClass*>(g_type_class_ref(type));
+}
+
+void tableClass(gpointer klass, gpointer) {
+  auto* object = ATK_OBJECT_CLASS(klass);
+  object->get_n_children = [](AtkObject* table) {
+    const TableData* data = dataOf(table);
+    return data ? data->rows * columnsOf(data) : 0;
+  };
+  object->ref_child = [](AtkObject* table, gint index) {
+    const TableData* data = dataOf(table);
+    const int columns = data ? columnsOf(data) : 0;
+    AtkObject* cell =
+        columns > 0 ? cellAt(table, index / columns, index % columns) : nullptr;
+    return cell ? ATK_OBJECT(g_object_ref(cell)) : nullptr;
+  };
+}
+
+// A read-only text: the help and About pages, which the toolkit's HTML
+// window draws itself. Read afresh on each question, as the page may have
+// changed.
+struct TextData {
+  std::function<wxString()> read;
+  int caret = 0;
+};
+
+constexpr const char* kTextData = "velisto-text";
+
+TextData* textDataOf(AtkText* text) {
+  return static_cast<TextData*>(g_object_get_data(G_OBJECT(text), kTextData));
+}
+
+wxString textOf(AtkText* text) {
+  TextData* data = textDataOf(text);
+  return data && data->read ? data->read() : wxString();
+}
+
+gchar* copyOf(const wxString& text) { return g_strdup(text.utf8_str()); }
+
+// The stretch of text round offset that granularity asks for: a character,
+// a word with the spaces after it, or a line with its end.
+void stretchAt(const wxString& text, int offset, AtkTextGranularity unit,
+               gint* from, gint* to) {
+  const int size = static_cast<int>(text.length());
+  offset = std::clamp(offset, 0, size);
+  int start = offset, end = offset;
+  auto space = [&text](int i) { return wxIsspace(text[i]) != 0; };
+  switch (unit) {
+    case ATK_TEXT_GRANULARITY_CHAR:
+      end = std::min(size, offset + 1);
+      break;
+    case ATK_TEXT_GRANULARITY_WORD:
+      while (start > 0 && !space(start - 1)) --start;
+      while (end < size && !space(end)) ++end;
+      while (end < size && space(end) && text[end] != '\n') ++end;
+      break;
+    default:  // sentences, lines and paragraphs: the line
+      while (start > 0 && text[start - 1] != '\n') --start;
+      while (end < size && text[end] != '\n') ++end;
+      if (end < size) ++end;
+      break;
+  }
+  *from = start;
+  *to = end;
+}
+
+gchar* stringAt(AtkText* text, gint offset, AtkTextGranularity unit, gint* from,
+                gint* to) {
+  const wxString all = textOf(text);
+  stretchAt(all, offset, unit, from, to);
+  return copyOf(all.Mid(*from, *to - *from));
+}
+
+void textInterface(gpointer iface, gpointer) {
+  auto* text = static_cast<AtkTextIface*>(iface);
+  text->get_text = [](AtkText* t, gint from, gint to) {
+    const wxString all = textOf(t);
+    const int size = static_cast<int>(all.length());
+    if (to < 0 || to > size) to = size;
+    from = std::clamp(from, 0, to);
+    return copyOf(all.Mid(from, to - from));
+  };
+  text->get_character_count = [](AtkText* t) {
+    return static_cast<gint>(textOf(t).length());
+  };
+  text->get_character_at_offset = [](AtkText* t, gint offset) {
+    const wxString all = textOf(t);
+    return offset >= 0 && offset < static_cast<gint>(all.length())
+               ? static_cast<gunichar>(all[offset].GetValue())
+               : gunichar(0);
+  };
+  text->get_caret_offset = [](AtkText* t) {
+    TextData* data = textDataOf(t);
+    return data ? data->caret : 0;
+  };
+  text->set_caret_offset = [](AtkText* t, gint offset) {
+    TextData* data = textDataOf(t);
+    if (data) data->caret = offset;
+    return gboolean(data != nullptr);
+  };
+  text->get_string_at_offset = stringAt;
+  text->get_text_at_offset = [](AtkText* t, gint offset,
+                                AtkTextBoundary boundary, gint* from,
+                                gint* to) {
+    AtkTextGranularity unit = ATK_TEXT_GRANULARITY_LINE;
+    if (boundary == ATK_TEXT_BOUNDARY_CHAR) unit = ATK_TEXT_GRANULARITY_CHAR;
+    if (boundary == ATK_TEXT_BOUNDARY_WORD_START ||
+        boundary == ATK_TEXT_BOUNDARY_WORD_END)
+      unit = ATK_TEXT_GRANULARITY_WORD;
+    return stringAt(t, offset, unit, from, to);
+  };
 }
 
 AtkObject* tableObject(wxGrid* grid) {
@@ -299,10 +409,9 @@ namespace a11y {
 void exposeTable(wxGrid* grid, const wxString& name) {
   AtkObject* table = tableObject(grid);
   if (!table || dataOf(table)) return;
-  // The object becomes its type's subclass: same size, same parents, the
-  // table added.
-  reinterpret_cast<GTypeInstance*>(table)->g_class = static_cast<GTypeClass*>(
-      g_type_class_ref(tableTypeFor(G_OBJECT_TYPE(table))));
+  becomeSubclass(table,
+                 subclassWith(G_OBJECT_TYPE(table), "Table", ATK_TYPE_TABLE,
+                              tableInterface, tableClass));
   auto* data = new TableData;
   data->grid = grid;
   g_object_set_data_full(G_OBJECT(table), kTableData, data, [](gpointer p) {
@@ -340,6 +449,27 @@ void setTableRows(wxGrid* grid, int rows) {
   data->keysRow = grid->GetGridCursorRow();
   data->keysColumn = grid->GetGridCursorCol();
   g_signal_emit_by_name(table, "model-changed");
+}
+
+void exposeText(wxWindow* window, const wxString& name,
+                std::function<wxString()> read) {
+  // The panel inside the scrolled window is what takes the keyboard.
+  GtkWidget* widget = window ? window->GetHandle() : nullptr;
+  if (widget && GTK_IS_SCROLLED_WINDOW(widget))
+    widget = gtk_bin_get_child(GTK_BIN(widget));
+  AtkObject* object = widget ? gtk_widget_get_accessible(widget) : nullptr;
+  if (!object) return;
+  if (!g_object_get_data(G_OBJECT(object), kTextData)) {
+    becomeSubclass(object, subclassWith(G_OBJECT_TYPE(object), "Text",
+                                        ATK_TYPE_TEXT, textInterface, nullptr));
+    g_object_set_data_full(
+        G_OBJECT(object), kTextData, new TextData,
+        [](gpointer p) { delete static_cast<TextData*>(p); });
+  }
+  static_cast<TextData*>(g_object_get_data(G_OBJECT(object), kTextData))->read =
+      std::move(read);
+  atk_object_set_role(object, ATK_ROLE_TEXT);
+  atk_object_set_name(object, name.utf8_str());
 }
 
 }  // namespace a11y

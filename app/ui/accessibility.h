@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <initializer_list>
 
 class wxGrid;
@@ -37,6 +38,12 @@ void setCalendarRole(wxWindow* window);
 /// its rows, its columns with their headings, a cell for each text, and the
 /// cell the keys are on, announced as they move.
 void exposeTable(wxGrid* grid, const wxString& name);
+/// Makes window, which draws its text itself (the toolkit's HTML window),
+/// a read-only text for assistive technology, named name; read gives the
+/// text as it is when asked.
+void exposeText(wxWindow* window, const wxString& name,
+                std::function<wxString()> read);
+
 /// After the grid was filled: its first rows rows hold the table (rows past
 /// them are blank room); the cells are read again.
 void setTableRows(wxGrid* grid, int rows);

@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -16,6 +17,7 @@
 #include <wx/sysopt.h>
 
 #include "C01App.h"
+#include "accessibility.h"
 #include "log.h"
 #include "maker.h"
 
@@ -49,7 +51,13 @@ void C01App::C01_setUpHelp() {
   mstrHelpTopic = "QRNS0101.htm";
 }
 
-void C01App::C01_OnHelp(wxCommandEvent&) { pHelp->Display(mstrHelpTopic); }
+void C01App::C01_OnHelp(wxCommandEvent&) {
+  pHelp->Display(mstrHelpTopic);
+  // The page as text for a screen reader, whichever page is shown.
+  if (wxHtmlHelpWindow* help = pHelp->GetHelpWindow())
+    if (wxHtmlWindow* page = help->GetHtmlWindow())
+      a11y::exposeText(page, "Help", [page] { return page->ToText(); });
+}
 
 void C01App::C01_OnAbout(wxCommandEvent&) {
   wxDialog dialog(pFrame, wxID_ANY, "About", wxDefaultPosition, wxDefaultSize,
@@ -65,6 +73,7 @@ void C01App::C01_OnAbout(wxCommandEvent&) {
   html->SetInitialSize(wxSize(html->GetInternalRepresentation()->GetWidth(),
                               html->GetInternalRepresentation()->GetHeight()));
   sizer->Add(html, 1, wxALL, 5);
+  a11y::exposeText(html, "About", [html] { return html->ToText(); });
 
   sizer->Add(new wxStaticLine(&dialog, wxID_ANY), 0,
              wxEXPAND | wxLEFT | wxRIGHT, 10);

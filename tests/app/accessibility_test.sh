@@ -27,4 +27,7 @@ wait_until 10 traced 'OnInit 99'
 # Without a window manager the keyboard follows the pointer.
 pointer_on "$window"
 "$binary" --plan plan.qrp >rows.txt
-/usr/bin/python3 "$here/accessibility_tree.py" rows.txt
+/usr/bin/python3 "$here/accessibility_tree.py" rows.txt && exit 0
+echo "the program's standard error:"
+tail -n 20 stderr.txt
+exit 1

@@ -5,6 +5,7 @@ Usage: accessibility_tree.py ROWS.txt, where ROWS.txt is the command line's
 --plan output of the plan the window opened: its tab-separated rows are what
 the plan table must hold. Prints each failure and exits 1 if there was any.
 """
+import subprocess
 import sys
 import time
 
@@ -185,6 +186,45 @@ def main():
         check(start.name == "Sunday February 2, 2003",
               "after Right: %r" % start.name)
 
+
+    # The About box's text and the help window's page are read as text.
+    keys("alt+h", "a")  # Help > About
+    about = lambda: find_in_app(app, pyatspi.ROLE_TEXT, "About")
+    if check(pump(10, lambda: about() is not None), "no About text"):
+        check("plans your reading" in about().queryText().getText(0, -1),
+              "About text %r" % about().queryText().getText(0, 80))
+    keys("Return")  # Okay
+    pump(10, lambda: about() is None)
+    keys("F1")  # the help at the Start page's topic
+    help_text = lambda: find_in_app(app, pyatspi.ROLE_TEXT, "Help")
+    if check(pump(10, lambda: help_text() is not None), "no help text"):
+        page = help_text().queryText()
+        words = page.getText(0, -1)
+        check(page.characterCount > 200 and "start" in words.lower(),
+              "help text %r" % words[:80])
+        # Read line by line, as the arrow keys do: the line round the first
+        # word is that word's line alone.
+        at = len(words) - len(words.lstrip())
+        line = page.getTextAtOffset(at, pyatspi.TEXT_BOUNDARY_LINE_START)
+        check(line[1] <= at < line[2] and line[0].strip()
+              and "\n" not in line[0].rstrip("\n"),
+              "the help's line at %d: %r" % (at, line))
+
+
+def keys(*names):
+    """Keys as the user presses them, to the window under the pointer."""
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def find_in_app(app, role, name):
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is None:
+            continue
+        for o in walk(window):
+            if o.getRole() == role and o.name == name:
+                return o
+    return None
 
 main()
 for f in failures:
