@@ -255,7 +255,8 @@ std::string chartSvg(const ChartGeometry& chart) {
   for (const ChartBox& off : chart.daysOff)
     svg += "<rect x=\"" + number(off.x) + "\" y=\"" + number(off.y) +
            "\" width=\"" + number(off.width) + "\" height=\"" +
-           number(off.height) + "\" fill=\"" + colour(c::kDayOff) + "\"/>\n";
+           number(off.height) + "\" fill=\"" + colour(c::kDayOff) +
+           "\" stroke=\"" + colour(c::kDayOffEdge) + "\"/>\n";
   for (double y : chart.gridYs) line(p.x, y, p.right(), y, c::kGrid, 1);
   line(p.x, p.y, p.x, p.bottom(), c::kAxis, 1);
   line(p.x, p.bottom(), p.right(), p.bottom(), c::kAxis, 1);

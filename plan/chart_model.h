@@ -40,10 +40,14 @@ inline constexpr unsigned kCard = 0xFFFFFF;
 inline constexpr unsigned kCardEdge = 0x1F2933;
 inline constexpr unsigned kGrid = 0xE1E6EE;
 inline constexpr unsigned kAxis = 0x52606D;
+/// A day off: a light band that lets the lines over it be seen, edged
+/// darker so the band itself stands out from the card (3.7:1).
 inline constexpr unsigned kDayOff = 0xDCE4F2;
+inline constexpr unsigned kDayOffEdge = 0x7B8794;
 inline constexpr unsigned kPlan = 0x2F5FB3;
 inline constexpr unsigned kRead = 0xD9480F;
-inline constexpr unsigned kToday = 0xE0A800;
+/// Today's line: 4.2:1 on the card, 3.3:1 on a day off.
+inline constexpr unsigned kToday = 0x9C7500;
 inline constexpr unsigned kText = 0x1F2933;
 }  // namespace chart_colours
 

@@ -39,7 +39,7 @@ void draw(wxGraphicsContext* gc, const ChartGeometry& chart) {
   gc->SetBrush(wxBrush(rgb(c::kCard)));
   gc->DrawRoundedRectangle(a.x + 0.5, a.y + 0.5, a.width - 1, a.height - 1, 6);
 
-  gc->SetPen(*wxTRANSPARENT_PEN);
+  gc->SetPen(wxPen(rgb(c::kDayOffEdge), 1));
   gc->SetBrush(wxBrush(rgb(c::kDayOff)));
   for (const ChartBox& off : chart.daysOff)
     gc->DrawRectangle(off.x, off.y, off.width, off.height);
