@@ -67,7 +67,8 @@ wxString chartDateLabel(const wxDateTime& date) {
 // what the chart is computed from.
 // NOLINTNEXTLINE(readability-function-size)
 ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
-                            const wxDateTime& today, const ChartBox& area) {
+                            const wxDateTime& today, const ChartBox& area,
+                            double textScale) {
   LogSilence quiet;
   ChartGeometry chart;
   chart.area = area;
@@ -107,8 +108,10 @@ ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
     if (!row.dayOff) chart.high = std::max(chart.high, row.toPage);
 
   // Text and strokes follow the chart's size, within readable bounds.
+  chart.textScale = textScale;
   chart.fontSize =
-      std::clamp(std::min(area.height / 24, area.width / 30), 8.0, 13.0);
+      std::clamp(std::min(area.height / 24, area.width / 30), 8.0, 13.0) *
+      textScale;
   const double font = chart.fontSize;
   chart.lineWidth = std::clamp(font / 5.5, 1.5, 2.5);
   chart.pointRadius = chart.lineWidth * 1.6;
@@ -208,7 +211,12 @@ ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
   chart.legendRead[0] = {x, legendY};
   chart.legendRead[1] = {x + font * 2, legendY};
   chart.labels.push_back({"read", x + font * 2.5, legendY, ChartLabel::kStart});
-  if (chart.hasToday)
+  // Named only where the name clears the legend (about 0.6 of the font's
+  // size a letter): a narrow chart, or one with large text, keeps the
+  // dashed line alone.
+  const double legendEnd = x + font * (2.5 + 0.6 * 4);
+  const double todayStart = chart.plot.right() - font * 0.6 * 5;
+  if (chart.hasToday && todayStart > legendEnd + font)
     chart.labels.push_back(
         {"today", chart.plot.right(), legendY, ChartLabel::kEnd});
   return chart;

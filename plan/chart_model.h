@@ -75,6 +75,7 @@ struct ChartGeometry {
   /// The legend's two samples: a plan line and a read line with its point.
   ChartPoint legendPlan[2], legendRead[2];
   double fontSize = 11;  ///< pixels
+  double textScale = 1;  ///< the desktop's text scale it was laid out for
   double lineWidth = 2;
   double pointRadius = 3;
 
@@ -84,9 +85,12 @@ struct ChartGeometry {
   }
 };
 
-/// The chart of plan and log with today marked, laid out in area.
+/// The chart of plan and log with today marked, laid out in area; with the
+/// desktop's text textScale times its usual size, the labels are that much
+/// larger and laid out for it.
 ChartGeometry chartGeometry(const PlanInput& plan, const ProgressLog& log,
-                            const wxDateTime& today, const ChartBox& area);
+                            const wxDateTime& today, const ChartBox& area,
+                            double textScale = 1.0);
 
 /// The chart as a standalone SVG document of the area's size, drawn from the
 /// geometry alone.

@@ -284,7 +284,10 @@ void C01App::C01_placeChart() {
   const wxRect room(left, table.y,
                     pPanPlan->GetClientSize().x - kChartMargin - left,
                     bottom - table.y);
-  if (room.width < kChartLeast.x || room.height < kChartLeast.y) {
+  // Larger text needs more room for the same chart.
+  const double scale = desktopTextScale(pChart);
+  if (room.width < kChartLeast.x * scale ||
+      room.height < kChartLeast.y * scale) {
     pChart->Hide();
     return;
   }

@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -76,8 +77,10 @@ void draw(wxGraphicsContext* gc, const ChartGeometry& chart) {
           chart.pointRadius);
 
   // Logical units are 1/96 inch, as the report's are: points are 3/4 of them.
-  const wxFont font(
-      wxFontInfo(chart.fontSize * 0.75).Family(wxFONTFAMILY_SWISS));
+  // The desktop's text scale, already in the layout, is taken out of the
+  // points, which it would scale again.
+  const wxFont font(wxFontInfo(chart.fontSize * 0.75 / chart.textScale)
+                        .Family(wxFONTFAMILY_SWISS));
   gc->SetFont(font, rgb(c::kText));
   for (const ChartLabel& label : chart.labels) {
     double w = 0, h = 0;
@@ -125,10 +128,22 @@ void ProgressChart::setChart(const PlanInput& plan, const ProgressLog& log,
   relayout();
 }
 
+// 12 points against the 16 pixels they are at 96 dots an inch.
+double desktopTextScale(wxWindow* window) {
+  wxClientDC dc(window);
+  wxCoord width = 0, byPoints = 0, byPixels = 0;
+  dc.SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_SWISS)));
+  dc.GetTextExtent("Mg", &width, &byPoints);
+  dc.SetFont(wxFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS)));
+  dc.GetTextExtent("Mg", &width, &byPixels);
+  return byPixels > 0 ? std::max(1.0, double(byPoints) / byPixels) : 1.0;
+}
+
 void ProgressChart::relayout() {
   const wxSize size = GetClientSize();
   mDrawn = chartGeometry(mPlan, mLog, mToday,
-                         ChartBox{0, 0, double(size.x), double(size.y)});
+                         ChartBox{0, 0, double(size.x), double(size.y)},
+                         desktopTextScale(this));
   Refresh();
 }
 

@@ -12,6 +12,10 @@ class wxDC;
 /// allows. False when the context offers no way to draw smoothly.
 bool drawProgressChart(wxDC& dc, const ChartGeometry& chart);
 
+/// How much larger the desktop makes text than its points say (its text
+/// scale, as GDK_DPI_SCALE sets it), at least 1.
+double desktopTextScale(wxWindow* window);
+
 /// The plan page's chart: lays the geometry out again for its own size on
 /// every paint.
 class ProgressChart : public wxPanel {

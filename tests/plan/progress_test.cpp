@@ -332,3 +332,42 @@ TEST(Chart, TheSvgDrawsEveryPartOfTheGeometry) {
   // The staircase's points, as the geometry has them.
   EXPECT_EQ(svg.substr(svg.find("</svg>")), "</svg>\n");
 }
+
+// However large the text and however narrow a chart the page shows, no two
+// labels lie over each other (each taken as 0.62 of the font's size a
+// letter, the widest of the sans fonts' letters in a label), nor over the
+// card's edge.
+TEST(Chart, LabelsNeverOverlapWhateverTheTextScale) {
+  const PlanInput plan = samplePlan(1, 1200, kStart, 40, {4, 11, 18});
+  const ProgressLog log = {{day(0), 30}, {day(3), 95}};
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    for (const double width : {140.0, 210.0, 300.0, 480.0, 800.0}) {
+      // The plan page hides a chart narrower than 140 px a text scale.
+      if (width < 140 * scale) continue;
+      SCOPED_TRACE(testing::Message() << scale << "x text, " << width << " px");
+      const ChartBox area{0, 0, width, width * 0.6};
+      const ChartGeometry chart = chartGeometry(plan, log, day(3), area, scale);
+      EXPECT_DOUBLE_EQ(chart.textScale, scale);
+      std::vector<ChartBox> boxes;
+      for (const ChartLabel& label : chart.labels) {
+        const double w = chart.fontSize * 0.62 * label.text.length();
+        double x = label.x;
+        if (label.anchor == ChartLabel::kMiddle) x -= w / 2;
+        if (label.anchor == ChartLabel::kEnd) x -= w;
+        boxes.push_back({x, label.y - chart.fontSize / 2, w, chart.fontSize});
+      }
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_GE(boxes[i].x, area.x) << chart.labels[i].text;
+        EXPECT_LE(boxes[i].right(), area.right()) << chart.labels[i].text;
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          const ChartBox& a = boxes[i];
+          const ChartBox& b = boxes[j];
+          const bool apart = a.right() <= b.x || b.right() <= a.x ||
+                             a.bottom() <= b.y || b.bottom() <= a.y;
+          EXPECT_TRUE(apart)
+              << chart.labels[i].text << " over " << chart.labels[j].text;
+        }
+      }
+    }
+  }
+}
