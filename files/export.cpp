@@ -1,8 +1,12 @@
 #include "export.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <vector>
 
 #include "dates.h"
 
@@ -114,14 +118,155 @@ std::string planToCsv(const std::vector<PlanRow>& rows) {
   return csv;
 }
 
+std::string firstCalendarId(const PlanInput& plan) {
+  char id[17];
+  std::snprintf(id, sizeof id, "%016llx",
+                static_cast<unsigned long long>(fnv1a(
+                    plan.title.utf8_string() + "\n" + isoDate(plan.start))));
+  return id;
+}
+
+std::string CalendarMemory::daysText() const {
+  std::string text;
+  for (const auto& [date, day] : days) {
+    if (!text.empty()) text += ',';
+    text += date + ':' + std::to_string(day.sequence) + ':' + day.pages + ':' +
+            day.modified + (day.cancelled ? ":cancelled" : "");
+  }
+  return text;
+}
+
+void CalendarMemory::readDays(const std::string& text) {
+  days.clear();
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find(',', begin);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> parts;
+    for (size_t at = begin; at <= end;) {
+      size_t colon = text.find(':', at);
+      if (colon == std::string::npos || colon > end) colon = end;
+      parts.push_back(text.substr(at, colon - at));
+      at = colon + 1;
+    }
+    begin = end + 1;
+    const bool cancelled = parts.size() == 5 && parts[4] == "cancelled";
+    if ((parts.size() != 4 && !cancelled) || parts[0].size() != 8 ||
+        parts[0].find_first_not_of("0123456789") != std::string::npos ||
+        parts[1].empty() || parts[1].size() > 6 ||
+        parts[1].find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    days[parts[0]] = {std::stoi(parts[1]), parts[2], parts[3], cancelled};
+  }
+}
+
+namespace {
+
+// One event of the export. A cancelled one keeps the summary it had.
+struct CalendarEvent {
+  std::string date;  ///< "YYYYMMDD"
+  wxDateTime day;
+  CalendarMemory::Day kept;
+  std::string description;
+};
+
+std::string eventLines(const CalendarEvent& event, const std::string& id,
+                       const std::string& title, const std::string& stamp) {
+  std::string ics;
+  ics += foldedLine("BEGIN:VEVENT");
+  ics += foldedLine("UID:" + id + "-" + event.date + "@velisto.quorrin.net");
+  ics += foldedLine("DTSTAMP:" + stamp);
+  ics += foldedLine("DTSTART;VALUE=DATE:" + event.date);
+  // DATE values have four-digit years: the day after 31 December 9999
+  // has none. An all-day event with no end lasts its one day anyway.
+  const wxDateTime end = next(event.day);
+  if (year(end) <= 9999)
+    ics += foldedLine("DTEND;VALUE=DATE:" + compactDate(end));
+  ics +=
+      foldedLine("SUMMARY:" + iCalendarText("Read pages " + event.kept.pages +
+                                            " of " + title));
+  ics += foldedLine("DESCRIPTION:" + iCalendarText(event.description));
+  ics += foldedLine("SEQUENCE:" + std::to_string(event.kept.sequence));
+  ics += foldedLine("LAST-MODIFIED:" + event.kept.modified);
+  ics += foldedLine(event.kept.cancelled ? "STATUS:CANCELLED"
+                                         : "STATUS:CONFIRMED");
+  ics += foldedLine("TRANSP:TRANSPARENT");
+  ics += foldedLine("END:VEVENT");
+  return ics;
+}
+
+// The date of "YYYYMMDD".
+wxDateTime dateOfCompact(const std::string& date) {
+  return makeDate(std::stoi(date.substr(0, 4)), std::stoi(date.substr(4, 2)),
+                  std::stoi(date.substr(6, 2)));
+}
+
+}  // namespace
+
 std::string planToICalendar(const PlanInput& plan,
                             const std::vector<PlanRow>& rows,
-                            const std::string& stamp) {
+                            const std::string& stamp, const wxDateTime& today,
+                            CalendarMemory& memory) {
   const std::string title = plan.title.utf8_string();
-  char planId[17];
-  std::snprintf(planId, sizeof planId, "%016llx",
-                static_cast<unsigned long long>(
-                    fnv1a(title + "\n" + isoDate(plan.start))));
+  if (memory.id.empty()) memory.id = firstCalendarId(plan);
+  const int readingDays = static_cast<int>(
+      std::count_if(rows.begin(), rows.end(),
+                    [](const PlanRow& row) { return !row.dayOff; }));
+  const double bookPages = std::max(1, plan.lastPage - plan.firstPage + 1);
+
+  std::vector<CalendarEvent> events;
+  std::map<std::string, CalendarMemory::Day> now;
+  int number = 0;
+  for (const PlanRow& row : rows) {
+    if (row.dayOff) continue;
+    ++number;
+    CalendarEvent event{compactDate(row.date), row.date, {}, {}};
+    const std::string pages =
+        std::to_string(row.fromPage) + "-" + std::to_string(row.toPage);
+    const int percent = static_cast<int>(std::lround(
+        std::clamp((row.toPage - plan.firstPage + 1) / bookPages, 0.0, 1.0) *
+        100));
+    event.description = "Day " + std::to_string(number) + " of " +
+                        std::to_string(readingDays) + ": pages " + pages +
+                        " of " + title + ", " + std::to_string(percent) +
+                        "% of the book by tonight.";
+    auto before = memory.days.find(event.date);
+    const bool past = before != memory.days.end() && today.IsValid() &&
+                      ::before(row.date, today);
+    if (past) {
+      // Read or not, a day gone by is left as the calendar has it.
+      event.kept = before->second;
+    } else if (before == memory.days.end()) {
+      event.kept = {0, pages, stamp, false};
+    } else {
+      event.kept = before->second;
+      if (event.kept.pages != pages || event.kept.cancelled)
+        event.kept = {event.kept.sequence + 1, pages, stamp, false};
+    }
+    if (event.kept.pages != pages)
+      event.description = "Pages " + event.kept.pages + " of " + title + ".";
+    now[event.date] = event.kept;
+    events.push_back(event);
+  }
+  // The dates of the last export that are no reading days now.
+  for (const auto& [date, day] : memory.days) {
+    if (now.count(date)) continue;
+    CalendarEvent event{date, dateOfCompact(date), day, {}};
+    const bool past = today.IsValid() && ::before(event.day, today);
+    if (!past && !day.cancelled)
+      event.kept = {day.sequence + 1, day.pages, stamp, true};
+    event.description =
+        event.kept.cancelled
+            ? "No reading of " + title + " on this day."
+            : "Pages " + event.kept.pages + " of " + title + ".";
+    now[date] = event.kept;
+    events.push_back(event);
+  }
+  std::sort(events.begin(), events.end(),
+            [](const CalendarEvent& a, const CalendarEvent& b) {
+              return a.date < b.date;
+            });
+  memory.days = now;
 
   std::string ics;
   ics += foldedLine("BEGIN:VCALENDAR");
@@ -129,28 +274,17 @@ std::string planToICalendar(const PlanInput& plan,
   ics += foldedLine("PRODID:-//Quorrin//Velisto " VELISTO_VERSION "//EN");
   ics += foldedLine("CALSCALE:GREGORIAN");
   ics += foldedLine("METHOD:PUBLISH");
-  for (const PlanRow& row : rows) {
-    if (row.dayOff) continue;
-    const std::string day = compactDate(row.date);
-    ics += foldedLine("BEGIN:VEVENT");
-    ics += foldedLine("UID:" + std::string(planId) + "-" + day +
-                      "@velisto.quorrin.net");
-    ics += foldedLine("DTSTAMP:" + stamp);
-    ics += foldedLine("DTSTART;VALUE=DATE:" + day);
-    // DATE values have four-digit years: the day after 31 December 9999
-    // has none. An all-day event with no end lasts its one day anyway.
-    const wxDateTime end = next(row.date);
-    if (year(end) <= 9999)
-      ics += foldedLine("DTEND;VALUE=DATE:" + compactDate(end));
-    ics += foldedLine(
-        "SUMMARY:" +
-        iCalendarText("Read pages " + std::to_string(row.fromPage) + "-" +
-                      std::to_string(row.toPage) + " of " + title));
-    ics += foldedLine("TRANSP:TRANSPARENT");
-    ics += foldedLine("END:VEVENT");
-  }
+  for (const CalendarEvent& event : events)
+    ics += eventLines(event, memory.id, title, stamp);
   ics += foldedLine("END:VCALENDAR");
   return ics;
+}
+
+std::string planToICalendar(const PlanInput& plan,
+                            const std::vector<PlanRow>& rows,
+                            const std::string& stamp) {
+  CalendarMemory none;
+  return planToICalendar(plan, rows, stamp, wxDateTime(), none);
 }
 
 std::string iCalendarNow() {

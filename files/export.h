@@ -2,6 +2,7 @@
 // readers keep their days and tables in. No window code.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,49 @@ std::string planToText(const PlanInput& plan, const PlanNumbers& numbers,
 std::string planToCsv(const std::vector<PlanRow>& rows);
 
 /// RFC 5545 iCalendar: one all-day event per reading day, none for days off.
-/// stamp is the DTSTAMP value, a UTC time as "YYYYMMDDTHHMMSSZ". The UIDs
-/// depend only on the title, the start date and the day, so exporting the
-/// plan again updates the same events instead of adding new ones.
+/// stamp is the DTSTAMP value, a UTC time as "YYYYMMDDTHHMMSSZ". With no
+/// memory of an earlier export: the UIDs are firstCalendarId's.
 std::string planToICalendar(const PlanInput& plan,
                             const std::vector<PlanRow>& rows,
                             const std::string& stamp);
+
+/// What a plan's calendar export keeps between exports, in the plan's extras:
+/// its events' id and, for each date it exported, that event's sequence,
+/// pages, the time they last changed and whether it was cancelled. A
+/// calendar that imports the exports one after the other then updates its
+/// events rather than adding new ones.
+struct CalendarMemory {
+  struct Day {
+    int sequence = 0;
+    std::string pages;     ///< "from-to"
+    std::string modified;  ///< a UTC time as DTSTAMP has it
+    bool cancelled = false;
+  };
+  std::string id;                   ///< empty before the first export
+  std::map<std::string, Day> days;  ///< by date as "YYYYMMDD"
+
+  /// As the extras keep it: one line, "YYYYMMDD:sequence:pages:modified"
+  /// entries (":cancelled" after the cancelled ones) between commas.
+  std::string daysText() const;
+  /// Reads daysText's form; entries it cannot read are left out.
+  void readDays(const std::string& text);
+};
+
+/// The events' id of a plan exported for the first time: what exports
+/// before the memory used, from the title and the start date, so that
+/// events already imported are updated.
+std::string firstCalendarId(const PlanInput& plan);
+
+/// The export with memory: every reading day an event with a DESCRIPTION
+/// (day N of M, its pages, how far into the book), a SEQUENCE that grows
+/// whenever that day's pages change and the LAST-MODIFIED time they did; a
+/// date of the last export that is no longer a reading day is cancelled
+/// (STATUS:CANCELLED). Dates before today stay as they were exported.
+/// memory is brought up to date.
+std::string planToICalendar(const PlanInput& plan,
+                            const std::vector<PlanRow>& rows,
+                            const std::string& stamp, const wxDateTime& today,
+                            CalendarMemory& memory);
 
 /// The current UTC time as an iCalendar DTSTAMP value.
 std::string iCalendarNow();

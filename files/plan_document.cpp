@@ -6,7 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "dates.h"
 #include "days_off.h"
+#include "export.h"
 #include "plan_file.h"
 #include "plan_limits.h"
 #include "progress_file.h"
@@ -428,9 +430,29 @@ DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page,
 }
 
 bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
-                            const ExportDrawing& drawing,
-                            std::string& error) const {
-  return writeExport(kind, mPlan, path, drawing, error);
+                            const ExportDrawing& drawing, std::string& error) {
+  if (std::string_view(kind.flag) != "--export-ics")
+    return writeExport(kind, mPlan, path, drawing, error);
+  // The calendar, with what the last export of this plan wrote.
+  PlanExtras& kept = extras();
+  CalendarMemory memory;
+  if (const auto id = kept.get(kExtrasCalendarId))
+    memory.id = id->utf8_string();
+  if (const auto days = kept.get(kExtrasCalendarDays))
+    memory.readDays(days->utf8_string());
+  const std::string ics =
+      planToICalendar(mPlan, planRows(mPlan, computePlanNumbers(mPlan)),
+                      iCalendarNow(), today(), memory);
+  if (!writeFileAtomically(path, ics, error)) return false;
+  // Remembered beside a plan with a file; a plan not saved yet has its
+  // events named by its title and start, as every first export.
+  if (!mPath.empty() && kept.problem().empty()) {
+    kept.set(kExtrasCalendarId, wxString::FromUTF8(memory.id));
+    kept.set(kExtrasCalendarDays, wxString::FromUTF8(memory.daysText()));
+    std::string unsaved;
+    saveExtras(unsaved);
+  }
+  return true;
 }
 
 PlanExtras& PlanDocument::extras() {

@@ -37,6 +37,9 @@ struct PlanFile;
 inline constexpr const char* kExtrasSuffix = ".velisto";
 /// The extras file's first line; a file without it is not ours.
 inline constexpr const char* kExtrasHeader = "# velisto plan extras 1";
+/// The extras' keys of the calendar export's memory (CalendarMemory).
+inline constexpr const char* kExtrasCalendarId = "calendar-id";
+inline constexpr const char* kExtrasCalendarDays = "calendar-days";
 /// Extras files larger than this are damaged (they hold a few short values).
 inline constexpr size_t kMaxExtrasBytes = 64 * 1024;
 
@@ -266,9 +269,12 @@ class PlanDocument {
                      bool readFirst = true);
 
   /// Writes the plan as kind to path with the one export writer; the kinds
-  /// that are drawn (the report, the chart) go to drawing.
+  /// that are drawn (the report, the chart) go to drawing. The calendar
+  /// export remembers its events in the extras (kExtrasCalendarId,
+  /// kExtrasCalendarDays), written beside a plan that has a file, so that the
+  /// next export updates and cancels them (planToICalendar).
   bool exportTo(const ExportKind& kind, const std::string& path,
-                const ExportDrawing& drawing, std::string& error) const;
+                const ExportDrawing& drawing, std::string& error);
 
   /// The per-plan extras, read from beside the plan file on first use.
   PlanExtras& extras();

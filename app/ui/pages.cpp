@@ -588,6 +588,22 @@ wxStaticText* labelShowing(wxWindow* page, const char* text) {
   return nullptr;
 }
 
+// The page fields send every change of their text, typed or by the arrows,
+// to the document before they commit it: a command chosen from the keyboard
+// leaves the field as it is. A field reads its text as it would on
+// committing it, kept within its range, without changing it. Setting a
+// field from the document sends nothing.
+void sendPageFieldEdits(C01Widgets& ui, PlanDocument& document) {
+  for (wxSpinCtrl* field : {ui.pSpinFirst, ui.pSpinLast}) {
+    const bool first = field == ui.pSpinFirst;
+    field->Bind(wxEVT_TEXT, [&document, field, first](wxCommandEvent& event) {
+      event.Skip();
+      PlanInput& plan = document.planToEdit();
+      (first ? plan.firstPage : plan.lastPage) = field->GetValue();
+    });
+  }
+}
+
 // Names and labels for assistive technology, once the pages are built.
 void nameForScreenReaders(C01Widgets& ui) {
   // The toolkit ties each label to the control made right after it; the
@@ -618,6 +634,12 @@ void nameForScreenReaders(C01Widgets& ui) {
   a11y::setDescription(ui.pSpinFirst, kBookPage[6].text);
   // The plan's sentence is the page's heading, not the table's name.
   a11y::setLabelFor(ui.pTextPlan, nullptr);
+  a11y::exposeTable(ui.pGridPlan, "Plan");
+  // The grid's other parts take the focus too in GTK's eyes.
+  a11y::setName(ui.pGridPlan, "Plan table");
+  a11y::setName(ui.pGridPlan->GetGridRowLabelWindow(), "Row numbers");
+  a11y::setName(ui.pGridPlan->GetGridColLabelWindow(), "Column headings");
+  a11y::setName(ui.pGridPlan->GetGridCornerLabelWindow(), "Table corner");
   a11y::setName(ui.pNotebook, "Pages");
   a11y::nameTabs(ui.pNotebook, {"Book", "Start", "Finish", "Days off", "Plan"});
 }
@@ -687,12 +709,6 @@ void C01App::C01_buildPages() {
   pGridPlan = new wxGrid(pPanPlan, wxID_ANY, wxPoint(15, 175), wxSize(480, 600),
                          wxWANTS_CHARS, "panel");
   pGridPlan->CreateGrid(10, 3, wxGrid::wxGridSelectCells);
-  a11y::exposeTable(pGridPlan, "Plan");
-  // The grid's other parts take the focus too in GTK's eyes.
-  a11y::setName(pGridPlan, "Plan table");
-  a11y::setName(pGridPlan->GetGridRowLabelWindow(), "Row numbers");
-  a11y::setName(pGridPlan->GetGridColLabelWindow(), "Column headings");
-  a11y::setName(pGridPlan->GetGridCornerLabelWindow(), "Table corner");
   // The page scrolls a child that takes the keyboard into view, which would
   // push the plan's sentence and the table's headings out of sight: the
   // page never hears of the table's focus.
@@ -740,19 +756,7 @@ void C01App::C01_buildPages() {
 
   nameForScreenReaders(widgets());
 
-  // The page fields send every change of their text, typed or by the
-  // arrows, to the document before they commit it: a command chosen from
-  // the keyboard leaves the field as it is. A field reads its text as it
-  // would on committing it, kept within its range, without changing it.
-  // Setting a field from the document sends nothing.
-  for (wxSpinCtrl* field : {pSpinFirst, pSpinLast}) {
-    field->Bind(wxEVT_TEXT, [this, field](wxCommandEvent& event) {
-      event.Skip();
-      PlanInput& plan = mDoc.planToEdit();
-      (field == pSpinFirst ? plan.firstPage : plan.lastPage) =
-          field->GetValue();
-    });
-  }
+  sendPageFieldEdits(widgets(), mDoc);
 
   holdBackHiddenPages(pNotebook);
 }

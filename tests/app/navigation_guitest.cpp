@@ -151,20 +151,20 @@ TEST_F(NavigationTest, APlanUnderWayLeavesTheStartPageForTheBookPageOnly) {
   };
   const Route routes[] = {
       {"Back button", PAGE_BOOK,
-       [this, tabs] {
+       [tabs] {
          harness::clickButton(
              tabs->GetPage(PAGE_START)->FindWindow(ID_PAGE_BOOK));
        }},
-      {"Action menu", PAGE_BOOK, [this] { harness::sendMenu(ID_PAGE_BOOK); }},
+      {"Action menu", PAGE_BOOK, [] { harness::sendMenu(ID_PAGE_BOOK); }},
       {"tab", PAGE_BOOK, [&clickTab] { clickTab(PAGE_BOOK); }},
       {"Next button", PAGE_FINISH,
-       [this, tabs] {
+       [tabs] {
          harness::clickButton(
              tabs->GetPage(PAGE_START)->FindWindow(ID_PAGE_FINISH));
        }},
       {"days-off tab", PAGE_DAYS_OFF, [&clickTab] { clickTab(PAGE_DAYS_OFF); }},
       {"plan from the menu", PAGE_PLAN,
-       [this] { harness::sendMenu(ID_PAGE_PLAN); }},
+       [] { harness::sendMenu(ID_PAGE_PLAN); }},
   };
   const wxString refusal =
       "You can not start reading before today.\n\nIf you have already read "

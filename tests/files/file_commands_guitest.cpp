@@ -480,7 +480,7 @@ void answer(int id) {
 TEST_F(FileCommands, APlanAsItWasOpenedSavedOrMadeNewAsksNothing) {
   writeFile(book("Moby Dick.qrp"), planFixture("moby_dick.qrp"));
   // Every page visited: arriving computes and marks, it changes nothing.
-  auto visitEveryPage = [this] {
+  auto visitEveryPage = [] {
     for (int id = ID_PAGE_BOOK; id <= ID_PAGE_PLAN; ++id) {
       harness::sendMenu(id);
       harness::flushUi();

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -628,4 +631,147 @@ TEST(PlanExtrasName, BesideThePlanAndWithinAFileNamesLength) {
   EXPECT_LE(name.size(), kMaxNameBytes);
   EXPECT_EQ(name.substr(0, name.size() - 8),
             log.substr(7, log.size() - 7 - std::strlen(kProgressSuffix)));
+}
+
+namespace {
+
+// The events of an iCalendar file by their date: UID, SEQUENCE, STATUS,
+// SUMMARY and DESCRIPTION, and how often each date's event is there.
+struct Event {
+  std::string uid, sequence, status, summary, description;
+  int times = 0;
+};
+std::map<std::string, Event> eventsOf(std::string ics) {
+  for (size_t at; (at = ics.find("\r\n ")) != std::string::npos;)
+    ics.erase(at, 3);  // folded lines joined
+  std::map<std::string, Event> events;
+  std::istringstream lines(ics);
+  Event event;
+  std::string date;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto value = [&line](const std::string& name) {
+      return line.rfind(name, 0) == 0 ? line.substr(name.size()) : "";
+    };
+    if (line == "BEGIN:VEVENT") event = Event();
+    if (!value("DTSTART;VALUE=DATE:").empty())
+      date = value("DTSTART;VALUE=DATE:");
+    if (!value("UID:").empty()) event.uid = value("UID:");
+    if (!value("SEQUENCE:").empty()) event.sequence = value("SEQUENCE:");
+    if (!value("STATUS:").empty()) event.status = value("STATUS:");
+    if (!value("SUMMARY:").empty()) event.summary = value("SUMMARY:");
+    if (!value("DESCRIPTION:").empty())
+      event.description = value("DESCRIPTION:");
+    if (line == "END:VEVENT") {
+      event.times = events[date].times + 1;
+      events[date] = event;
+    }
+  }
+  return events;
+}
+
+std::string compact(const wxDateTime& d) {
+  return d.Format("%Y%m%d", wxDateTime::Local).utf8_string();
+}
+
+}  // namespace
+
+// Exported after each change, a plan's events keep their UIDs (its first
+// export's, the ones exports before the memory gave), a day's SEQUENCE grows
+// only when its pages change, a day no longer read is cancelled, once, and
+// every event says which day of how many it is.
+TEST_F(PlanDocumentTest, TheCalendarFollowsReplanWeeklyDaysOffAndPace) {
+  const wxDateTime start = addDays(today(), 3);
+  PlanDocument doc(today());
+  PlanInput& plan = doc.planToEdit();
+  plan.title = "Emma";
+  plan.firstPage = 1;
+  plan.lastPage = 140;
+  plan.start = start;
+  plan.finish = addDays(start, 13);
+  ASSERT_TRUE(doc.save(moby_, error_, note_)) << error_;
+  const std::string firstId = firstCalendarId(doc.plan());
+  const ExportKind& ics = *exportKindOfFlag("--export-ics");
+  const std::string out = path("emma.ics");
+  auto exported = [&] {
+    EXPECT_TRUE(doc.exportTo(ics, out, nullptr, error_)) << error_;
+    return eventsOf(readFile(out));
+  };
+
+  const auto first = exported();
+  ASSERT_EQ(first.size(), 14u);
+  const Event& day1 = first.at(compact(start));
+  EXPECT_EQ(day1.uid, firstId + "-" + compact(start) + "@velisto.quorrin.net");
+  EXPECT_EQ(day1.sequence, "0");
+  EXPECT_EQ(day1.status, "CONFIRMED");
+  EXPECT_EQ(day1.summary, "Read pages 1-11 of Emma");
+  EXPECT_EQ(day1.description,
+            "Day 1 of 14: pages 1-11 of Emma\\, 8% of the book by tonight.");
+  // The id is the plan's now, whatever its title or start become.
+  PlanExtras beside;
+  ASSERT_TRUE(beside.load(extrasPathOf(moby_), error_)) << error_;
+  EXPECT_EQ(beside.get(kExtrasCalendarId), wxString(firstId));
+
+  // Every Sunday off: the Sundays are cancelled, the other days' pages move.
+  const wxDateTime::WeekDay sunday = wxDateTime::Sun;
+  ASSERT_TRUE(doc.weeklyDaysOff(weekdayBit(sunday)).ok());
+  const auto weekly = exported();
+  for (const auto& [date, event] : weekly) {
+    SCOPED_TRACE(date);
+    EXPECT_EQ(event.times, 1);
+    EXPECT_EQ(event.uid, firstId + "-" + date + "@velisto.quorrin.net");
+    EXPECT_FALSE(event.description.empty());
+    const Event& before = first.at(date);
+    if (event.status == "CANCELLED") {
+      EXPECT_EQ(event.sequence, "1");
+      EXPECT_EQ(event.summary, before.summary);
+    } else {
+      EXPECT_EQ(event.sequence, event.summary == before.summary ? "0" : "1");
+    }
+  }
+  EXPECT_EQ(std::count_if(
+                weekly.begin(), weekly.end(),
+                [](const auto& e) { return e.second.status == "CANCELLED"; }),
+            2);
+
+  // A pace that ends the plan sooner cancels the days after its finish;
+  // the Sundays cancelled before stay as they were.
+  ASSERT_TRUE(doc.pace(20).ok());
+  const auto paced = exported();
+  EXPECT_EQ(paced.size(), 14u);
+  for (const auto& [date, event] : paced) {
+    SCOPED_TRACE(date);
+    EXPECT_EQ(event.times, 1);
+    if (weekly.at(date).status == "CANCELLED") {
+      EXPECT_EQ(event.status, "CANCELLED");
+      EXPECT_EQ(event.sequence, weekly.at(date).sequence);
+    }
+  }
+  // Exported again unchanged: nothing grows.
+  const auto again = exported();
+  for (const auto& [date, event] : again)
+    EXPECT_EQ(event.sequence, paced.at(date).sequence) << date;
+
+  // A re-plan from today moves the start: the UIDs stay the plan's.
+  ASSERT_TRUE(doc.replan(today(), 30).ok());
+  for (const auto& [date, event] : exported())
+    EXPECT_EQ(event.uid, firstId + "-" + date + "@velisto.quorrin.net");
+}
+
+// The calendar memory as the extras keep it, and what it makes of damage.
+TEST(CalendarMemory, DaysReadBackAsWrittenDamagedEntriesLeftOut) {
+  CalendarMemory memory;
+  memory.days["20270101"] = {0, "1-10", "20261218T010203Z", false};
+  memory.days["20270102"] = {3, "11-20", "20261219T010203Z", true};
+  CalendarMemory read;
+  read.readDays(memory.daysText());
+  ASSERT_EQ(read.days.size(), 2u);
+  EXPECT_EQ(read.days["20270102"].sequence, 3);
+  EXPECT_TRUE(read.days["20270102"].cancelled);
+  EXPECT_EQ(read.days["20270101"].pages, "1-10");
+  read.readDays(
+      "2027010:1:1-2:x,20270103:9999999:1-2:x,20270104:a:1-2:x,"
+      "20270105:2:5-9:20261218T000000Z:gone,20270106:1:3-4:y");
+  ASSERT_EQ(read.days.size(), 1u);
+  EXPECT_EQ(read.days["20270106"].pages, "3-4");
 }
