@@ -40,8 +40,10 @@ inline constexpr const char* kExtrasHeader = "# velisto plan extras 1";
 /// The extras' keys of the calendar export's memory (CalendarMemory).
 inline constexpr const char* kExtrasCalendarId = "calendar-id";
 inline constexpr const char* kExtrasCalendarDays = "calendar-days";
-/// Extras files larger than this are damaged (they hold a few short values).
-inline constexpr size_t kMaxExtrasBytes = 64 * 1024;
+/// Extras files larger than this are damaged. The largest value is the
+/// calendar export's memory, about 40 bytes a day of a plan of at most ten
+/// years.
+inline constexpr size_t kMaxExtrasBytes = 1024 * 1024;
 
 /// The extras file of the plan file at planPath: beside it and named after
 /// it, its ".qrp" ending replaced by kExtrasSuffix; a stem too long is

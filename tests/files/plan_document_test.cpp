@@ -775,3 +775,24 @@ TEST(CalendarMemory, DaysReadBackAsWrittenDamagedEntriesLeftOut) {
   ASSERT_EQ(read.days.size(), 1u);
   EXPECT_EQ(read.days["20270106"].pages, "3-4");
 }
+
+// The longest plan's calendar memory is kept and read back whole.
+TEST_F(PlanDocumentTest, TheLongestPlansCalendarIsRemembered) {
+  PlanDocument doc(today());
+  PlanInput& plan = doc.planToEdit();
+  plan.title = "The Longest Book";
+  plan.firstPage = 1;
+  plan.lastPage = 5000;
+  plan.start = addDays(today(), 1);
+  plan.finish = addDays(plan.start, kMaxPlanDays - 1);
+  ASSERT_TRUE(doc.save(moby_, error_, note_)) << error_;
+  ASSERT_TRUE(doc.exportTo(*exportKindOfFlag("--export-ics"), path("l.ics"),
+                           nullptr, error_))
+      << error_;
+  PlanDocument again(today());
+  ASSERT_TRUE(again.load(moby_, error_)) << error_;
+  EXPECT_TRUE(again.extras().problem().empty()) << again.extras().problem();
+  CalendarMemory memory;
+  memory.readDays(again.extras().get(kExtrasCalendarDays)->utf8_string());
+  EXPECT_EQ(memory.days.size(), static_cast<size_t>(kMaxPlanDays));
+}
