@@ -88,13 +88,14 @@ void C01App::C01_OnPageChanged(wxBookCtrlEvent& event) {
       break;
   }
   // The keyboard's way on the calendars, where the page's own words speak
-  // of clicks; the first field is the menus' help.
+  // of clicks; the first field is the menus' help. Short enough for half
+  // the status bar of the smallest window.
   if (pFrame->GetStatusBar()) {
     const char* keys = "";
     if (page == PAGE_START || page == PAGE_FINISH)
-      keys = "Arrow keys move the frame; Space chooses the framed day.";
+      keys = "Arrows move the frame; Space chooses its day.";
     else if (page == PAGE_DAYS_OFF)
-      keys = "Arrow keys move the frame; Space marks the framed day off.";
+      keys = "Arrows move the frame; Space marks its day off.";
     pFrame->SetStatusText(keys, 1);
   }
   if (page >= PAGE_BOOK && page <= PAGE_PLAN) pKeyboard->focusPage(page);
