@@ -20,18 +20,18 @@ std::string csvBytes(const PlanInput& plan) {
 const ExportKind kExportKinds[4] = {
     {"Export P&DF...", "Save My Plan as a PDF document", "--export-pdf",
      "write the printed plan as PDF", "PDF document", "pdf", nullptr,
-     "PDF documents (*.pdf)|*.pdf", ExportMade::kReport, nullptr},
+     "PDF documents (*.pdf)|*.pdf", ExportMade::kReport, nullptr, false},
     {"Export &Calendar...", "Save the reading days for a calendar program",
      "--export-ics", "write the reading days as iCalendar", "calendar", "ics",
      nullptr, "iCalendar files (*.ics)|*.ics", ExportMade::kText,
-     iCalendarBytes},
+     iCalendarBytes, true},
     {"Export CS&V...", "Save the day table for a spreadsheet", "--export-csv",
      "write the day table as CSV", "table", "csv", nullptr,
-     "CSV files (*.csv)|*.csv", ExportMade::kText, csvBytes},
+     "CSV files (*.csv)|*.csv", ExportMade::kText, csvBytes, false},
     {nullptr, nullptr, "--export-chart", "draw the chart of plan and log",
      "chart", "svg", "png",
      "SVG pictures (*.svg)|*.svg|PNG pictures (*.png)|*.png",
-     ExportMade::kChart, nullptr},
+     ExportMade::kChart, nullptr, false},
 };
 
 const ExportKind* exportKindOfFlag(std::string_view flag) {

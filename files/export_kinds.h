@@ -25,6 +25,10 @@ struct ExportKind {
   ExportMade made;
   /// The exported bytes of ExportMade::kText; nullptr for the others.
   std::string (*text)(const PlanInput& plan);
+  /// A plan's document keeps what this kind exported in the plan's extras,
+  /// so that the next export follows on from it (the calendar's events);
+  /// text then gives a first export's bytes.
+  bool remembered;
 };
 
 /// The File menu's in menu order, then the command line's own.

@@ -431,8 +431,7 @@ DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page,
 
 bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
                             const ExportDrawing& drawing, std::string& error) {
-  if (std::string_view(kind.flag) != "--export-ics")
-    return writeExport(kind, mPlan, path, drawing, error);
+  if (!kind.remembered) return writeExport(kind, mPlan, path, drawing, error);
   // The calendar, with what the last export of this plan wrote.
   PlanExtras& kept = extras();
   CalendarMemory memory;

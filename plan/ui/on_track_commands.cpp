@@ -182,13 +182,18 @@ void C01App::C01_refreshPage() {
 
 namespace {
 
-// After a command changed the plan's pages or dates: the plan page shows it.
-void showOnPlanPage(C01App& app, C01Widgets& ui) {
-  app.C01_showDocument();
+// After a command changed the plan: the plan page, computed again.
+void showPlanPage(C01App& app, C01Widgets& ui) {
   if (ui.pNotebook->GetSelection() == PAGE_PLAN)
     app.C01_setPlan();
   else
     app.C01_selectPage(PAGE_PLAN);
+}
+
+// The same after its pages or dates changed, which the fields show first.
+void showOnPlanPage(C01App& app, C01Widgets& ui) {
+  app.C01_showDocument();
+  showPlanPage(app, ui);
 }
 
 }  // namespace
@@ -252,10 +257,7 @@ void bindTrackMenu(C01App& app, C01Widgets& ui) {
                  .logReading(today(), problem, page))
           return;
         logMessage(kAppTag, "C01_OnLogReading page %ld\n", page);
-        if (ui.pNotebook->GetSelection() == PAGE_PLAN)
-          app.C01_setPlan();
-        else
-          app.C01_selectPage(PAGE_PLAN);
+        showPlanPage(app, ui);
       },
       ID_LOG_READING);
 }

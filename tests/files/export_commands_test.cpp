@@ -22,18 +22,10 @@ using Tone = UserQuestions::Tone;
 
 const ExportKind& kindOf(const char* flag) { return *exportKindOfFlag(flag); }
 
-bool there(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-class ExportCommandsTest : public InTempFolder {
+class ExportCommandsTest : public BesideBooksFolder {
  protected:
   void SetUp() override {
-    InTempFolder::SetUp();
-    ASSERT_EQ(::mkdir((dir_ + "/work").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((dir_ + "/Data").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(books_.c_str(), 0700), 0);
+    BesideBooksFolder::SetUp();
     PlanInput& plan = doc_.planToEdit();
     plan.title = "Emma";
     plan.lastPage = 300;
@@ -67,11 +59,6 @@ class ExportCommandsTest : public InTempFolder {
         .exportAs(kindOf(flag));
   }
 
-  LogSilence quiet_;
-  const wxDateTime today_ = makeDate(2003, 2, 10);
-  const std::string books_ = dir_ + "/Data/Books";
-  PlanDocument doc_{today_};
-  Scripted ask_;
   std::vector<std::string> drawnKinds_;
   std::string drawError_;
 };

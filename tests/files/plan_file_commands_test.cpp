@@ -22,20 +22,8 @@ namespace {
 using Answer = UserQuestions::SaveAnswer;
 using Tone = UserQuestions::Tone;
 
-bool there(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
-class PlanFileCommandsTest : public InTempFolder {
+class PlanFileCommandsTest : public BesideBooksFolder {
  protected:
-  void SetUp() override {
-    InTempFolder::SetUp();
-    ASSERT_EQ(::mkdir((dir_ + "/work").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir((dir_ + "/Data").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(books_.c_str(), 0700), 0);
-  }
-
   // The plan as typed into the window: a title, pages, three weeks.
   void type(const wxString& title) {
     PlanInput& plan = doc_.planToEdit();
@@ -44,11 +32,6 @@ class PlanFileCommandsTest : public InTempFolder {
     plan.finish = addDays(today_, 20);
   }
 
-  LogSilence quiet_;
-  const wxDateTime today_ = makeDate(2003, 2, 10);
-  const std::string books_ = dir_ + "/Data/Books";
-  PlanDocument doc_{today_};
-  Scripted ask_;
   int foundLog_ = 0;
   PlanFileCommands files_{doc_, ask_, "TEST",
                           wxString::FromUTF8(dir_ + "/work"),

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <deque>
 #include <optional>
 #include <vector>
 
+#include "dates.h"
+#include "log.h"
 #include "plan_commands.h"
+#include "plan_document.h"
+#include "test_support.h"
 
 class Scripted : public UserQuestions {
  public:
@@ -105,4 +110,27 @@ class Scripted : public UserQuestions {
     answers.pop_front();
     return answer;
   }
+};
+
+/// A start folder beside a Data/Books folder, as the window has, a plan
+/// document made on a fixed day and scripted answers; the trace kept quiet.
+class BesideBooksFolder : public InTempFolder {
+ protected:
+  void SetUp() override {
+    InTempFolder::SetUp();
+    ASSERT_EQ(::mkdir((dir_ + "/work").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir_ + "/Data").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(books_.c_str(), 0700), 0);
+  }
+
+  static bool there(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+  }
+
+  LogSilence quiet_;
+  const wxDateTime today_ = makeDate(2003, 2, 10);
+  const std::string books_ = dir_ + "/Data/Books";
+  PlanDocument doc_{today_};
+  Scripted ask_;
 };
