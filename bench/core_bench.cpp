@@ -1,5 +1,6 @@
 // Micro-benchmarks of the plan's core: day index, the days-off scan, the plan
-// rows, and reading and writing a plan file. The trace is off unless a
+// rows, grouping chapters into reading days, and reading and writing a plan
+// file. The trace is off unless a
 // benchmark's name says it is on ("Traced"): it appends to DEBUG.txt in the
 // working folder once per record, and that cost is the plan page
 // benchmark's subject.
@@ -9,8 +10,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
+#include "chapters.h"
 #include "dates.h"
 #include "days_off.h"
 #include "log.h"
@@ -187,6 +190,53 @@ void BM_WritePlanFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WritePlanFile)->Unit(benchmark::kMicrosecond);
+
+// chapters chapters, nine in ten of 1 to 4 pages and one in ten of 10 to
+// 25, so that some are split; the same book every run.
+Chapters variedChapters(int chapters, int32_t& lastPage) {
+  std::mt19937 random(1000);
+  std::uniform_int_distribution<int> percent(1, 100), shortOne(1, 4),
+      longOne(10, 25);
+  Chapters list;
+  int32_t page = 1;
+  for (int i = 0; i < chapters; ++i) {
+    list.push_back({wxString::Format("Chapter %d", i + 1), page});
+    page += percent(random) <= 90 ? shortOne(random) : longOne(random);
+  }
+  lastPage = page - 1;
+  return list;
+}
+
+// A book's chapters over reading days: split, grouped (the largest day as
+// small as it can be, with the tie rule) and labelled. Two years is about
+// 730 reading days.
+void BM_ChapterDays(benchmark::State& state) {
+  int32_t lastPage = 0;
+  const Chapters chapters =
+      variedChapters(static_cast<int>(state.range(0)), lastPage);
+  const auto days = static_cast<int32_t>(state.range(1));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(planChapterDays(chapters, 1, lastPage, days));
+  state.counters["pages"] = lastPage;
+}
+BENCHMARK(BM_ChapterDays)
+    ->Args({1000, 730})
+    ->Args({100, 730})
+    ->Args({1000, 3650})
+    ->Unit(benchmark::kMillisecond);
+
+// The earliest finish at a pace, one day count after another, as a caller
+// looking for it would.
+void BM_ChaptersEarliestAtPace(benchmark::State& state) {
+  int32_t lastPage = 0;
+  const Chapters chapters = variedChapters(1000, lastPage);
+  for (auto _ : state) {
+    int32_t days = 1;
+    while (!chaptersKeepPace(chapters, 1, lastPage, days, 8)) ++days;
+    benchmark::DoNotOptimize(days);
+  }
+}
+BENCHMARK(BM_ChaptersEarliestAtPace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
