@@ -277,7 +277,10 @@ ChapterReading readChapterCsv(const wxString& text, int32_t firstPage,
       }
       continue;
     }
-    if (c == '"') {
+    if (c == '"' && trimmed(fields.back()).empty()) {
+      // A quote opens a quoted field only at its start; inside an unquoted
+      // name it is a character of the name.
+      fields.back().clear();
       quoted = true;
       anyContent = true;
     } else if (c == ',') {

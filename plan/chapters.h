@@ -56,7 +56,8 @@ ChapterReading readChapterPaste(const wxString& text, int32_t firstPage,
                                 int32_t lastPage);
 
 /// CSV records "name,page": quoted fields as RFC 4180 has them (commas,
-/// doubled quotes and line ends inside quotes), LF, CR LF or CR ends, a
+/// doubled quotes and line ends inside quotes; a quote inside an unquoted
+/// field is kept as it is), LF, CR LF or CR ends, a
 /// leading byte-order mark, and a first record "name,page" as a header.
 /// More than two fields: the last is the page, the others with their commas
 /// the name. A record's line is the one it starts on.
@@ -96,7 +97,7 @@ struct ChapterUnit {
 /// starts at fromPage (front matter, or the rest of a chapter when a plan is
 /// made again from a page inside it). With share = pages / days:
 /// - a chapter longer than 1.5 x share is split into round(length / share)
-///   parts, at least 2;
+///   parts, at least 2 and at most one a page;
 /// - while there are fewer units than days, the chapter whose parts are the
 ///   largest (the earlier one of equals) gets one part more, until there are
 ///   as many units as days or every unit is one page.

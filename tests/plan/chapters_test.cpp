@@ -514,8 +514,9 @@ TEST(ChapterRows, PasteAndCsv) {
       {"csv with a header, quotes, a byte-order mark and CR LF",
        true,
        "\xEF\xBB\xBFname,page\r\n\"Loomings, and more\",1\r\n"
-       "\"The \"\"Carpet\"\"-Bag\",12\r\n",
-       {"1:Loomings, and more", "12:The \"Carpet\"-Bag"},
+       "\"The \"\"Carpet\"\"-Bag\",12\r\n  \"Chapel\" ,50\r\nThe \"Pulpit\",60",
+       {"1:Loomings, and more", "12:The \"Carpet\"-Bag", "50:Chapel",
+        "60:The \"Pulpit\""},
        {}},
       {"csv: a line end inside quotes counts for the later lines",
        true,
