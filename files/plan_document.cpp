@@ -12,6 +12,7 @@
 #include "dates.h"
 #include "days_off.h"
 #include "export.h"
+#include "log.h"
 #include "plan_file.h"
 #include "plan_limits.h"
 #include "progress_file.h"
@@ -46,6 +47,7 @@ PaceFinish finishAtChapterPace(const PlanInput& plan, const Chapters& chapters,
   PaceFinish result;
   result.finish = wxInvalidDateTime;
   if (pace < 1 || maxDays < 1) return result;
+  LogSilence quiet;  // trying finishes is no command of the user's
   const int64_t pages = std::max<int64_t>(
       static_cast<int64_t>(plan.lastPage) - plan.firstPage + 1, 1);
   int32_t fewest = static_cast<int32_t>(std::min<int64_t>(
@@ -548,7 +550,7 @@ bool PlanDocument::saveExtras(std::string& error) {
 const Chapters& PlanDocument::chapters() {
   if (mUsedChapters) return mUsedChapters->first;
   const wxString text = extras().get(kExtrasChapters).value_or(wxString());
-  if (text != mChaptersText || (text.empty() && !mChapters.empty())) {
+  if (text != mChaptersText) {
     mChaptersText = text;
     mChapters = chaptersFromExtras(text);
   }
@@ -583,9 +585,13 @@ bool PlanDocument::chaptersInUse() {
 std::vector<PlanRow> PlanDocument::rows() {
   std::vector<PlanRow> rows = planRows(mPlan, computePlanNumbers(mPlan));
   if (!chaptersInUse()) return rows;
+  // The reading days are the rows' own: readingDates' dates, as the rows
+  // test them.
+  const auto readingDays = static_cast<int32_t>(
+      std::count_if(rows.begin(), rows.end(),
+                    [](const PlanRow& row) { return !row.dayOff; }));
   const std::vector<ChapterDay> days =
-      planChapterDays(chapters(), mPlan.firstPage, mPlan.lastPage,
-                      static_cast<int32_t>(readingDates(mPlan).size()));
+      planChapterDays(chapters(), mPlan.firstPage, mPlan.lastPage, readingDays);
   // A day with nothing to read (fewer pages than days) shows the page it
   // would start on and the one before, as the page table's empty days do.
   int32_t next = mPlan.firstPage;
