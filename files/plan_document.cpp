@@ -39,8 +39,8 @@ bool breaksLine(std::string_view text) {
 // The earliest finish, from the plan's start on and within maxDays calendar
 // days, whose reading days take the chapters with no day past pace pages:
 // the weekly days off carried past the plan's finish as finishAtPace carries
-// them. More reading days never need a larger day, so the fewest that keep
-// the pace are found first and the date they end on after.
+// them. A later finish never has fewer reading days, so the fewest that keep
+// the pace are found first, then the first date that many end on.
 PaceFinish finishAtChapterPace(const PlanInput& plan, const Chapters& chapters,
                                int32_t pace, WeekdaySet weekly,
                                int32_t maxDays) {
