@@ -3,7 +3,9 @@
 // --save-chapters keeping them beside the plan, --replan taking them along,
 // and a plan without chapters printing and exporting as it always did.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -251,4 +253,17 @@ TEST_F(CommandLineChapters, APlanWithoutChaptersInUsePrintsAndExportsAsBefore) {
             "# velisto plan extras 1\nchapters=1:One;40:Two\n"
             "chapters-end=no\n");
   EXPECT_EQ(outputsNow(), without);
+}
+
+TEST_F(CommandLineChapters, ARelativeChaptersFileIsFromWhereTheUserStarted) {
+  // The launcher runs the program in a folder of its own and says where the
+  // user was.
+  const std::string elsewhere = path("elsewhere");
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
+  setenv("VELISTO_CALLER_DIR", dir_.c_str(), 1);
+  const Outcome r = runVelisto(
+      {"--plan", "ten.qrp", "--chapters", "chapters.csv"}, elsewhere);
+  unsetenv("VELISTO_CALLER_DIR");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dayLines(r.out), kExpectedDays);
 }
