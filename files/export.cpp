@@ -94,13 +94,19 @@ std::string planToText(const PlanInput& plan, const PlanNumbers& numbers,
       out += "my day\t off";
     else
       out += std::to_string(row.fromPage) + "\t" + std::to_string(row.toPage);
+    if (!row.chapters.empty()) out += "\t" + row.chapters.utf8_string();
     out += "\n";
   }
   return out;
 }
 
 std::string planToCsv(const std::vector<PlanRow>& rows) {
-  std::string csv = "Date,Weekday,From page,To page\r\n";
+  // Rows by chapters have a column of them.
+  const bool chapters =
+      std::any_of(rows.begin(), rows.end(),
+                  [](const PlanRow& row) { return !row.chapters.empty(); });
+  std::string csv = chapters ? "Date,Weekday,From page,To page,Chapters\r\n"
+                             : "Date,Weekday,From page,To page\r\n";
   for (const PlanRow& row : rows) {
     csv += csvField(isoDate(row.date));
     csv += ',';
@@ -113,6 +119,7 @@ std::string planToCsv(const std::vector<PlanRow>& rows) {
       csv += ',';
       csv += std::to_string(row.toPage);
     }
+    if (chapters) csv += ',' + csvField(row.chapters.utf8_string());
     csv += "\r\n";
   }
   return csv;
@@ -168,6 +175,9 @@ struct CalendarEvent {
   wxDateTime day;
   CalendarMemory::Day kept;
   std::string description;
+  /// "Read chapters 3-5 (pages 21-48)" on a day read by chapters with the
+  /// pages it has now; empty for "Read pages".
+  std::string chapters = {};
 };
 
 std::string eventLines(const CalendarEvent& event, const std::string& id,
@@ -182,9 +192,11 @@ std::string eventLines(const CalendarEvent& event, const std::string& id,
   const wxDateTime end = next(event.day);
   if (year(end) <= 9999)
     ics += foldedLine("DTEND;VALUE=DATE:" + compactDate(end));
-  ics +=
-      foldedLine("SUMMARY:" + iCalendarText("Read pages " + event.kept.pages +
-                                            " of " + title));
+  ics += foldedLine(
+      "SUMMARY:" +
+      iCalendarText((event.chapters.empty() ? "Read pages " + event.kept.pages
+                                            : event.chapters) +
+                    " of " + title));
   ics += foldedLine("DESCRIPTION:" + iCalendarText(event.description));
   ics += foldedLine("SEQUENCE:" + std::to_string(event.kept.sequence));
   ics += foldedLine("LAST-MODIFIED:" + event.kept.modified);
@@ -243,8 +255,22 @@ std::string planToICalendar(const PlanInput& plan,
       if (event.kept.pages != pages || event.kept.cancelled)
         event.kept = {event.kept.sequence + 1, pages, stamp, false};
     }
-    if (event.kept.pages != pages)
+    if (event.kept.pages != pages) {
       event.description = "Pages " + event.kept.pages + " of " + title + ".";
+    } else if (row.firstChapter != 0) {
+      event.chapters = row.firstChapter == row.lastChapter
+                           ? "Read chapter " + std::to_string(row.firstChapter)
+                           : "Read chapters " +
+                                 std::to_string(row.firstChapter) + "-" +
+                                 std::to_string(row.lastChapter);
+      event.chapters += " (pages " + pages + ")";
+      event.description = "Day " + std::to_string(number) + " of " +
+                          std::to_string(readingDays) + ": chapter" +
+                          (row.firstChapter == row.lastChapter ? " " : "s ") +
+                          row.chapters.utf8_string() + ", pages " + pages +
+                          " of " + title + ", " + std::to_string(percent) +
+                          "% of the book by tonight.";
+    }
     now[event.date] = event.kept;
     events.push_back(event);
   }

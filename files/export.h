@@ -10,15 +10,19 @@
 #include "plan_file.h"
 
 /// The plan as text: the sentence, then one line per date with the date, a
-/// tab and the pages as "from\tto", or "my day\t off" on a day off.
+/// tab and the pages as "from\tto", or "my day\t off" on a day off. A row
+/// with chapters has them after another tab.
 std::string planToText(const PlanInput& plan, const PlanNumbers& numbers,
                        const std::vector<PlanRow>& rows);
 
 /// RFC 4180 CSV, CR LF line ends: a header row, then one row per date:
-/// ISO date, weekday, from page, to page; a day off says "day off".
+/// ISO date, weekday, from page, to page; a day off says "day off". Rows
+/// with chapters have a fifth column of them, "Chapters".
 std::string planToCsv(const std::vector<PlanRow>& rows);
 
 /// RFC 5545 iCalendar: one all-day event per reading day, none for days off.
+/// A day read by chapters is summed up as "Read chapters 3-5 (pages 21-48)
+/// of TITLE" ("Read chapter 3 ..." for one), its description naming them.
 /// stamp is the DTSTAMP value, a UTC time as "YYYYMMDDTHHMMSSZ". With no
 /// memory of an earlier export: the UIDs are firstCalendarId's.
 std::string planToICalendar(const PlanInput& plan,

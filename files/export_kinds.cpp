@@ -15,6 +15,10 @@ std::string csvBytes(const PlanInput& plan) {
   return planToCsv(planRows(plan, computePlanNumbers(plan)));
 }
 
+std::string csvOfRows(const PlanInput&, const std::vector<PlanRow>& rows) {
+  return planToCsv(rows);
+}
+
 }  // namespace
 
 const ExportKind kExportKinds[4] = {
@@ -27,7 +31,7 @@ const ExportKind kExportKinds[4] = {
      iCalendarBytes, true},
     {"Export CS&V...", "Save the day table for a spreadsheet", "--export-csv",
      "write the day table as CSV", "table", "csv", nullptr,
-     "CSV files (*.csv)|*.csv", ExportMade::kText, csvBytes, false},
+     "CSV files (*.csv)|*.csv", ExportMade::kText, csvBytes, false, csvOfRows},
     {nullptr, nullptr, "--export-chart", "draw the chart of plan and log",
      "chart", "svg", "png",
      "SVG pictures (*.svg)|*.svg|PNG pictures (*.png)|*.png",

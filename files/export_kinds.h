@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plan_core.h"
 
@@ -29,6 +30,11 @@ struct ExportKind {
   /// so that the next export follows on from it (the calendar's events);
   /// text then gives a first export's bytes.
   bool remembered;
+  /// For a kind that is the plan's day table: its bytes of the rows given,
+  /// so that a plan read by chapters exports the rows its document shows;
+  /// nullptr for the others.
+  std::string (*tableOfRows)(const PlanInput& plan,
+                             const std::vector<PlanRow>& rows) = nullptr;
 };
 
 /// The File menu's in menu order, then the command line's own.

@@ -2,13 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string_view>
 #include <utility>
 
+#include "chapters.h"
 #include "dates.h"
 #include "days_off.h"
 #include "export.h"
+#include "log.h"
 #include "plan_file.h"
 #include "plan_limits.h"
 #include "progress_file.h"
@@ -30,6 +34,59 @@ std::pair<std::string, std::string> folderAndStem(const std::string& path) {
 bool breaksLine(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) !=
          std::string_view::npos;
+}
+
+// The earliest finish, from the plan's start on and within maxDays calendar
+// days, whose reading days take the chapters with no day past pace pages:
+// the weekly days off carried past the plan's finish as finishAtPace carries
+// them. A later finish never has fewer reading days, so the fewest that keep
+// the pace are found first, then the first date that many end on.
+PaceFinish finishAtChapterPace(const PlanInput& plan, const Chapters& chapters,
+                               int32_t pace, WeekdaySet weekly,
+                               int32_t maxDays) {
+  PaceFinish result;
+  result.finish = wxInvalidDateTime;
+  if (pace < 1 || maxDays < 1) return result;
+  LogSilence quiet;  // trying finishes is no command of the user's
+  const int64_t pages = std::max<int64_t>(
+      static_cast<int64_t>(plan.lastPage) - plan.firstPage + 1, 1);
+  int32_t fewest = static_cast<int32_t>(std::min<int64_t>(
+      std::max<int64_t>((pages + pace - 1) / pace, 1), int64_t{maxDays} + 1));
+  while (fewest <= maxDays && !chaptersKeepPace(chapters, plan.firstPage,
+                                                plan.lastPage, fewest, pace))
+    ++fewest;
+  if (fewest > maxDays) return result;
+
+  std::vector<int32_t> off;
+  for (size_t p = 1; p < plan.daysOff.size(); ++p)
+    if (plan.daysOff[p] != plan.daysOff.front()) off.push_back(plan.daysOff[p]);
+  std::sort(off.begin(), off.end());
+  const DayNumber start = dayNumberOf(plan.start);
+  const DayNumber oldFinish = dayNumberOf(plan.finish);
+  int32_t reading = 0;
+  for (DayNumber d = start; (d - start).count() + 1 <= maxDays; ++d) {
+    const bool weeklyOff =
+        d > oldFinish && (weekly & weekdayBit(weekDayOf(d))) != kNoWeekdays;
+    if (weeklyOff || std::binary_search(off.begin(), off.end(), dayIndexOf(d)))
+      continue;
+    if (++reading < fewest) continue;
+    // Counted again as the rows will count them: dates that share a day
+    // index at some year ends are off together.
+    PlanInput trial = plan;
+    trial.finish = dateOfDayNumber(d);
+    if (d > oldFinish)
+      trial.daysOff = withWeeklyDaysOff(
+          plan.daysOff, dateOfDayNumber(oldFinish + std::chrono::days{1}),
+          trial.finish, weekly, kNoWeekdays);
+    const auto days = static_cast<int32_t>(readingDates(trial).size());
+    if (days >= fewest &&
+        chaptersKeepPace(chapters, plan.firstPage, plan.lastPage, days, pace)) {
+      result.finish = trial.finish;
+      result.daysOff = trial.daysOff;
+      return result;
+    }
+  }
+  return result;
 }
 
 }  // namespace
@@ -174,6 +231,7 @@ void PlanDocument::reset(const wxDateTime& today) {
   mLogProblem.clear();
   mExtrasRead = true;  // a new plan has none
   mExtras.clear();
+  mUsedChapters.reset();
   mKeptBytes = planBytes();
 }
 
@@ -193,6 +251,7 @@ void PlanDocument::open(const PlanFile& file, const std::string& path) {
   mLogProblem.clear();
   mExtrasRead = false;
   mExtras.clear();
+  mUsedChapters.reset();
   // As held: a file's own line ends and number spellings are left behind.
   mKeptBytes = planBytes();
 }
@@ -243,13 +302,25 @@ bool PlanDocument::save(const std::string& path, std::string& error,
   const std::string oldPath = mPath;
   const std::string oldLog = logPath();
   if (bringAlong && !mExtrasRead) extras();  // read before the path moves on
+  // The book's chapters follow a plan file written alone: the new file plans
+  // by them too.
+  const Chapters chapters = bringAlong ? Chapters() : this->chapters();
+  const bool byEnd = bringAlong || chaptersByEnd();
   mPath = path;
   mKeptBytes = bytes;
   if (!bringAlong) {
-    // What belonged beside the old file stays the old file's.
+    // What belonged beside the old file stays the old file's, except the
+    // chapters.
     mLogRead = false;
     mExtrasRead = false;
     mExtras.clear();
+    mUsedChapters.reset();
+    if (!chapters.empty()) {
+      setChapters(chapters, byEnd);
+      std::string failed;
+      if (!saveExtras(failed))
+        note = "the plan's extras were not written: " + failed;
+    }
     return true;
   }
   if (!oldLog.empty()) {
@@ -332,7 +403,9 @@ DocumentResult PlanDocument::pace(int32_t pagesPerDay) {
 DocumentResult PlanDocument::pace(int32_t pagesPerDay, WeekdaySet carried,
                                   bool keepLimit) {
   const PaceFinish found =
-      finishAtPace(mPlan, pagesPerDay, carried, kMaxPlanDays);
+      chaptersInUse() ? finishAtChapterPace(mPlan, chapters(), pagesPerDay,
+                                            carried, kMaxPlanDays)
+                      : finishAtPace(mPlan, pagesPerDay, carried, kMaxPlanDays);
   if (!found.finish.IsValid() ||
       (keepLimit &&
        markedDaysOff(found.daysOff) > static_cast<size_t>(kMaxDaysOff)))
@@ -431,6 +504,9 @@ DocumentResult PlanDocument::log(const wxDateTime& date, int32_t page,
 
 bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
                             const ExportDrawing& drawing, std::string& error) {
+  // A table by chapters: the rows the plan shows.
+  if (kind.tableOfRows != nullptr && chaptersInUse())
+    return writeFileAtomically(path, kind.tableOfRows(mPlan, rows()), error);
   if (!kind.remembered) return writeExport(kind, mPlan, path, drawing, error);
   // The calendar, with what the last export of this plan wrote.
   PlanExtras& kept = extras();
@@ -440,8 +516,7 @@ bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
   if (const auto days = kept.get(kExtrasCalendarDays))
     memory.readDays(days->utf8_string());
   const std::string ics =
-      planToICalendar(mPlan, planRows(mPlan, computePlanNumbers(mPlan)),
-                      iCalendarNow(), today(), memory);
+      planToICalendar(mPlan, rows(), iCalendarNow(), today(), memory);
   if (!writeFileAtomically(path, ics, error)) return false;
   // Remembered beside a plan with a file; a plan not saved yet has its
   // events named by its title and start, as every first export.
@@ -470,4 +545,71 @@ bool PlanDocument::saveExtras(std::string& error) {
   }
   if (!extras().save(extrasPathOf(mPath), error)) return false;
   return true;
+}
+
+const Chapters& PlanDocument::chapters() {
+  if (mUsedChapters) return mUsedChapters->first;
+  const wxString text = extras().get(kExtrasChapters).value_or(wxString());
+  if (text != mChaptersText) {
+    mChaptersText = text;
+    mChapters = chaptersFromExtras(text);
+  }
+  return mChapters;
+}
+
+bool PlanDocument::chaptersByEnd() {
+  if (mUsedChapters) return mUsedChapters->second;
+  return extras().get(kExtrasChaptersEnd).value_or("yes") != "no";
+}
+
+void PlanDocument::setChapters(const Chapters& chapters, bool byEnd) {
+  mUsedChapters.reset();
+  PlanExtras& kept = extras();
+  if (chapters.empty()) {
+    kept.remove(kExtrasChapters);
+    kept.remove(kExtrasChaptersEnd);
+    return;
+  }
+  kept.set(kExtrasChapters, chaptersToExtras(chapters));
+  kept.set(kExtrasChaptersEnd, byEnd ? "yes" : "no");
+}
+
+void PlanDocument::useChapters(const Chapters& chapters, bool byEnd) {
+  mUsedChapters.emplace(chapters, byEnd);
+}
+
+bool PlanDocument::chaptersInUse() {
+  return !chapters().empty() && chaptersByEnd();
+}
+
+std::vector<PlanRow> PlanDocument::rows() {
+  std::vector<PlanRow> rows = planRows(mPlan, computePlanNumbers(mPlan));
+  if (!chaptersInUse()) return rows;
+  // The reading days are the rows' own: readingDates' dates, as the rows
+  // test them.
+  const auto readingDays = static_cast<int32_t>(
+      std::count_if(rows.begin(), rows.end(),
+                    [](const PlanRow& row) { return !row.dayOff; }));
+  const std::vector<ChapterDay> days =
+      planChapterDays(chapters(), mPlan.firstPage, mPlan.lastPage, readingDays);
+  // A day with nothing to read (fewer pages than days) shows the page it
+  // would start on and the one before, as the page table's empty days do.
+  int32_t next = mPlan.firstPage;
+  size_t day = 0;
+  for (PlanRow& row : rows) {
+    if (row.dayOff || day == days.size()) continue;
+    const ChapterDay& chapterDay = days[day++];
+    if (chapterDay.firstChapter == 0) {
+      row.fromPage = next;
+      row.toPage = next - 1;
+      continue;
+    }
+    row.fromPage = chapterDay.fromPage;
+    row.toPage = chapterDay.toPage;
+    row.chapters = chapterDay.label;
+    row.firstChapter = chapterDay.firstChapter;
+    row.lastChapter = chapterDay.lastChapter;
+    next = row.toPage + 1;
+  }
+  return rows;
 }

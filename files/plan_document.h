@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "chapters.h"
 #include "export_writer.h"
 #include "on_track.h"
 #include "plan_core.h"
@@ -40,6 +41,10 @@ inline constexpr const char* kExtrasHeader = "# velisto plan extras 1";
 /// The extras' keys of the calendar export's memory (CalendarMemory).
 inline constexpr const char* kExtrasCalendarId = "calendar-id";
 inline constexpr const char* kExtrasCalendarDays = "calendar-days";
+/// The extras' keys of the plan's chapters: the list in chaptersToExtras'
+/// form, and whether each day ends at a chapter end ("yes" or "no").
+inline constexpr const char* kExtrasChapters = "chapters";
+inline constexpr const char* kExtrasChaptersEnd = "chapters-end";
 /// Extras files larger than this are damaged. The largest value is the
 /// calendar export's memory, about 40 bytes a day of a plan of at most ten
 /// years.
@@ -278,6 +283,26 @@ class PlanDocument {
   bool exportTo(const ExportKind& kind, const std::string& path,
                 const ExportDrawing& drawing, std::string& error);
 
+  /// The book's chapters, from the extras (none when they hold none).
+  const Chapters& chapters();
+  /// Whether each day ends at a chapter end: the extras' say, yes when they
+  /// do not say.
+  bool chaptersByEnd();
+  /// Keeps chapters in the extras, written with the next Save or
+  /// saveExtras; an empty list removes them and the tick both.
+  void setChapters(const Chapters& chapters, bool byEnd);
+  /// Plans by chapters without keeping them: the extras are left as they
+  /// are, until New, Open or setChapters (the command line's --chapters
+  /// without --save-chapters).
+  void useChapters(const Chapters& chapters, bool byEnd);
+  /// There are chapters and each day ends at a chapter end.
+  bool chaptersInUse();
+  /// The plan's day table as every view and export shows it: planRows'
+  /// rows (with planRows' trace records), each reading day's pages and
+  /// chapters those of the chapters grouped into the reading days when
+  /// chapters are in use.
+  std::vector<PlanRow> rows();
+
   /// The per-plan extras, read from beside the plan file on first use.
   PlanExtras& extras();
   /// Writes the extras beside the plan file. Refused for a plan with no
@@ -304,4 +329,9 @@ class PlanDocument {
   std::string mLogProblem;
   bool mExtrasRead = false;
   PlanExtras mExtras;
+  /// chapters()'s list, and the extras' text it was read from.
+  Chapters mChapters;
+  wxString mChaptersText;
+  /// useChapters' list and tick, when given.
+  std::optional<std::pair<Chapters, bool>> mUsedChapters;
 };

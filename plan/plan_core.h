@@ -41,6 +41,12 @@ struct PlanRow {
   bool dayOff = false;
   int32_t fromPage = 0;  ///< unset on a day off
   int32_t toPage = 0;    ///< unset on a day off
+  /// A plan read by chapters: the day's chapters as the table shows them
+  /// ("3-5 The Spouter-Inn ... Breakfast"); empty otherwise.
+  wxString chapters;
+  /// The day's first and last chapter by number, 0 without chapters.
+  int32_t firstChapter = 0;
+  int32_t lastChapter = 0;
 };
 
 PlanNumbers computePlanNumbers(const PlanInput& plan);

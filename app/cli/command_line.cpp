@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "chapters.h"
 #include "chart_model.h"
 #include "command_table.h"
 #include "dates.h"
@@ -336,6 +337,58 @@ void resolveFileOperands(Request& request) {
   }
 }
 
+// The chapters file is read from where the user started the program too.
+std::string chaptersFileOf(const Request& request) {
+  const char* file = request.value(kChaptersOption);
+  if (file == nullptr) return std::string();
+  const char* caller = std::getenv("VELISTO_CALLER_DIR");
+  if (caller == nullptr || caller[0] != '/' || file[0] == '/' ||
+      file[0] == '\0')
+    return file;
+  return std::string(caller) + "/" + file;
+}
+
+// --chapters: the plan read by the file's chapters, checked against the
+// plan's pages, each bad row said and nothing done when there is one.
+int takeChapters(const Request& request, PlanDocument& document) {
+  const std::string file = chaptersFileOf(request);
+  if (!file.empty()) {
+    std::string bytes, error;
+    if (!readPlanBytes(file, bytes, error)) {
+      std::fprintf(stderr, "velisto: %s: %s\n", file.c_str(), error.c_str());
+      return kUsage;
+    }
+    const PlanInput& plan = document.plan();
+    const ChapterReading read =
+        readChapterCsv(chapterFileText(bytes), plan.firstPage, plan.lastPage);
+    for (const wxString& problem : read.problems)
+      std::fprintf(stderr, "velisto: %s: %s\n", file.c_str(),
+                   static_cast<const char*>(problem.utf8_str()));
+    if (!read.problems.empty()) return kUsage;
+    if (read.chapters.empty()) {
+      std::fprintf(stderr, "velisto: %s: has no chapters\n", file.c_str());
+      return kUsage;
+    }
+    document.useChapters(read.chapters, /*byEnd=*/true);
+  }
+  return kOk;
+}
+
+// --save-chapters, once the plan is changed as asked: the chapters the plan
+// reads by kept in its extras; alone, those it keeps already.
+int keepChapters(const Request& request, PlanDocument& document) {
+  if ((request.given & kSaveChaptersOption) == 0 || document.chapters().empty())
+    return kOk;
+  const Chapters chapters = document.chapters();
+  document.setChapters(chapters, document.chaptersByEnd());
+  if (std::string error; !document.saveExtras(error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n",
+                 extrasPathOf(document.path()).c_str(), error.c_str());
+    return kCannotCreate;
+  }
+  return kOk;
+}
+
 wxDateTime todayOf(const Changes& changes) {
   if (!changes.hasToday) return today();
   return makeDate(static_cast<int>(changes.today.year()),
@@ -405,9 +458,10 @@ int changePlan(const Request& request, const Changes& changes, const char* path,
   return kOk;
 }
 
-int printPlan(const PlanInput& plan) {
+int printPlan(PlanDocument& document) {
+  const PlanInput& plan = document.plan();
   const PlanNumbers numbers = computePlanNumbers(plan);
-  const std::string out = planToText(plan, numbers, planRows(plan, numbers));
+  const std::string out = planToText(plan, numbers, document.rows());
   return writeStandardOutput(out);
 }
 
@@ -486,9 +540,14 @@ int exportPlan(const ExportKind& kind, const Drawings& drawings,
 
 // Written as Save writes a plan, so the window opens it as it would its own;
 // the plan file alone: its reading log stays with the plan it was read from.
+// The chapters it was planned by go with it, in its extras.
 int savePlan(PlanDocument& document, const char* out) {
   std::string error, note;
-  if (document.save(out, error, note, /*bringAlong=*/false)) return kOk;
+  if (document.save(out, error, note, /*bringAlong=*/false)) {
+    if (!note.empty())
+      std::fprintf(stderr, "velisto: %s: %s\n", out, note.c_str());
+    return kOk;
+  }
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
 }
@@ -657,18 +716,24 @@ int runCommandLine(int argc, char** argv) {
   }
   if (const int status = checkOutput(request, path, document); status != kOk)
     return status;
+  if ((command.options & kChaptersOption) != 0) {
+    // Read before the plan changes: they are checked against its pages.
+    if (const int status = takeChapters(request, document); status != kOk)
+      return status;
+  }
   if ((command.options & kPlanChanges) != 0) {
     if (const int status = changePlan(request, changes, path, document);
         status != kOk)
       return status;
   }
+  if (const int status = keepChapters(request, document); status != kOk)
+    return status;
   const char* out = request.operand(Role::kOutput);
   switch (command.handler) {
     case Handler::kPrint:
-      return printPlan(document.plan());
+      return printPlan(document);
     case Handler::kReplan:
-      return out != nullptr ? savePlan(document, out)
-                            : printPlan(document.plan());
+      return out != nullptr ? savePlan(document, out) : printPlan(document);
     case Handler::kExport:
       return exportPlan(*kind, drawings, document, changes,
                         (request.given & kLandscapeOption) != 0, out);

@@ -25,6 +25,8 @@ enum OptionBit : unsigned {
   kPaceOption = 1u << 2,
   kPaperOption = 1u << 3,
   kLandscapeOption = 1u << 4,
+  kChaptersOption = 1u << 5,
+  kSaveChaptersOption = 1u << 6,
 };
 
 /// Options that change the plan before the command works on it; a command
@@ -49,6 +51,11 @@ inline constexpr Option kOptions[] = {
     {"--paper", "a4|letter|legal", kPaperOption,
      "print on this paper (letter)"},
     {"--landscape", nullptr, kLandscapeOption, "turn the paper on its side"},
+    {"--chapters", "FILE.csv", kChaptersOption,
+     "end each day at a chapter end, the\nchapters read from FILE.csv\n"
+     "(name,page lines)"},
+    {"--save-chapters", nullptr, kSaveChaptersOption,
+     "keep the chapters beside FILE.qrp"},
 };
 
 /// What carries a command out.
@@ -71,8 +78,9 @@ struct Command {
   bool mayReplacePlan = false;
 };
 
-inline constexpr unsigned kPlanOptions =
-    kTodayOption | kWeeklyOffOption | kPaceOption;
+inline constexpr unsigned kPlanOptions = kTodayOption | kWeeklyOffOption |
+                                         kPaceOption | kChaptersOption |
+                                         kSaveChaptersOption;
 
 /// In the order of the usage and the manual.
 inline constexpr Command kCommands[] = {
