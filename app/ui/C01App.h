@@ -72,6 +72,7 @@ enum {
   ID_PACE = 6025,
   ID_LOG_READING = 6026,
   ID_PAGE_SETUP = 6027,
+  ID_CHAPTERS = 6028,
 };
 
 /// The notebook's pages, in tab order.

@@ -51,6 +51,7 @@ const MenuItem kActionItems[] = {
      "Set the finish date from the pages you read a day", ID_PACE},
     {"&Log my reading...", "Note the page you have read up to today",
      ID_LOG_READING},
+    {"C&hapters...", "End each day at the end of a chapter", ID_CHAPTERS},
 };
 // wx cannot read the shortcut "-F1" and would drop it silently; "F1" shows
 // the same key beside the item and makes it work.
