@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <string_view>
 #include <utility>
@@ -433,15 +434,16 @@ bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
                             const ExportDrawing& drawing, std::string& error) {
   if (!kind.remembered) return writeExport(kind, mPlan, path, drawing, error);
   // The calendar, with what the last export of this plan wrote.
+  const CalendarOptions options = calendarOptions();
   PlanExtras& kept = extras();
   CalendarMemory memory;
   if (const auto id = kept.get(kExtrasCalendarId))
     memory.id = id->utf8_string();
   if (const auto days = kept.get(kExtrasCalendarDays))
     memory.readDays(days->utf8_string());
-  const std::string ics =
-      planToICalendar(mPlan, planRows(mPlan, computePlanNumbers(mPlan)),
-                      iCalendarNow(), today(), memory);
+  const std::string ics = planToICalendar(
+      mPlan, planRows(mPlan, computePlanNumbers(mPlan)), iCalendarNow(),
+      mCalendarToday.IsValid() ? mCalendarToday : today(), memory, options);
   if (!writeFileAtomically(path, ics, error)) return false;
   // Remembered beside a plan with a file; a plan not saved yet has its
   // events named by its title and start, as every first export.
@@ -451,6 +453,75 @@ bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
     std::string unsaved;
     saveExtras(unsaved);
   }
+  return true;
+}
+
+CalendarOptions PlanDocument::calendarOptions() {
+  CalendarOptions options;
+  const PlanExtras& kept = extras();
+  if (const auto at = kept.get(kExtrasCalendarAt))
+    options.readAt(at->utf8_string());
+  if (const auto minutes = kept.get(kExtrasCalendarMinutes))
+    options.readMinutes(minutes->utf8_string());
+  if (const auto remind = kept.get(kExtrasCalendarRemind))
+    options.readRemind(remind->utf8_string());
+  // A file named in the extras by hand is written only when it could have
+  // been chosen.
+  if (const auto keep = kept.get(kExtrasCalendarKeep);
+      keep && keptCalendarProblem(std::string(keep->fn_str())).empty())
+    options.keep = keep->fn_str();
+  return options;
+}
+
+bool PlanDocument::setCalendarOptions(const CalendarOptions& options,
+                                      std::string& error) {
+  if (!options.keep.empty()) {
+    error = keptCalendarProblem(options.keep);
+    if (!error.empty()) return false;
+  }
+  PlanExtras& kept = extras();
+  // Options never chosen stay out of the file; once chosen, all are kept.
+  const CalendarOptions was = calendarOptions();
+  const bool same = was.atText() == options.atText() &&
+                    was.minutes == options.minutes &&
+                    was.remindText() == options.remindText() &&
+                    was.keep == options.keep;
+  if (same) return true;
+  kept.set(kExtrasCalendarAt, options.atText());
+  kept.set(kExtrasCalendarMinutes, std::to_string(options.minutes));
+  kept.set(kExtrasCalendarRemind, options.remindText());
+  if (options.keep.empty())
+    kept.remove(kExtrasCalendarKeep);
+  else
+    kept.set(kExtrasCalendarKeep, wxString(options.keep.c_str(), *wxConvFileName));
+  return true;
+}
+
+std::string PlanDocument::keptCalendarProblem(const std::string& path) const {
+  if (path.empty() || path[0] != '/')
+    return "a calendar file to keep up to date is named by its whole path";
+  std::string ending = path.size() > 4 ? path.substr(path.size() - 4) : "";
+  for (char& c : ending) c = static_cast<char>(std::tolower(c));
+  if (ending != ".ics" || path[path.size() - 5] == '/')
+    return "a calendar file to keep up to date ends in .ics";
+  const std::string plan = planFile();
+  if (!plan.empty()) {
+    for (const std::string& own : {plan, extrasPathOf(plan), logPath()}) {
+      struct stat a {}, b{};
+      if (own == path || (::stat(own.c_str(), &a) == 0 &&
+                          ::stat(path.c_str(), &b) == 0 &&
+                          a.st_dev == b.st_dev && a.st_ino == b.st_ino))
+        return "the calendar file would be one of the plan's own files";
+    }
+  }
+  return {};
+}
+
+bool PlanDocument::updateKeptCalendar(std::string& error) {
+  const CalendarOptions options = calendarOptions();
+  if (options.keep.empty()) return true;
+  for (const ExportKind& kind : kExportKinds)
+    if (kind.remembered) return exportTo(kind, options.keep, nullptr, error);
   return true;
 }
 

@@ -132,6 +132,9 @@ std::string usageText() {
       commandsTaking(kPlanOptions | kPaperOption | kLandscapeOption, " or ") +
       ":\n";
   text += optionEntries(kPaperOption | kLandscapeOption);
+  text += "with " + commandsTaking(kPlanOptions | kCalendarOptions, " or ") +
+          ", remembered for the plan:\n";
+  text += optionEntries(kCalendarOptions);
   return text;
 }
 
@@ -212,6 +215,9 @@ struct Changes {
   int32_t pace = 0;  ///< 0 for none
   int32_t page = 0;  ///< --replan's
   int paper = wxPAPER_LETTER;
+  /// The calendar's options given, over those the plan remembers.
+  CalendarOptions calendar;
+  unsigned calendarGiven = 0;  ///< OptionBit
 };
 
 int badValue(const char* option, const char* value, const std::string& wanted) {
@@ -299,6 +305,38 @@ int checkChanges(const Request& request, Changes& changes) {
     return badValue(
         "--pace", pace,
         "a number of pages a day from 1 to " + std::to_string(kPageMax));
+  if (const char* at = request.value(kAtOption);
+      at != nullptr && !changes.calendar.readAt(at))
+    return badValue("--at", at, "a time of day as HH:MM, or all-day");
+  if (const char* minutes = request.value(kMinutesOption);
+      minutes != nullptr && !changes.calendar.readMinutes(minutes))
+    return badValue("--minutes", minutes,
+                    "a number of minutes from 1 to " +
+                        std::to_string(CalendarOptions::kMostMinutes));
+  if (const char* remind = request.value(kRemindOption);
+      remind != nullptr && !changes.calendar.readRemind(remind))
+    return badValue(
+        "--remind", remind,
+        "a number of minutes before (up to " +
+            std::to_string(CalendarOptions::kMostBefore) +
+            "), a time of day as HH:MM, or none");
+  if (const char* keep = request.value(kKeepCalendarOption)) {
+    // Kept by its whole path: the window and later commands run elsewhere.
+    std::string path = keep;
+    if (!path.empty() && path[0] != '/') {
+      const char* caller = std::getenv("VELISTO_CALLER_DIR");
+      std::string from;
+      if (caller != nullptr && caller[0] == '/') {
+        from = caller;
+      } else if (char* here = getcwd(nullptr, 0)) {
+        from = here;
+        std::free(here);
+      }
+      path = from + "/" + path;
+    }
+    changes.calendar.keep = path;
+  }
+  changes.calendarGiven = request.given & kCalendarOptions;
   const char* page = request.operand(Role::kNumber);
   if (page != nullptr && !wholeNumber(page, changes.page))
     return badValue(request.command->name, page, "a page number");
@@ -441,6 +479,41 @@ bool loadDrawings(const ExportKind& kind, const char* out, Drawings& drawings) {
   return true;
 }
 
+bool sameFile(const char* a, const std::string& b);
+
+// The calendar file the plan keeps up to date, written again after a
+// change; a failure is said, the change itself stays made.
+int updateKeptCalendar(PlanDocument& document) {
+  std::string error;
+  if (document.updateKeptCalendar(error)) return kOk;
+  std::fprintf(stderr, "velisto: %s: %s; the calendar was not brought up to date\n",
+               document.calendarOptions().keep.c_str(), error.c_str());
+  return kCannotCreate;
+}
+
+// The calendar options given, over those the plan remembers, remembered
+// in their turn: the window's export and later commands go on with them.
+int rememberCalendarOptions(const Changes& changes, PlanDocument& document) {
+  if (changes.calendarGiven == 0) return kOk;
+  CalendarOptions options = document.calendarOptions();
+  const CalendarOptions& given = changes.calendar;
+  if ((changes.calendarGiven & kAtOption) != 0) options.at = given.at;
+  if ((changes.calendarGiven & kMinutesOption) != 0)
+    options.minutes = given.minutes;
+  if ((changes.calendarGiven & kRemindOption) != 0) {
+    options.remind = given.remind;
+    options.before = given.before;
+    options.remindAt = given.remindAt;
+  }
+  if ((changes.calendarGiven & kKeepCalendarOption) != 0)
+    options.keep = given.keep;
+  std::string error;
+  if (document.setCalendarOptions(options, error)) return kOk;
+  std::fprintf(stderr, "velisto: --keep-calendar: %s: %s\n",
+               given.keep.c_str(), error.c_str());
+  return kUsage;
+}
+
 // What is drawn gets the reading log beside the plan file: the report for
 // its chart page, left out with a log that can not be read, which is said;
 // the chart needs it.
@@ -479,16 +552,23 @@ int exportPlan(const ExportKind& kind, const Drawings& drawings,
     return writeFileAtomically(path, chartSvg(chartGeometry(p, log, now, area)),
                                e);
   };
-  if (document.exportTo(kind, out, drawn, error)) return kOk;
-  std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
-  return kCannotCreate;
+  if (!document.exportTo(kind, out, drawn, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
+    return kCannotCreate;
+  }
+  if (!kind.remembered) return kOk;
+  const std::string keep = document.calendarOptions().keep;
+  if (keep.empty() || sameFile(out, keep)) return kOk;
+  return updateKeptCalendar(document);
 }
 
 // Written as Save writes a plan, so the window opens it as it would its own;
 // the plan file alone: its reading log stays with the plan it was read from.
+// A calendar the saved plan keeps up to date follows it.
 int savePlan(PlanDocument& document, const char* out) {
   std::string error, note;
-  if (document.save(out, error, note, /*bringAlong=*/false)) return kOk;
+  if (document.save(out, error, note, /*bringAlong=*/false))
+    return updateKeptCalendar(document);
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
 }
@@ -576,7 +656,7 @@ int logPage(const Request& request, const Changes& changes,
                  logged.fileProblem.c_str());
     return kCannotCreate;
   }
-  return kOk;
+  return updateKeptCalendar(document);
 }
 
 // --progress: the reading log against the plan.
@@ -657,6 +737,7 @@ int runCommandLine(int argc, char** argv) {
   }
   if (const int status = checkOutput(request, path, document); status != kOk)
     return status;
+  document.setCalendarToday(todayOf(changes));
   if ((command.options & kPlanChanges) != 0) {
     if (const int status = changePlan(request, changes, path, document);
         status != kOk)
@@ -670,6 +751,9 @@ int runCommandLine(int argc, char** argv) {
       return out != nullptr ? savePlan(document, out)
                             : printPlan(document.plan());
     case Handler::kExport:
+      if (const int status = rememberCalendarOptions(changes, document);
+          status != kOk)
+        return status;
       return exportPlan(*kind, drawings, document, changes,
                         (request.given & kLandscapeOption) != 0, out);
     case Handler::kLog:

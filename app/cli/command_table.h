@@ -25,7 +25,15 @@ enum OptionBit : unsigned {
   kPaceOption = 1u << 2,
   kPaperOption = 1u << 3,
   kLandscapeOption = 1u << 4,
+  kAtOption = 1u << 5,
+  kMinutesOption = 1u << 6,
+  kRemindOption = 1u << 7,
+  kKeepCalendarOption = 1u << 8,
 };
+
+/// The calendar export's own options.
+inline constexpr unsigned kCalendarOptions =
+    kAtOption | kMinutesOption | kRemindOption | kKeepCalendarOption;
 
 /// Options that change the plan before the command works on it; a command
 /// that takes none of them works on the plan as saved.
@@ -49,6 +57,14 @@ inline constexpr Option kOptions[] = {
     {"--paper", "a4|letter|legal", kPaperOption,
      "print on this paper (letter)"},
     {"--landscape", nullptr, kLandscapeOption, "turn the paper on its side"},
+    {"--at", "HH:MM|all-day", kAtOption,
+     "place each reading day at this time\nof day, or all day (the default)"},
+    {"--minutes", "N", kMinutesOption,
+     "each reading lasts N minutes (30)"},
+    {"--remind", "N|HH:MM|none", kRemindOption,
+     "remind N minutes before, or at HH:MM\non the day, or not (the default)"},
+    {"--keep-calendar", "FILE.ics", kKeepCalendarOption,
+     "write FILE.ics again after every\nchange of the plan (\"\" to stop)"},
 };
 
 /// What carries a command out.
@@ -104,7 +120,7 @@ inline constexpr Command kCommands[] = {
      nullptr,
      {{"FILE.qrp", Role::kFile}, {"OUT.ics", Role::kOutput}},
      2,
-     kPlanOptions,
+     kPlanOptions | kCalendarOptions,
      Handler::kExport,
      nullptr},
     {"--export-csv",
