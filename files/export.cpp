@@ -117,9 +117,9 @@ int numberIn(const std::string& text, int least, int most) {
 }  // namespace
 
 std::string CalendarOptions::timing() const {
-  std::string text = at == kAllDay ? std::string("a")
-                                   : std::to_string(at) + "+" +
-                                         std::to_string(minutes);
+  std::string text = at == kAllDay
+                         ? std::string("a")
+                         : std::to_string(at) + "+" + std::to_string(minutes);
   if (remind == Remind::kBefore) text += "-" + std::to_string(before);
   if (remind == Remind::kAt) text += "@" + std::to_string(remindAt);
   return text == "a" ? std::string() : text;
@@ -312,8 +312,7 @@ std::string eventLines(const CalendarEvent& event, const std::string& id,
                        const std::string& title, const std::string& stamp) {
   CalendarOptions timing;
   timing.readTiming(event.kept.timing);
-  const std::string summary =
-      "Read pages " + event.kept.pages + " of " + title;
+  const std::string summary = "Read pages " + event.kept.pages + " of " + title;
   std::string ics;
   ics += foldedLine("BEGIN:VEVENT");
   ics += foldedLine("UID:" + id + "-" + event.date + "@velisto.quorrin.net");
@@ -339,7 +338,8 @@ std::string eventLines(const CalendarEvent& event, const std::string& id,
   ics += foldedLine(event.kept.cancelled ? "STATUS:CANCELLED"
                                          : "STATUS:CONFIRMED");
   ics += foldedLine("TRANSP:TRANSPARENT");
-  if (timing.remind != CalendarOptions::Remind::kNone && !event.kept.cancelled) {
+  if (timing.remind != CalendarOptions::Remind::kNone &&
+      !event.kept.cancelled) {
     // Relative to the start: an all-day event starts at the day's midnight.
     const int start = timing.at == CalendarOptions::kAllDay ? 0 : timing.at;
     const int offset = timing.remind == CalendarOptions::Remind::kBefore

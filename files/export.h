@@ -34,7 +34,7 @@ struct CalendarOptions {
   int minutes = 30;  ///< a timed event's length
   enum class Remind { kNone, kBefore, kAt };
   Remind remind = Remind::kNone;
-  int before = 15;       ///< Remind::kBefore: minutes before the start
+  int before = 15;        ///< Remind::kBefore: minutes before the start
   int remindAt = 9 * 60;  ///< Remind::kAt: minutes after the day's midnight
   /// A calendar file written again after every change of the plan; empty
   /// for none.

@@ -43,8 +43,8 @@ bool ExportCommands::exportAs(const ExportKind& kind) {
     suggested = wxFileName(kept).GetFullName();
   }
   wxString path = mAsk.chooseSaveFile(
-      wxString::Format("Export the plan as a %s", kind.what), folder,
-      suggested, kind.extension, kind.wildcard);
+      wxString::Format("Export the plan as a %s", kind.what), folder, suggested,
+      kind.extension, kind.wildcard);
   if (path.empty()) return false;
 
   wxFileName name(path);

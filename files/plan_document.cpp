@@ -482,10 +482,9 @@ bool PlanDocument::setCalendarOptions(const CalendarOptions& options,
   PlanExtras& kept = extras();
   // Options never chosen stay out of the file; once chosen, all are kept.
   const CalendarOptions was = calendarOptions();
-  const bool same = was.atText() == options.atText() &&
-                    was.minutes == options.minutes &&
-                    was.remindText() == options.remindText() &&
-                    was.keep == options.keep;
+  const bool same =
+      was.atText() == options.atText() && was.minutes == options.minutes &&
+      was.remindText() == options.remindText() && was.keep == options.keep;
   if (same) return true;
   kept.set(kExtrasCalendarAt, options.atText());
   kept.set(kExtrasCalendarMinutes, std::to_string(options.minutes));
@@ -493,7 +492,8 @@ bool PlanDocument::setCalendarOptions(const CalendarOptions& options,
   if (options.keep.empty())
     kept.remove(kExtrasCalendarKeep);
   else
-    kept.set(kExtrasCalendarKeep, wxString(options.keep.c_str(), *wxConvFileName));
+    kept.set(kExtrasCalendarKeep,
+             wxString(options.keep.c_str(), *wxConvFileName));
   return true;
 }
 
@@ -507,10 +507,11 @@ std::string PlanDocument::keptCalendarProblem(const std::string& path) const {
   const std::string plan = planFile();
   if (!plan.empty()) {
     for (const std::string& own : {plan, extrasPathOf(plan), logPath()}) {
-      struct stat a {}, b{};
-      if (own == path || (::stat(own.c_str(), &a) == 0 &&
-                          ::stat(path.c_str(), &b) == 0 &&
-                          a.st_dev == b.st_dev && a.st_ino == b.st_ino))
+      struct stat a {
+      }, b{};
+      if (own == path ||
+          (::stat(own.c_str(), &a) == 0 && ::stat(path.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino))
         return "the calendar file would be one of the plan's own files";
     }
   }

@@ -315,11 +315,10 @@ int checkChanges(const Request& request, Changes& changes) {
                         std::to_string(CalendarOptions::kMostMinutes));
   if (const char* remind = request.value(kRemindOption);
       remind != nullptr && !changes.calendar.readRemind(remind))
-    return badValue(
-        "--remind", remind,
-        "a number of minutes before (up to " +
-            std::to_string(CalendarOptions::kMostBefore) +
-            "), a time of day as HH:MM, or none");
+    return badValue("--remind", remind,
+                    "a number of minutes before (up to " +
+                        std::to_string(CalendarOptions::kMostBefore) +
+                        "), a time of day as HH:MM, or none");
   if (const char* keep = request.value(kKeepCalendarOption)) {
     // Kept by its whole path: the window and later commands run elsewhere.
     std::string path = keep;
@@ -486,7 +485,8 @@ bool sameFile(const char* a, const std::string& b);
 int updateKeptCalendar(PlanDocument& document) {
   std::string error;
   if (document.updateKeptCalendar(error)) return kOk;
-  std::fprintf(stderr, "velisto: %s: %s; the calendar was not brought up to date\n",
+  std::fprintf(stderr,
+               "velisto: %s: %s; the calendar was not brought up to date\n",
                document.calendarOptions().keep.c_str(), error.c_str());
   return kCannotCreate;
 }
@@ -509,8 +509,8 @@ int rememberCalendarOptions(const Changes& changes, PlanDocument& document) {
     options.keep = given.keep;
   std::string error;
   if (document.setCalendarOptions(options, error)) return kOk;
-  std::fprintf(stderr, "velisto: --keep-calendar: %s: %s\n",
-               given.keep.c_str(), error.c_str());
+  std::fprintf(stderr, "velisto: --keep-calendar: %s: %s\n", given.keep.c_str(),
+               error.c_str());
   return kUsage;
 }
 

@@ -77,8 +77,7 @@ CalendarDialog::CalendarDialog(wxWindow* parent, const CalendarOptions& options)
   mBeforeMinutes->SetName("beforeMinutes");
   a11y::setName(mBeforeMinutes, "Reminder, minutes before the reading");
   beforeRow->Add(mBefore, 0, wxALIGN_CENTER_VERTICAL);
-  beforeRow->Add(mBeforeMinutes, 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
-                 kGap / 2);
+  beforeRow->Add(mBeforeMinutes, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap / 2);
   beforeRow->Add(new wxStaticText(this, wxID_ANY, "minutes before"), 0,
                  wxALIGN_CENTER_VERTICAL | wxLEFT, kGap / 2);
   sizer->Add(beforeRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);

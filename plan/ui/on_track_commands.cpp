@@ -20,8 +20,8 @@
 
 #include "C01App.h"
 #include "DatePanel.h"
-#include "calendar_dialog.h"
 #include "QRCalendarCtrl.h"
+#include "calendar_dialog.h"
 #include "dates.h"
 #include "held_back.h"
 #include "help.h"

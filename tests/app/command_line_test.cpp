@@ -464,8 +464,7 @@ TEST_F(CommandLine, TimedEventsAndRemindersAreWellFormedAndRemembered) {
       {{"--remind", "09:00", "--at", "all-day"}, "2025-03-03 alarm 9:00:00"},
       // The length and the reminder remembered; the time of day given.
       {{"--at", "07:30"}, "2025-03-03T07:30:00 0:45:00 alarm 1:30:00"},
-      {{"--remind", "none", "--minutes", "90"},
-       "2025-03-03T07:30:00 1:30:00"},
+      {{"--remind", "none", "--minutes", "90"}, "2025-03-03T07:30:00 1:30:00"},
   };
   for (const Case& c : cases) {
     // Before the plan: every day is to come, and follows the choices.
@@ -474,8 +473,7 @@ TEST_F(CommandLine, TimedEventsAndRemindersAreWellFormedAndRemembered) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     Outcome r = velisto(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    Outcome parsed =
-        run({"/usr/bin/python3", "-c", check, path("ten.ics")});
+    Outcome parsed = run({"/usr/bin/python3", "-c", check, path("ten.ics")});
     ASSERT_EQ(parsed.status, 0) << parsed.err;
     const std::vector<std::string> events = split(parsed.out, '\n');
     ASSERT_EQ(events.size(), 9u);
@@ -500,9 +498,9 @@ TEST_F(CommandLine, TimedEventsAndRemindersAreWellFormedAndRemembered) {
   }
   // Only the calendar export takes them.
   EXPECT_EQ(velisto({"--plan", plan, "--at", "21:00"}).status, 64);
-  EXPECT_EQ(velisto({"--export-csv", plan, path("t.csv"), "--remind", "5"})
-                .status,
-            64);
+  EXPECT_EQ(
+      velisto({"--export-csv", plan, path("t.csv"), "--remind", "5"}).status,
+      64);
 }
 
 // --keep-calendar names a file written now and after every change the
@@ -541,8 +539,7 @@ TEST_F(CommandLine, AKeptCalendarFollowsTheCommandLinesChanges) {
     EXPECT_NE(r.err.find("was not brought up to date"), std::string::npos)
         << r.err;
   }
-  r = velisto({"--export-ics", plan, path("again.ics"), "--keep-calendar",
-               ""});
+  r = velisto({"--export-ics", plan, path("again.ics"), "--keep-calendar", ""});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readFile(path("ten.velisto")).find("calendar-keep"),
             std::string::npos);

@@ -237,7 +237,8 @@ TEST_F(ExportCommandsTest, TheCommandIsTracedWithItsKindBeforeAsking) {
 // The calendar's choices: asked first, written into the events, remembered
 // for the plan and shown again; a file kept up to date is offered again and
 // replaced without asking.
-TEST_F(ExportCommandsTest, TheCalendarsChoicesAreRememberedAndTheKeptFileOffered) {
+TEST_F(ExportCommandsTest,
+       TheCalendarsChoicesAreRememberedAndTheKeptFileOffered) {
   std::string error, note;
   ASSERT_TRUE(doc_.save(inBooks("Emma.qrp"), error, note)) << error;
   doc_.setCalendarToday(today_);

@@ -335,7 +335,8 @@ TEST_F(PlanCommandsTest, TheKeptCalendarFollowsEveryChange) {
          return commands_.pace(answer);
        },
        "SUMMARY:Read pages 214-250 of"},
-      {"log", [&] {
+      {"log",
+       [&] {
          ask_.numbers = {120};
          return commands_.logReading(today_, wxString(), answer);
        },
@@ -358,9 +359,9 @@ TEST_F(PlanCommandsTest, TheKeptCalendarFollowsEveryChange) {
   EXPECT_TRUE(commands_.weeklyDaysOff());
   EXPECT_EQ(doc_.weeklyOff(), kSun);
   ASSERT_EQ(ask_.told.size(), 1u);
-  EXPECT_TRUE(ask_.told[0].message.StartsWith(
-      "The calendar file " + path("gone/kept.ics") +
-      " was not brought up to date:"))
+  EXPECT_TRUE(ask_.told[0].message.StartsWith("The calendar file " +
+                                              path("gone/kept.ics") +
+                                              " was not brought up to date:"))
       << ask_.told[0].message;
   EXPECT_EQ(ask_.told[0].tone, UserQuestions::Tone::kWarning);
 }
