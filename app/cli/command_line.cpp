@@ -642,7 +642,9 @@ bool plansNamedBy(const char* operand, std::vector<std::string>& plans) {
        !error && entry != end; entry.increment(error)) {
     const std::string name = entry->path().filename().string();
     // A folder of that name is no plan; a link to nowhere is said below.
-    if (endsIn(name, "qrp") && !entry->is_directory()) found.push_back(name);
+    std::error_code unknown;
+    if (endsIn(name, "qrp") && !entry->is_directory(unknown))
+      found.push_back(name);
   }
   if (error) {
     std::fprintf(stderr, "velisto: %s: %s\n", operand, error.message().c_str());
