@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -125,8 +126,8 @@ std::string usageText() {
   text += "with --plan, --replan or an export, before or after it:\n";
   text += optionEntries(kPlanOptions);
   text += commandsTaking(kTodayOption, " and ") +
-          " take --today alone; the log is\n"
-          "FILE.progress.csv beside FILE.qrp\n";
+          " take\n"
+          "--today alone; the log is FILE.progress.csv beside FILE.qrp\n";
   text +=
       "with " +
       commandsTaking(kPlanOptions | kPaperOption | kLandscapeOption, " or ") +
@@ -152,6 +153,12 @@ const Option* optionOf(std::string_view arg) {
   return nullptr;
 }
 
+// The command's operand at i: one that repeats stands for all from there.
+const Operand& operandAt(const Command& command, size_t i) {
+  const size_t last = static_cast<size_t>(command.operandCount) - 1;
+  return command.operands[std::min(i, last)];
+}
+
 // What the arguments ask for, before any value is checked.
 struct Request {
   const Command* command = nullptr;
@@ -168,7 +175,7 @@ struct Request {
   /// The first operand given of the role, or nullptr.
   const char* operand(Role role) const {
     for (size_t i = 0; i < operands.size(); ++i)
-      if (command->operands[i].role == role) return operands[i];
+      if (operandAt(*command, i).role == role) return operands[i];
     return nullptr;
   }
 };
@@ -202,6 +209,10 @@ bool parseRequest(int argc, char** argv, Request& request) {
     if (wanted < command->operandCount && i < argc &&
         std::strncmp(argv[i], "--", 2) != 0)
       request.operands.push_back(argv[i++]);
+    // One that repeats: every argument up to an option.
+    if (wanted > 0 && command->operands[wanted - 1].repeats)
+      while (i < argc && std::strncmp(argv[i], "--", 2) != 0)
+        request.operands.push_back(argv[i++]);
   }
   return request.command != nullptr &&
          (request.given & ~request.command->options) == 0;
@@ -362,9 +373,11 @@ int usageError() {
 void resolveFileOperands(Request& request) {
   const char* caller = std::getenv("VELISTO_CALLER_DIR");
   if (caller == nullptr || caller[0] != '/') return;
-  static std::string resolved[kMostOperands];
+  // Kept for the run: the request points into them.
+  static std::vector<std::string> resolved;
+  resolved.assign(request.operands.size(), std::string());
   for (size_t i = 0; i < request.operands.size(); ++i) {
-    const Role role = request.command->operands[i].role;
+    const Role role = operandAt(*request.command, i).role;
     const bool isFile = role == Role::kFile || role == Role::kOutput;
     const char* operand = request.operands[i];
     if (!isFile || operand[0] == '\0' || operand[0] == '/') continue;
@@ -694,6 +707,99 @@ int printProgress(PlanDocument& document) {
   return writeStandardOutput(out);
 }
 
+// The plan files an operand names: itself, or the *.qrp files directly in
+// it when it is a folder, in name order; false, said, for a folder that can
+// not be read.
+bool plansNamedBy(const char* operand, std::vector<std::string>& plans) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_directory(operand, error)) {
+    plans.emplace_back(operand);
+    return true;
+  }
+  std::vector<std::string> found;
+  for (fs::directory_iterator entry(operand, error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    // A folder of that name is no plan; a link to nowhere is said below.
+    std::error_code unknown;
+    if (endsIn(name, "qrp") && !entry->is_directory(unknown))
+      found.push_back(name);
+  }
+  if (error) {
+    std::fprintf(stderr, "velisto: %s: %s\n", operand, error.message().c_str());
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  for (const std::string& name : found)
+    plans.push_back((fs::path(operand) / name).string());
+  return true;
+}
+
+std::string pagesWord(int32_t count) {
+  return std::to_string(count) + (count == 1 ? " page" : " pages");
+}
+
+// "Title: pages 85-93 (9 pages), 2 pages behind", or empty when the plan has
+// nothing to read today: a day off, a day outside it, a day whose share
+// rounds to no page, or a book whose log has reached its last page.
+std::string todayReadingLine(PlanDocument& document, const wxDateTime& today) {
+  const PlanInput& plan = document.plan();
+  const PlanNumbers numbers = computePlanNumbers(plan);
+  const std::vector<PlanRow> rows = planRows(plan, numbers);
+  const auto day = (dayNumberOf(today) - dayNumberOf(plan.start)).count();
+  if (day < 0 || day >= static_cast<long>(rows.size())) return {};
+  const PlanRow& row = rows[static_cast<size_t>(day)];
+  const int32_t count = row.toPage - row.fromPage + 1;
+  if (row.dayOff || count < 1) return {};
+  // A log that cannot be read leaves the standing out, not the pages.
+  ProgressLog log;
+  std::string error;
+  if (!readReadingLog(document, log, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", document.logPath().c_str(),
+                 error.c_str());
+    log.clear();
+  }
+  if (!log.empty() && log.back().page >= plan.lastPage) return {};
+  const wxString title = plan.title.empty() ? document.name() : plan.title;
+  std::string line = title.utf8_string() + ": ";
+  line += count == 1 ? "page " + std::to_string(row.fromPage)
+                     : "pages " + std::to_string(row.fromPage) + "-" +
+                           std::to_string(row.toPage);
+  line += " (" + pagesWord(count) + ")";
+  const Standing standing = standingOf(plan, log);
+  if (standing.known) {
+    const int32_t ahead = standing.ahead();
+    line += ahead == 0  ? ", on track"
+            : ahead > 0 ? ", " + pagesWord(ahead) + " ahead"
+                        : ", " + pagesWord(-ahead) + " behind";
+  }
+  return line + "\n";
+}
+
+// --today-reading: a line for each plan with reading today. A plan or folder
+// that can not be read is said and the others still listed.
+int printTodayReading(const Request& request, const Changes& changes) {
+  const wxDateTime now = todayOf(changes);
+  int status = kOk;
+  std::vector<std::string> plans;
+  for (const char* operand : request.operands)
+    if (!plansNamedBy(operand, plans)) status = kBadPlan;
+  std::string out;
+  for (const std::string& path : plans) {
+    PlanDocument document(now);
+    if (std::string error; !document.load(path, error)) {
+      std::fprintf(stderr, "velisto: %s: %s\n", path.c_str(), error.c_str());
+      status = kBadPlan;
+      continue;
+    }
+    out += todayReadingLine(document, now);
+  }
+  if (const int written = writeStandardOutput(out); written != kOk)
+    return written;
+  return status;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -729,6 +835,8 @@ int runCommandLine(int argc, char** argv) {
     std::fputs("velisto: could not initialise the toolkit\n", stderr);
     return kCannotCreate;
   }
+  if (command.handler == Handler::kTodayReading)
+    return printTodayReading(request, changes);
   const char* path = request.operand(Role::kFile);
   PlanDocument document(todayOf(changes));
   if (std::string error; !document.load(path, error)) {
@@ -760,7 +868,8 @@ int runCommandLine(int argc, char** argv) {
       return logPage(request, changes, document);
     case Handler::kProgress:
       return printProgress(document);
-    case Handler::kHelp:  // answered before anything was read
+    case Handler::kHelp:          // answered before anything was read
+    case Handler::kTodayReading:  // reads plans of its own
       break;
   }
   return kUsage;

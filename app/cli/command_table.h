@@ -16,6 +16,9 @@ struct Operand {
   /// Only the last may be: taken when an argument follows that does not
   /// start with "--".
   bool optional = false;
+  /// Only the last may: given once or more, it takes every argument after
+  /// it up to one that starts with "--".
+  bool repeats = false;
 };
 
 /// The options, as bits of Command::options.
@@ -67,7 +70,15 @@ inline constexpr Option kOptions[] = {
 };
 
 /// What carries a command out.
-enum class Handler { kHelp, kPrint, kReplan, kExport, kLog, kProgress };
+enum class Handler {
+  kHelp,
+  kPrint,
+  kReplan,
+  kExport,
+  kLog,
+  kProgress,
+  kTodayReading
+};
 
 inline constexpr int kMostOperands = 3;
 
@@ -150,11 +161,19 @@ inline constexpr Command kCommands[] = {
      kTodayOption,
      Handler::kExport,
      nullptr},
+    {"--today-reading",
+     nullptr,
+     {{"FILE.qrp|FOLDER", Role::kFile, false, true}},
+     1,
+     kTodayOption,
+     Handler::kTodayReading,
+     "print today's pages of each plan,\nor of the plans in FOLDER"},
     {"--help", "-h", {}, 0, 0, Handler::kHelp, "show this text"},
 };
 
 /// The command and its operands as the usage and the manual spell them, an
-/// optional one in brackets: "--replan FILE.qrp PAGE [OUT.qrp]".
+/// optional one in brackets, one that repeats followed by "...":
+/// "--replan FILE.qrp PAGE [OUT.qrp]".
 inline std::string spelled(const Command& command) {
   std::string text = command.name;
   for (int i = 0; i < command.operandCount; ++i) {
@@ -162,6 +181,7 @@ inline std::string spelled(const Command& command) {
     text += " ";
     text += operand.optional ? "[" + std::string(operand.name) + "]"
                              : std::string(operand.name);
+    if (operand.repeats) text += "...";
   }
   return text;
 }
