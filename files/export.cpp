@@ -367,7 +367,8 @@ std::string planToICalendar(const PlanInput& plan,
                             const std::vector<PlanRow>& rows,
                             const std::string& stamp, const wxDateTime& today,
                             CalendarMemory& memory,
-                            const CalendarOptions& options) {
+                            const CalendarOptions& options,
+                            bool listCancelled) {
   const std::string timing = options.timing();
   const std::string title = plan.title.utf8_string();
   if (memory.id.empty()) memory.id = firstCalendarId(plan);
@@ -438,7 +439,8 @@ std::string planToICalendar(const PlanInput& plan,
   ics += foldedLine("CALSCALE:GREGORIAN");
   ics += foldedLine("METHOD:PUBLISH");
   for (const CalendarEvent& event : events)
-    ics += eventLines(event, memory.id, title, stamp);
+    if (listCancelled || !event.kept.cancelled)
+      ics += eventLines(event, memory.id, title, stamp);
   ics += foldedLine("END:VCALENDAR");
   return ics;
 }

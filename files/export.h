@@ -102,12 +102,16 @@ std::string firstCalendarId(const PlanInput& plan);
 /// date of the last export that is no longer a reading day is cancelled
 /// (STATUS:CANCELLED). Dates before today stay as they were exported.
 /// Events are placed and reminded of as options say; a change of those
-/// changes every day to come. memory is brought up to date.
+/// changes every day to come. memory is brought up to date. With
+/// listCancelled false the cancelled days are left out (remembered all the
+/// same): for a file a calendar program reads whole, where a day not there
+/// is a day gone.
 std::string planToICalendar(const PlanInput& plan,
                             const std::vector<PlanRow>& rows,
                             const std::string& stamp, const wxDateTime& today,
                             CalendarMemory& memory,
-                            const CalendarOptions& options = {});
+                            const CalendarOptions& options = {},
+                            bool listCancelled = true);
 
 /// The current UTC time as an iCalendar DTSTAMP value.
 std::string iCalendarNow();

@@ -28,6 +28,16 @@ std::pair<std::string, std::string> folderAndStem(const std::string& path) {
   return {path.substr(0, nameAt), stem};
 }
 
+// Whether a and b name one file: the same name, or the same file by device
+// and inode (links, other spellings).
+bool oneFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return a == b ||
+         (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+          first.st_dev == second.st_dev && first.st_ino == second.st_ino);
+}
+
 bool breaksLine(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) !=
          std::string_view::npos;
@@ -435,21 +445,25 @@ bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
   if (!kind.remembered) return writeExport(kind, mPlan, path, drawing, error);
   // The calendar, with what the last export of this plan wrote.
   const CalendarOptions options = calendarOptions();
-  PlanExtras& kept = extras();
+  PlanExtras& extrasNow = extras();
   CalendarMemory memory;
-  if (const auto id = kept.get(kExtrasCalendarId))
+  if (const auto id = extrasNow.get(kExtrasCalendarId))
     memory.id = id->utf8_string();
-  if (const auto days = kept.get(kExtrasCalendarDays))
+  if (const auto days = extrasNow.get(kExtrasCalendarDays))
     memory.readDays(days->utf8_string());
+  // The file kept up to date is read whole by the programs that show it:
+  // a day no longer read is left out, which they take as gone.
+  const bool kept = !options.keep.empty() && oneFile(options.keep, path);
   const std::string ics = planToICalendar(
       mPlan, planRows(mPlan, computePlanNumbers(mPlan)), iCalendarNow(),
-      mCalendarToday.IsValid() ? mCalendarToday : today(), memory, options);
+      mCalendarToday.IsValid() ? mCalendarToday : today(), memory, options,
+      !kept);
   if (!writeFileAtomically(path, ics, error)) return false;
   // Remembered beside a plan with a file; a plan not saved yet has its
   // events named by its title and start, as every first export.
-  if (!mPath.empty() && kept.problem().empty()) {
-    kept.set(kExtrasCalendarId, wxString::FromUTF8(memory.id));
-    kept.set(kExtrasCalendarDays, wxString::FromUTF8(memory.daysText()));
+  if (!mPath.empty() && extrasNow.problem().empty()) {
+    extrasNow.set(kExtrasCalendarId, wxString::FromUTF8(memory.id));
+    extrasNow.set(kExtrasCalendarDays, wxString::FromUTF8(memory.daysText()));
     std::string unsaved;
     saveExtras(unsaved);
   }
@@ -506,14 +520,9 @@ std::string PlanDocument::keptCalendarProblem(const std::string& path) const {
     return "a calendar file to keep up to date ends in .ics";
   const std::string plan = planFile();
   if (!plan.empty()) {
-    for (const std::string& own : {plan, extrasPathOf(plan), logPath()}) {
-      struct stat a {
-      }, b{};
-      if (own == path ||
-          (::stat(own.c_str(), &a) == 0 && ::stat(path.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino))
+    for (const std::string& own : {plan, extrasPathOf(plan), logPath()})
+      if (oneFile(own, path))
         return "the calendar file would be one of the plan's own files";
-    }
   }
   return {};
 }

@@ -315,6 +315,7 @@ TEST_F(PlanCommandsTest, TheKeptCalendarFollowsEveryChange) {
     const char* name;
     std::function<bool()> run;
     const char* holds;  ///< in the calendar written after it
+    const char* lacks = nullptr;
   };
   const Step steps[] = {
       {"re-plan",
@@ -328,7 +329,9 @@ TEST_F(PlanCommandsTest, TheKeptCalendarFollowsEveryChange) {
          ask_.weekdays = {kSat | kSun};
          return commands_.weeklyDaysOff();
        },
-       "STATUS:CANCELLED"},
+       "SUMMARY:Read pages 100-",
+       // Read whole by the programs that show it: a day gone is left out.
+       "DTSTART;VALUE=DATE:20030215"},
       {"pace",
        [&] {
          ask_.numbers = {50};
@@ -347,8 +350,12 @@ TEST_F(PlanCommandsTest, TheKeptCalendarFollowsEveryChange) {
     ::unlink(kept.c_str());
     ASSERT_TRUE(step.run());
     ASSERT_TRUE(there(kept));
-    EXPECT_NE(readFile(kept).find(step.holds), std::string::npos)
-        << readFile(kept);
+    const std::string ics = readFile(kept);
+    EXPECT_NE(ics.find(step.holds), std::string::npos) << ics;
+    if (step.lacks) {
+      EXPECT_EQ(ics.find(step.lacks), std::string::npos) << ics;
+    }
+    EXPECT_EQ(ics.find("STATUS:CANCELLED"), std::string::npos);
   }
   EXPECT_TRUE(ask_.told.empty());
 
