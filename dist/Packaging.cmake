@@ -26,5 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # menu cache take the installed icon, file type and desktop entry.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "libcups2, hicolor-icon-theme, shared-mime-info, desktop-file-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
+# notify-send shows today's reading for the systemd user timer, which the
+# package ships turned off: no maintainer scripts, so nothing enables it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, libnotify-bin")
 include(CPack)

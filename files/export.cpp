@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <vector>
@@ -85,6 +86,121 @@ uint64_t fnv1a(const std::string& bytes) {
 
 }  // namespace
 
+int clockMinutes(const std::string& text) {
+  if (text.size() != 5 || text[2] != ':') return -1;
+  for (size_t i : {0, 1, 3, 4})
+    if (text[i] < '0' || text[i] > '9') return -1;
+  const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+  const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
+  if (hours > 23 || minutes > 59) return -1;
+  return hours * 60 + minutes;
+}
+
+std::string clockText(int minutes) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60 % 24,
+                minutes % 60);
+  return text;
+}
+
+namespace {
+
+// A whole number from least to most, digits only; -1 for anything else.
+int numberIn(const std::string& text, int least, int most) {
+  if (text.empty() || text.size() > 6 ||
+      text.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  const int number = std::stoi(text);
+  return number >= least && number <= most ? number : -1;
+}
+
+}  // namespace
+
+std::string CalendarOptions::timing() const {
+  std::string text = at == kAllDay
+                         ? std::string("a")
+                         : std::to_string(at) + "+" + std::to_string(minutes);
+  if (remind == Remind::kBefore) text += "-" + std::to_string(before);
+  if (remind == Remind::kAt) text += "@" + std::to_string(remindAt);
+  return text == "a" ? std::string() : text;
+}
+
+void CalendarOptions::readTiming(const std::string& text) {
+  const size_t mark = text.find_first_of("-@");
+  const std::string place = text.substr(0, mark);
+  if (place.empty() || place == "a") {
+    at = kAllDay;
+  } else {
+    const size_t plus = place.find('+');
+    const int start = numberIn(place.substr(0, plus), 0, 24 * 60 - 1);
+    const int length = plus == std::string::npos
+                           ? -1
+                           : numberIn(place.substr(plus + 1), 1, kMostMinutes);
+    if (start < 0 || length < 0) return;
+    at = start;
+    minutes = length;
+  }
+  remind = Remind::kNone;
+  if (mark == std::string::npos) return;
+  const std::string value = text.substr(mark + 1);
+  if (text[mark] == '-') {
+    const int number = numberIn(value, 0, kMostBefore);
+    if (number < 0) return;
+    remind = Remind::kBefore;
+    before = number;
+  } else {
+    const int number = numberIn(value, 0, 24 * 60 - 1);
+    if (number < 0) return;
+    remind = Remind::kAt;
+    remindAt = number;
+  }
+}
+
+std::string CalendarOptions::atText() const {
+  return at == kAllDay ? std::string("all-day") : clockText(at);
+}
+
+std::string CalendarOptions::remindText() const {
+  if (remind == Remind::kBefore) return std::to_string(before);
+  if (remind == Remind::kAt) return clockText(remindAt);
+  return "none";
+}
+
+bool CalendarOptions::readAt(const std::string& text) {
+  if (text == "all-day") {
+    at = kAllDay;
+    return true;
+  }
+  const int clock = clockMinutes(text);
+  if (clock < 0) return false;
+  at = clock;
+  return true;
+}
+
+bool CalendarOptions::readMinutes(const std::string& text) {
+  const int number = numberIn(text, 1, kMostMinutes);
+  if (number < 0) return false;
+  minutes = number;
+  return true;
+}
+
+bool CalendarOptions::readRemind(const std::string& text) {
+  if (text == "none") {
+    remind = Remind::kNone;
+    return true;
+  }
+  if (const int clock = clockMinutes(text); clock >= 0) {
+    remind = Remind::kAt;
+    remindAt = clock;
+    return true;
+  }
+  const int number = numberIn(text, 0, kMostBefore);
+  if (number < 0) return false;
+  remind = Remind::kBefore;
+  before = number;
+  return true;
+}
+
 std::string planToText(const PlanInput& plan, const PlanNumbers& numbers,
                        const std::vector<PlanRow>& rows) {
   std::string out = planSentence(plan, numbers).utf8_string() + "\n";
@@ -138,7 +254,8 @@ std::string CalendarMemory::daysText() const {
   for (const auto& [date, day] : days) {
     if (!text.empty()) text += ',';
     text += date + ':' + std::to_string(day.sequence) + ':' + day.pages + ':' +
-            day.modified + (day.cancelled ? ":cancelled" : "");
+            day.modified + (day.cancelled ? ":cancelled" : "") +
+            (day.timing.empty() ? "" : ":t=" + day.timing);
   }
   return text;
 }
@@ -157,13 +274,24 @@ void CalendarMemory::readDays(const std::string& text) {
       at = colon + 1;
     }
     begin = end + 1;
-    const bool cancelled = parts.size() == 5 && parts[4] == "cancelled";
-    if ((parts.size() != 4 && !cancelled) || parts[0].size() != 8 ||
+    // After the four fields, marks: "cancelled" and the timing.
+    bool cancelled = false, marksRead = parts.size() >= 4;
+    std::string timing;
+    for (size_t i = 4; i < parts.size(); ++i) {
+      if (parts[i] == "cancelled" && !cancelled)
+        cancelled = true;
+      else if (parts[i].rfind("t=", 0) == 0 && timing.empty())
+        timing = parts[i].substr(2);
+      else
+        marksRead = false;
+    }
+    if (!marksRead || parts[0].size() != 8 ||
         parts[0].find_first_not_of("0123456789") != std::string::npos ||
         parts[1].empty() || parts[1].size() > 6 ||
         parts[1].find_first_not_of("0123456789") != std::string::npos)
       continue;
-    days[parts[0]] = {std::stoi(parts[1]), parts[2], parts[3], cancelled};
+    days[parts[0]] = {std::stoi(parts[1]), parts[2], parts[3], cancelled,
+                      timing};
   }
 }
 
@@ -180,29 +308,62 @@ struct CalendarEvent {
   std::string chapters = {};
 };
 
+// An RFC 5545 duration of whole minutes: "PT1H30M", "-PT15M", "PT0M".
+std::string durationText(int minutes) {
+  std::string text = minutes < 0 ? "-PT" : "PT";
+  minutes = std::abs(minutes);
+  if (minutes >= 60) text += std::to_string(minutes / 60) + "H";
+  if (minutes % 60 != 0 || minutes < 60)
+    text += std::to_string(minutes % 60) + "M";
+  return text;
+}
+
 std::string eventLines(const CalendarEvent& event, const std::string& id,
                        const std::string& title, const std::string& stamp) {
+  CalendarOptions timing;
+  timing.readTiming(event.kept.timing);
+  const std::string summary =
+      (event.chapters.empty() ? "Read pages " + event.kept.pages
+                              : event.chapters) +
+      " of " + title;
   std::string ics;
   ics += foldedLine("BEGIN:VEVENT");
   ics += foldedLine("UID:" + id + "-" + event.date + "@velisto.quorrin.net");
   ics += foldedLine("DTSTAMP:" + stamp);
-  ics += foldedLine("DTSTART;VALUE=DATE:" + event.date);
-  // DATE values have four-digit years: the day after 31 December 9999
-  // has none. An all-day event with no end lasts its one day anyway.
-  const wxDateTime end = next(event.day);
-  if (year(end) <= 9999)
-    ics += foldedLine("DTEND;VALUE=DATE:" + compactDate(end));
-  ics += foldedLine(
-      "SUMMARY:" +
-      iCalendarText((event.chapters.empty() ? "Read pages " + event.kept.pages
-                                            : event.chapters) +
-                    " of " + title));
+  if (timing.at == CalendarOptions::kAllDay) {
+    ics += foldedLine("DTSTART;VALUE=DATE:" + event.date);
+    // DATE values have four-digit years: the day after 31 December 9999
+    // has none. An all-day event with no end lasts its one day anyway.
+    const wxDateTime end = next(event.day);
+    if (year(end) <= 9999)
+      ics += foldedLine("DTEND;VALUE=DATE:" + compactDate(end));
+  } else {
+    // Floating time: the reader's evening wherever the calendar is.
+    std::string start = clockText(timing.at);
+    start.erase(2, 1);
+    ics += foldedLine("DTSTART:" + event.date + "T" + start + "00");
+    ics += foldedLine("DURATION:" + durationText(timing.minutes));
+  }
+  ics += foldedLine("SUMMARY:" + iCalendarText(summary));
   ics += foldedLine("DESCRIPTION:" + iCalendarText(event.description));
   ics += foldedLine("SEQUENCE:" + std::to_string(event.kept.sequence));
   ics += foldedLine("LAST-MODIFIED:" + event.kept.modified);
   ics += foldedLine(event.kept.cancelled ? "STATUS:CANCELLED"
                                          : "STATUS:CONFIRMED");
   ics += foldedLine("TRANSP:TRANSPARENT");
+  if (timing.remind != CalendarOptions::Remind::kNone &&
+      !event.kept.cancelled) {
+    // Relative to the start: an all-day event starts at the day's midnight.
+    const int start = timing.at == CalendarOptions::kAllDay ? 0 : timing.at;
+    const int offset = timing.remind == CalendarOptions::Remind::kBefore
+                           ? -timing.before
+                           : timing.remindAt - start;
+    ics += foldedLine("BEGIN:VALARM");
+    ics += foldedLine("ACTION:DISPLAY");
+    ics += foldedLine("DESCRIPTION:" + iCalendarText(summary));
+    ics += foldedLine("TRIGGER:" + durationText(offset));
+    ics += foldedLine("END:VALARM");
+  }
   ics += foldedLine("END:VEVENT");
   return ics;
 }
@@ -218,7 +379,10 @@ wxDateTime dateOfCompact(const std::string& date) {
 std::string planToICalendar(const PlanInput& plan,
                             const std::vector<PlanRow>& rows,
                             const std::string& stamp, const wxDateTime& today,
-                            CalendarMemory& memory) {
+                            CalendarMemory& memory,
+                            const CalendarOptions& options,
+                            bool listCancelled) {
+  const std::string timing = options.timing();
   const std::string title = plan.title.utf8_string();
   if (memory.id.empty()) memory.id = firstCalendarId(plan);
   const int readingDays = static_cast<int>(
@@ -249,11 +413,12 @@ std::string planToICalendar(const PlanInput& plan,
       // Read or not, a day gone by is left as the calendar has it.
       event.kept = before->second;
     } else if (before == memory.days.end()) {
-      event.kept = {0, pages, stamp, false};
+      event.kept = {0, pages, stamp, false, timing};
     } else {
       event.kept = before->second;
-      if (event.kept.pages != pages || event.kept.cancelled)
-        event.kept = {event.kept.sequence + 1, pages, stamp, false};
+      if (event.kept.pages != pages || event.kept.cancelled ||
+          event.kept.timing != timing)
+        event.kept = {event.kept.sequence + 1, pages, stamp, false, timing};
     }
     if (event.kept.pages != pages) {
       event.description = "Pages " + event.kept.pages + " of " + title + ".";
@@ -280,7 +445,7 @@ std::string planToICalendar(const PlanInput& plan,
     CalendarEvent event{date, dateOfCompact(date), day, {}};
     const bool past = today.IsValid() && ::before(event.day, today);
     if (!past && !day.cancelled)
-      event.kept = {day.sequence + 1, day.pages, stamp, true};
+      event.kept = {day.sequence + 1, day.pages, stamp, true, day.timing};
     event.description =
         event.kept.cancelled
             ? "No reading of " + title + " on this day."
@@ -301,7 +466,8 @@ std::string planToICalendar(const PlanInput& plan,
   ics += foldedLine("CALSCALE:GREGORIAN");
   ics += foldedLine("METHOD:PUBLISH");
   for (const CalendarEvent& event : events)
-    ics += eventLines(event, memory.id, title, stamp);
+    if (listCancelled || !event.kept.cancelled)
+      ics += eventLines(event, memory.id, title, stamp);
   ics += foldedLine("END:VCALENDAR");
   return ics;
 }

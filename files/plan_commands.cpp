@@ -15,6 +15,17 @@ constexpr const char* kLogCaption = "Log my reading";
 
 }  // namespace
 
+void keepCalendarUpToDate(PlanDocument& document, UserQuestions& ask) {
+  std::string error;
+  if (document.updateKeptCalendar(error)) return;
+  ask.tell(wxString::Format("The calendar file %s was not brought up to "
+                            "date:\n\n%s",
+                            wxString(document.calendarOptions().keep.c_str(),
+                                     *wxConvFileName),
+                            wxString::FromUTF8(error)),
+           "Export", UserQuestions::Tone::kWarning);
+}
+
 bool PlanCommands::replan(const wxDateTime& now, const ProgressLog& logged) {
   const wxString caption = "Re-plan from today";
   const PlanInput plan = mDoc.plan();
@@ -48,6 +59,7 @@ bool PlanCommands::replan(const wxDateTime& now, const ProgressLog& logged) {
     mAsk.tell(done.problem, caption, Tone::kInformation);
     return false;
   }
+  keepCalendarUpToDate(mDoc, mAsk);
   return true;
 }
 
@@ -61,6 +73,7 @@ bool PlanCommands::weeklyDaysOff() {
               Tone::kInformation);
     return false;
   }
+  keepCalendarUpToDate(mDoc, mAsk);
   return true;
 }
 
@@ -83,6 +96,7 @@ bool PlanCommands::pace(long& pagesPerDay) {
               Tone::kInformation);
     return false;
   }
+  keepCalendarUpToDate(mDoc, mAsk);
   return true;
 }
 
@@ -128,5 +142,6 @@ bool PlanCommands::logReading(const wxDateTime& now, const wxString& unreadable,
     return false;
   }
   page = *answer;
+  keepCalendarUpToDate(mDoc, mAsk);
   return true;
 }

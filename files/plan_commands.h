@@ -54,7 +54,22 @@ class UserQuestions {
                              const wxString& caption) = 0;
   /// Yes or no, no first.
   virtual bool confirm(const wxString& question, const wxString& caption) = 0;
+
+  /// The calendar export's options, and whether the file chosen next is to
+  /// be kept up to date after every change.
+  struct CalendarChoice {
+    CalendarOptions options;
+    bool keep = false;
+  };
+  /// Those of now shown first (ticked to keep when now keeps a file);
+  /// nothing when the user cancels or asks for help instead.
+  virtual std::optional<CalendarChoice> askCalendarOptions(
+      const CalendarOptions& now) = 0;
 };
+
+/// After a change of the plan or its log: the calendar file the plan keeps
+/// up to date is written again; a failure is said, the change stays.
+void keepCalendarUpToDate(PlanDocument& document, UserQuestions& ask);
 
 /// Re-plan, weekly days off, pace and the reading log over one document.
 /// Each is true when the plan (or its log) changed; refused or cancelled,

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <string_view>
@@ -29,6 +30,16 @@ std::pair<std::string, std::string> folderAndStem(const std::string& path) {
   if (stem.ends_with(kPlanEnding))
     stem.resize(stem.size() - kPlanEnding.size());
   return {path.substr(0, nameAt), stem};
+}
+
+// Whether a and b name one file: the same name, or the same file by device
+// and inode (links, other spellings).
+bool oneFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return a == b ||
+         (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+          first.st_dev == second.st_dev && first.st_ino == second.st_ino);
 }
 
 bool breaksLine(std::string_view text) {
@@ -509,23 +520,94 @@ bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
     return writeFileAtomically(path, kind.tableOfRows(mPlan, rows()), error);
   if (!kind.remembered) return writeExport(kind, mPlan, path, drawing, error);
   // The calendar, with what the last export of this plan wrote.
-  PlanExtras& kept = extras();
+  const CalendarOptions options = calendarOptions();
+  PlanExtras& extrasNow = extras();
   CalendarMemory memory;
-  if (const auto id = kept.get(kExtrasCalendarId))
+  if (const auto id = extrasNow.get(kExtrasCalendarId))
     memory.id = id->utf8_string();
-  if (const auto days = kept.get(kExtrasCalendarDays))
+  if (const auto days = extrasNow.get(kExtrasCalendarDays))
     memory.readDays(days->utf8_string());
-  const std::string ics =
-      planToICalendar(mPlan, rows(), iCalendarNow(), today(), memory);
+  // The file kept up to date is read whole by the programs that show it:
+  // a day no longer read is left out, which they take as gone.
+  const bool kept = !options.keep.empty() && oneFile(options.keep, path);
+  const std::string ics = planToICalendar(
+      mPlan, rows(), iCalendarNow(),
+      mCalendarToday.IsValid() ? mCalendarToday : today(), memory, options,
+      !kept);
   if (!writeFileAtomically(path, ics, error)) return false;
   // Remembered beside a plan with a file; a plan not saved yet has its
   // events named by its title and start, as every first export.
-  if (!mPath.empty() && kept.problem().empty()) {
-    kept.set(kExtrasCalendarId, wxString::FromUTF8(memory.id));
-    kept.set(kExtrasCalendarDays, wxString::FromUTF8(memory.daysText()));
+  if (!mPath.empty() && extrasNow.problem().empty()) {
+    extrasNow.set(kExtrasCalendarId, wxString::FromUTF8(memory.id));
+    extrasNow.set(kExtrasCalendarDays, wxString::FromUTF8(memory.daysText()));
     std::string unsaved;
     saveExtras(unsaved);
   }
+  return true;
+}
+
+CalendarOptions PlanDocument::calendarOptions() {
+  CalendarOptions options;
+  const PlanExtras& kept = extras();
+  if (const auto at = kept.get(kExtrasCalendarAt))
+    options.readAt(at->utf8_string());
+  if (const auto minutes = kept.get(kExtrasCalendarMinutes))
+    options.readMinutes(minutes->utf8_string());
+  if (const auto remind = kept.get(kExtrasCalendarRemind))
+    options.readRemind(remind->utf8_string());
+  // A file named in the extras by hand is written only when it could have
+  // been chosen.
+  if (const auto keep = kept.get(kExtrasCalendarKeep);
+      keep && keptCalendarProblem(std::string(keep->fn_str())).empty())
+    options.keep = keep->fn_str();
+  return options;
+}
+
+bool PlanDocument::setCalendarOptions(const CalendarOptions& options,
+                                      std::string& error) {
+  if (!options.keep.empty()) {
+    error = keptCalendarProblem(options.keep);
+    if (!error.empty()) return false;
+  }
+  PlanExtras& kept = extras();
+  // Options never chosen stay out of the file; once chosen, all are kept.
+  const CalendarOptions was = calendarOptions();
+  const bool same =
+      was.atText() == options.atText() && was.minutes == options.minutes &&
+      was.remindText() == options.remindText() && was.keep == options.keep;
+  if (same) return true;
+  kept.set(kExtrasCalendarAt, options.atText());
+  kept.set(kExtrasCalendarMinutes, std::to_string(options.minutes));
+  kept.set(kExtrasCalendarRemind, options.remindText());
+  if (options.keep.empty())
+    kept.remove(kExtrasCalendarKeep);
+  else
+    kept.set(kExtrasCalendarKeep,
+             wxString(options.keep.c_str(), *wxConvFileName));
+  return true;
+}
+
+std::string PlanDocument::keptCalendarProblem(const std::string& path) const {
+  if (path.empty() || path[0] != '/')
+    return "a calendar file to keep up to date is named by its whole path";
+  std::string ending = path.size() > 4 ? path.substr(path.size() - 4) : "";
+  for (char& c : ending) c = static_cast<char>(std::tolower(c));
+  if (ending != ".ics" || path[path.size() - 5] == '/')
+    return "a calendar file to keep up to date ends in .ics";
+  const std::string plan = planFile();
+  if (!plan.empty()) {
+    for (const std::string& own : {plan, extrasPathOf(plan), logPath()})
+      if (oneFile(own, path))
+        return "the calendar file would be one of the plan's own files";
+  }
+  return {};
+}
+
+bool PlanDocument::updateKeptCalendar(std::string& error) {
+  const CalendarOptions options = calendarOptions();
+  if (options.keep.empty()) return true;
+  for (const ExportKind& kind : kExportKinds)
+    if (kind.remembered) return exportTo(kind, options.keep, nullptr, error);
   return true;
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "chapters.h"
+#include "export.h"
 #include "export_writer.h"
 #include "on_track.h"
 #include "plan_core.h"
@@ -45,8 +46,13 @@ inline constexpr const char* kExtrasCalendarDays = "calendar-days";
 /// form, and whether each day ends at a chapter end ("yes" or "no").
 inline constexpr const char* kExtrasChapters = "chapters";
 inline constexpr const char* kExtrasChaptersEnd = "chapters-end";
+/// The extras' keys of the calendar export's options (CalendarOptions).
+inline constexpr const char* kExtrasCalendarAt = "calendar-at";
+inline constexpr const char* kExtrasCalendarMinutes = "calendar-minutes";
+inline constexpr const char* kExtrasCalendarRemind = "calendar-remind";
+inline constexpr const char* kExtrasCalendarKeep = "calendar-keep";
 /// Extras files larger than this are damaged. The largest value is the
-/// calendar export's memory, about 40 bytes a day of a plan of at most ten
+/// calendar export's memory, about 60 bytes a day of a plan of at most ten
 /// years.
 inline constexpr size_t kMaxExtrasBytes = 1024 * 1024;
 
@@ -302,6 +308,24 @@ class PlanDocument {
   /// chapters those of the chapters grouped into the reading days when
   /// chapters are in use.
   std::vector<PlanRow> rows();
+  /// How the calendar export places and reminds of the plan's days, and the
+  /// calendar file kept up to date, as the plan's extras remember them;
+  /// values the extras hold that cannot be read are the defaults.
+  CalendarOptions calendarOptions();
+  /// Remembers them in the extras, written with the next export or Save.
+  /// False, nothing changed, for a kept file keptCalendarProblem refuses.
+  bool setCalendarOptions(const CalendarOptions& options, std::string& error);
+  /// Why path cannot be a calendar file kept up to date, or empty: it must
+  /// be an absolute path ending in ".ics", and not the plan file, its
+  /// reading log or its extras.
+  std::string keptCalendarProblem(const std::string& path) const;
+  /// Writes the calendar file the options keep up to date, when there is
+  /// one, as an export to it would: after every change of the plan or its
+  /// log. True when there is none.
+  bool updateKeptCalendar(std::string& error);
+  /// The day the calendar export takes as today (days before it stay as
+  /// exported); the computer's date by default.
+  void setCalendarToday(const wxDateTime& day) { mCalendarToday = day; }
 
   /// The per-plan extras, read from beside the plan file on first use.
   PlanExtras& extras();
@@ -334,4 +358,5 @@ class PlanDocument {
   wxString mChaptersText;
   /// useChapters' list and tick, when given.
   std::optional<std::pair<Chapters, bool>> mUsedChapters;
+  wxDateTime mCalendarToday;
 };

@@ -153,10 +153,12 @@ bool PlanFileCommands::save(const wxString& path) {
     logMessage(mTag, "C01_OnSave reading log copied from %s to %s\n",
                log.from.c_str(), log.to.c_str());
   logMessage(mTag, "C01_OnSave 99\n");
-  if (written)
+  if (written) {
     mAsk.tell(kSaved + path, wxString(), Tone::kInformation);
-  else
+    keepCalendarUpToDate(mDoc, mAsk);
+  } else {
     mAsk.tell(cannotSave(path, wxString(error.c_str())), wxString(),
               Tone::kWarning);
+  }
   return written;
 }

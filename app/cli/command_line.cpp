@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -126,13 +127,16 @@ std::string usageText() {
   text += "with --plan, --replan or an export, before or after it:\n";
   text += optionEntries(kPlanOptions);
   text += commandsTaking(kTodayOption, " and ") +
-          " take --today alone; the log is\n"
-          "FILE.progress.csv beside FILE.qrp\n";
+          " take\n"
+          "--today alone; the log is FILE.progress.csv beside FILE.qrp\n";
   text +=
       "with " +
       commandsTaking(kPlanOptions | kPaperOption | kLandscapeOption, " or ") +
       ":\n";
   text += optionEntries(kPaperOption | kLandscapeOption);
+  text += "with " + commandsTaking(kPlanOptions | kCalendarOptions, " or ") +
+          ", remembered for the plan:\n";
+  text += optionEntries(kCalendarOptions);
   return text;
 }
 
@@ -148,6 +152,12 @@ const Option* optionOf(std::string_view arg) {
   for (const Option& option : kOptions)
     if (arg == option.name) return &option;
   return nullptr;
+}
+
+// The command's operand at i: one that repeats stands for all from there.
+const Operand& operandAt(const Command& command, size_t i) {
+  const size_t last = static_cast<size_t>(command.operandCount) - 1;
+  return command.operands[std::min(i, last)];
 }
 
 // What the arguments ask for, before any value is checked.
@@ -166,7 +176,7 @@ struct Request {
   /// The first operand given of the role, or nullptr.
   const char* operand(Role role) const {
     for (size_t i = 0; i < operands.size(); ++i)
-      if (command->operands[i].role == role) return operands[i];
+      if (operandAt(*command, i).role == role) return operands[i];
     return nullptr;
   }
 };
@@ -200,6 +210,10 @@ bool parseRequest(int argc, char** argv, Request& request) {
     if (wanted < command->operandCount && i < argc &&
         std::strncmp(argv[i], "--", 2) != 0)
       request.operands.push_back(argv[i++]);
+    // One that repeats: every argument up to an option.
+    if (wanted > 0 && command->operands[wanted - 1].repeats)
+      while (i < argc && std::strncmp(argv[i], "--", 2) != 0)
+        request.operands.push_back(argv[i++]);
   }
   return request.command != nullptr &&
          (request.given & ~request.command->options) == 0;
@@ -213,6 +227,9 @@ struct Changes {
   int32_t pace = 0;  ///< 0 for none
   int32_t page = 0;  ///< --replan's
   int paper = wxPAPER_LETTER;
+  /// The calendar's options given, over those the plan remembers.
+  CalendarOptions calendar;
+  unsigned calendarGiven = 0;  ///< OptionBit
 };
 
 int badValue(const char* option, const char* value, const std::string& wanted) {
@@ -300,6 +317,37 @@ int checkChanges(const Request& request, Changes& changes) {
     return badValue(
         "--pace", pace,
         "a number of pages a day from 1 to " + std::to_string(kPageMax));
+  if (const char* at = request.value(kAtOption);
+      at != nullptr && !changes.calendar.readAt(at))
+    return badValue("--at", at, "a time of day as HH:MM, or all-day");
+  if (const char* minutes = request.value(kMinutesOption);
+      minutes != nullptr && !changes.calendar.readMinutes(minutes))
+    return badValue("--minutes", minutes,
+                    "a number of minutes from 1 to " +
+                        std::to_string(CalendarOptions::kMostMinutes));
+  if (const char* remind = request.value(kRemindOption);
+      remind != nullptr && !changes.calendar.readRemind(remind))
+    return badValue("--remind", remind,
+                    "a number of minutes before (up to " +
+                        std::to_string(CalendarOptions::kMostBefore) +
+                        "), a time of day as HH:MM, or none");
+  if (const char* keep = request.value(kKeepCalendarOption)) {
+    // Kept by its whole path: the window and later commands run elsewhere.
+    std::string path = keep;
+    if (!path.empty() && path[0] != '/') {
+      const char* caller = std::getenv("VELISTO_CALLER_DIR");
+      std::string from;
+      if (caller != nullptr && caller[0] == '/') {
+        from = caller;
+      } else if (char* here = getcwd(nullptr, 0)) {
+        from = here;
+        std::free(here);
+      }
+      path = from + "/" + path;
+    }
+    changes.calendar.keep = path;
+  }
+  changes.calendarGiven = request.given & kCalendarOptions;
   const char* page = request.operand(Role::kNumber);
   if (page != nullptr && !wholeNumber(page, changes.page))
     return badValue(request.command->name, page, "a page number");
@@ -326,9 +374,11 @@ int usageError() {
 void resolveFileOperands(Request& request) {
   const char* caller = std::getenv("VELISTO_CALLER_DIR");
   if (caller == nullptr || caller[0] != '/') return;
-  static std::string resolved[kMostOperands];
+  // Kept for the run: the request points into them.
+  static std::vector<std::string> resolved;
+  resolved.assign(request.operands.size(), std::string());
   for (size_t i = 0; i < request.operands.size(); ++i) {
-    const Role role = request.command->operands[i].role;
+    const Role role = operandAt(*request.command, i).role;
     const bool isFile = role == Role::kFile || role == Role::kOutput;
     const char* operand = request.operands[i];
     if (!isFile || operand[0] == '\0' || operand[0] == '/') continue;
@@ -495,6 +545,42 @@ bool loadDrawings(const ExportKind& kind, const char* out, Drawings& drawings) {
   return true;
 }
 
+bool sameFile(const char* a, const std::string& b);
+
+// The calendar file the plan keeps up to date, written again after a
+// change; a failure is said, the change itself stays made.
+int updateKeptCalendar(PlanDocument& document) {
+  std::string error;
+  if (document.updateKeptCalendar(error)) return kOk;
+  std::fprintf(stderr,
+               "velisto: %s: %s; the calendar was not brought up to date\n",
+               document.calendarOptions().keep.c_str(), error.c_str());
+  return kCannotCreate;
+}
+
+// The calendar options given, over those the plan remembers, remembered
+// in their turn: the window's export and later commands go on with them.
+int rememberCalendarOptions(const Changes& changes, PlanDocument& document) {
+  if (changes.calendarGiven == 0) return kOk;
+  CalendarOptions options = document.calendarOptions();
+  const CalendarOptions& given = changes.calendar;
+  if ((changes.calendarGiven & kAtOption) != 0) options.at = given.at;
+  if ((changes.calendarGiven & kMinutesOption) != 0)
+    options.minutes = given.minutes;
+  if ((changes.calendarGiven & kRemindOption) != 0) {
+    options.remind = given.remind;
+    options.before = given.before;
+    options.remindAt = given.remindAt;
+  }
+  if ((changes.calendarGiven & kKeepCalendarOption) != 0)
+    options.keep = given.keep;
+  std::string error;
+  if (document.setCalendarOptions(options, error)) return kOk;
+  std::fprintf(stderr, "velisto: --keep-calendar: %s: %s\n", given.keep.c_str(),
+               error.c_str());
+  return kUsage;
+}
+
 // What is drawn gets the reading log beside the plan file: the report for
 // its chart page, left out with a log that can not be read, which is said;
 // the chart needs it.
@@ -533,20 +619,26 @@ int exportPlan(const ExportKind& kind, const Drawings& drawings,
     return writeFileAtomically(path, chartSvg(chartGeometry(p, log, now, area)),
                                e);
   };
-  if (document.exportTo(kind, out, drawn, error)) return kOk;
-  std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
-  return kCannotCreate;
+  if (!document.exportTo(kind, out, drawn, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
+    return kCannotCreate;
+  }
+  if (!kind.remembered) return kOk;
+  const std::string keep = document.calendarOptions().keep;
+  if (keep.empty() || sameFile(out, keep)) return kOk;
+  return updateKeptCalendar(document);
 }
 
 // Written as Save writes a plan, so the window opens it as it would its own;
 // the plan file alone: its reading log stays with the plan it was read from.
-// The chapters it was planned by go with it, in its extras.
+// The chapters it was planned by go with it, in its extras; a calendar the
+// saved plan keeps up to date follows it.
 int savePlan(PlanDocument& document, const char* out) {
   std::string error, note;
   if (document.save(out, error, note, /*bringAlong=*/false)) {
     if (!note.empty())
       std::fprintf(stderr, "velisto: %s: %s\n", out, note.c_str());
-    return kOk;
+    return updateKeptCalendar(document);
   }
   std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
   return kCannotCreate;
@@ -635,7 +727,7 @@ int logPage(const Request& request, const Changes& changes,
                  logged.fileProblem.c_str());
     return kCannotCreate;
   }
-  return kOk;
+  return updateKeptCalendar(document);
 }
 
 // --progress: the reading log against the plan.
@@ -673,6 +765,99 @@ int printProgress(PlanDocument& document) {
   return writeStandardOutput(out);
 }
 
+// The plan files an operand names: itself, or the *.qrp files directly in
+// it when it is a folder, in name order; false, said, for a folder that can
+// not be read.
+bool plansNamedBy(const char* operand, std::vector<std::string>& plans) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_directory(operand, error)) {
+    plans.emplace_back(operand);
+    return true;
+  }
+  std::vector<std::string> found;
+  for (fs::directory_iterator entry(operand, error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    // A folder of that name is no plan; a link to nowhere is said below.
+    std::error_code unknown;
+    if (endsIn(name, "qrp") && !entry->is_directory(unknown))
+      found.push_back(name);
+  }
+  if (error) {
+    std::fprintf(stderr, "velisto: %s: %s\n", operand, error.message().c_str());
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  for (const std::string& name : found)
+    plans.push_back((fs::path(operand) / name).string());
+  return true;
+}
+
+std::string pagesWord(int32_t count) {
+  return std::to_string(count) + (count == 1 ? " page" : " pages");
+}
+
+// "Title: pages 85-93 (9 pages), 2 pages behind", or empty when the plan has
+// nothing to read today: a day off, a day outside it, a day whose share
+// rounds to no page, or a book whose log has reached its last page.
+std::string todayReadingLine(PlanDocument& document, const wxDateTime& today) {
+  const PlanInput& plan = document.plan();
+  const PlanNumbers numbers = computePlanNumbers(plan);
+  const std::vector<PlanRow> rows = planRows(plan, numbers);
+  const auto day = (dayNumberOf(today) - dayNumberOf(plan.start)).count();
+  if (day < 0 || day >= static_cast<long>(rows.size())) return {};
+  const PlanRow& row = rows[static_cast<size_t>(day)];
+  const int32_t count = row.toPage - row.fromPage + 1;
+  if (row.dayOff || count < 1) return {};
+  // A log that cannot be read leaves the standing out, not the pages.
+  ProgressLog log;
+  std::string error;
+  if (!readReadingLog(document, log, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", document.logPath().c_str(),
+                 error.c_str());
+    log.clear();
+  }
+  if (!log.empty() && log.back().page >= plan.lastPage) return {};
+  const wxString title = plan.title.empty() ? document.name() : plan.title;
+  std::string line = title.utf8_string() + ": ";
+  line += count == 1 ? "page " + std::to_string(row.fromPage)
+                     : "pages " + std::to_string(row.fromPage) + "-" +
+                           std::to_string(row.toPage);
+  line += " (" + pagesWord(count) + ")";
+  const Standing standing = standingOf(plan, log);
+  if (standing.known) {
+    const int32_t ahead = standing.ahead();
+    line += ahead == 0  ? ", on track"
+            : ahead > 0 ? ", " + pagesWord(ahead) + " ahead"
+                        : ", " + pagesWord(-ahead) + " behind";
+  }
+  return line + "\n";
+}
+
+// --today-reading: a line for each plan with reading today. A plan or folder
+// that can not be read is said and the others still listed.
+int printTodayReading(const Request& request, const Changes& changes) {
+  const wxDateTime now = todayOf(changes);
+  int status = kOk;
+  std::vector<std::string> plans;
+  for (const char* operand : request.operands)
+    if (!plansNamedBy(operand, plans)) status = kBadPlan;
+  std::string out;
+  for (const std::string& path : plans) {
+    PlanDocument document(now);
+    if (std::string error; !document.load(path, error)) {
+      std::fprintf(stderr, "velisto: %s: %s\n", path.c_str(), error.c_str());
+      status = kBadPlan;
+      continue;
+    }
+    out += todayReadingLine(document, now);
+  }
+  if (const int written = writeStandardOutput(out); written != kOk)
+    return written;
+  return status;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -708,6 +893,8 @@ int runCommandLine(int argc, char** argv) {
     std::fputs("velisto: could not initialise the toolkit\n", stderr);
     return kCannotCreate;
   }
+  if (command.handler == Handler::kTodayReading)
+    return printTodayReading(request, changes);
   const char* path = request.operand(Role::kFile);
   PlanDocument document(todayOf(changes));
   if (std::string error; !document.load(path, error)) {
@@ -716,6 +903,7 @@ int runCommandLine(int argc, char** argv) {
   }
   if (const int status = checkOutput(request, path, document); status != kOk)
     return status;
+  document.setCalendarToday(todayOf(changes));
   if ((command.options & kChaptersOption) != 0) {
     // Read before the plan changes: they are checked against its pages.
     if (const int status = takeChapters(request, document); status != kOk)
@@ -735,13 +923,17 @@ int runCommandLine(int argc, char** argv) {
     case Handler::kReplan:
       return out != nullptr ? savePlan(document, out) : printPlan(document);
     case Handler::kExport:
+      if (const int status = rememberCalendarOptions(changes, document);
+          status != kOk)
+        return status;
       return exportPlan(*kind, drawings, document, changes,
                         (request.given & kLandscapeOption) != 0, out);
     case Handler::kLog:
       return logPage(request, changes, document);
     case Handler::kProgress:
       return printProgress(document);
-    case Handler::kHelp:  // answered before anything was read
+    case Handler::kHelp:          // answered before anything was read
+    case Handler::kTodayReading:  // reads plans of its own
       break;
   }
   return kUsage;

@@ -16,6 +16,9 @@ struct Operand {
   /// Only the last may be: taken when an argument follows that does not
   /// start with "--".
   bool optional = false;
+  /// Only the last may: given once or more, it takes every argument after
+  /// it up to one that starts with "--".
+  bool repeats = false;
 };
 
 /// The options, as bits of Command::options.
@@ -25,9 +28,17 @@ enum OptionBit : unsigned {
   kPaceOption = 1u << 2,
   kPaperOption = 1u << 3,
   kLandscapeOption = 1u << 4,
-  kChaptersOption = 1u << 5,
-  kSaveChaptersOption = 1u << 6,
+  kAtOption = 1u << 5,
+  kMinutesOption = 1u << 6,
+  kRemindOption = 1u << 7,
+  kKeepCalendarOption = 1u << 8,
+  kChaptersOption = 1u << 9,
+  kSaveChaptersOption = 1u << 10,
 };
+
+/// The calendar export's own options.
+inline constexpr unsigned kCalendarOptions =
+    kAtOption | kMinutesOption | kRemindOption | kKeepCalendarOption;
 
 /// Options that change the plan before the command works on it; a command
 /// that takes none of them works on the plan as saved.
@@ -56,10 +67,25 @@ inline constexpr Option kOptions[] = {
      "(name,page lines)"},
     {"--save-chapters", nullptr, kSaveChaptersOption,
      "keep the chapters beside FILE.qrp"},
+    {"--at", "HH:MM|all-day", kAtOption,
+     "place each reading day at this time\nof day, or all day (the default)"},
+    {"--minutes", "N", kMinutesOption, "each reading lasts N minutes (30)"},
+    {"--remind", "N|HH:MM|none", kRemindOption,
+     "remind N minutes before, or at HH:MM\non the day, or not (the default)"},
+    {"--keep-calendar", "FILE.ics", kKeepCalendarOption,
+     "write FILE.ics again after every\nchange of the plan (\"\" to stop)"},
 };
 
 /// What carries a command out.
-enum class Handler { kHelp, kPrint, kReplan, kExport, kLog, kProgress };
+enum class Handler {
+  kHelp,
+  kPrint,
+  kReplan,
+  kExport,
+  kLog,
+  kProgress,
+  kTodayReading
+};
 
 inline constexpr int kMostOperands = 3;
 
@@ -112,7 +138,7 @@ inline constexpr Command kCommands[] = {
      nullptr,
      {{"FILE.qrp", Role::kFile}, {"OUT.ics", Role::kOutput}},
      2,
-     kPlanOptions,
+     kPlanOptions | kCalendarOptions,
      Handler::kExport,
      nullptr},
     {"--export-csv",
@@ -143,11 +169,19 @@ inline constexpr Command kCommands[] = {
      kTodayOption,
      Handler::kExport,
      nullptr},
+    {"--today-reading",
+     nullptr,
+     {{"FILE.qrp|FOLDER", Role::kFile, false, true}},
+     1,
+     kTodayOption,
+     Handler::kTodayReading,
+     "print today's pages of each plan,\nor of the plans in FOLDER"},
     {"--help", "-h", {}, 0, 0, Handler::kHelp, "show this text"},
 };
 
 /// The command and its operands as the usage and the manual spell them, an
-/// optional one in brackets: "--replan FILE.qrp PAGE [OUT.qrp]".
+/// optional one in brackets, one that repeats followed by "...":
+/// "--replan FILE.qrp PAGE [OUT.qrp]".
 inline std::string spelled(const Command& command) {
   std::string text = command.name;
   for (int i = 0; i < command.operandCount; ++i) {
@@ -155,6 +189,7 @@ inline std::string spelled(const Command& command) {
     text += " ";
     text += operand.optional ? "[" + std::string(operand.name) + "]"
                              : std::string(operand.name);
+    if (operand.repeats) text += "...";
   }
   return text;
 }

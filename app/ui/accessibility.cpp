@@ -32,6 +32,13 @@ void keepLabelFor(GtkWidget* label, GParamSpec*, gpointer) {
     gtk_label_set_mnemonic_widget(GTK_LABEL(label), wanted);
 }
 
+// The control going (a dialog closing): the label lets it go rather than
+// tie itself again to a widget being destroyed.
+void forgetLabelFor(GtkWidget* control, gpointer label) {
+  if (g_object_get_data(G_OBJECT(label), kLabelFor) == control)
+    g_object_set_data(G_OBJECT(label), kLabelFor, nullptr);
+}
+
 }  // namespace
 
 namespace a11y {
@@ -83,6 +90,9 @@ void setLabelFor(wxStaticText* label, wxWindow* control) {
     g_signal_connect(widget, "notify::mnemonic-widget",
                      G_CALLBACK(keepLabelFor), nullptr);
   }
+  if (target)
+    g_signal_connect_object(target, "destroy", G_CALLBACK(forgetLabelFor),
+                            widget, GConnectFlags(0));
   gtk_label_set_mnemonic_widget(GTK_LABEL(widget), target);
   if (!target) return;
   AtkObject* named = gtk_widget_get_accessible(target);

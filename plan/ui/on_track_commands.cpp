@@ -21,6 +21,7 @@
 #include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
+#include "calendar_dialog.h"
 #include "dates.h"
 #include "held_back.h"
 #include "help.h"
@@ -33,6 +34,7 @@ namespace {
 // Opened when asked for in a dialog; F1 on the window keeps showing the
 // page in front.
 constexpr const char* kHelpTopic = "QRNSTrack.htm";
+constexpr const char* kCalendarHelpTopic = "QRNSCal.htm";
 
 // Seven weekday boxes in the calendars' order, ticked as the plan has them,
 // with OK, Cancel and Help.
@@ -151,6 +153,15 @@ class WindowQuestions : public UserQuestions {
     return wxMessageBox(question, caption,
                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
                         mUi.pFrame) == wxYES;
+  }
+
+  std::optional<CalendarChoice> askCalendarOptions(
+      const CalendarOptions& now) override {
+    CalendarDialog dialog(mUi.pFrame, now);
+    const int id = dialog.ShowModal();
+    if (id == wxID_HELP) mUi.pHelp->Display(kCalendarHelpTopic);
+    if (id != wxID_OK) return std::nullopt;
+    return dialog.choice();
   }
 
  private:

@@ -59,6 +59,7 @@ TEST_F(AppTest, DISABLED_ScriptedVisit) {
         << name;
   harness::answerNext({wxID_OK, out + "/menu.csv"});
   visit(ID_EXPORT_CSV);
+  harness::answerNext({wxID_OK, ""});  // all day, no reminder, not kept
   harness::answerNext({wxID_OK, out + "/menu.ics"});
   visit(ID_EXPORT_ICS);
   harness::answerNext({wxID_OK, out + "/menu.pdf"});

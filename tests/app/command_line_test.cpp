@@ -431,3 +431,120 @@ TEST_F(CommandLine, PlansPastTheLimitsExitWithTwoNamingFileAndLimit) {
     }
   }
 }
+
+// Timed events and their reminders, read by a strict parser: floating
+// times, the length, a DISPLAY alarm with its text, before the start or at
+// a time of the day; the choices remembered for the next export.
+TEST_F(CommandLine, TimedEventsAndRemindersAreWellFormedAndRemembered) {
+  const std::string plan = writePlan(
+      "ten.qrp", "Moby Dick\r\n1\r\n100\r\n45708.5\r\n45717.5\r\n8464\r\n");
+  const std::string check =
+      "import sys, icalendar, datetime\n"
+      "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+      "assert cal.errors == []\n"
+      "for e in cal.walk('VEVENT'):\n"
+      "    assert e.errors == [] and e['description']\n"
+      "    start = e.decoded('dtstart')\n"
+      "    alarms = e.walk('VALARM')\n"
+      "    what = [start.isoformat()]\n"
+      "    if isinstance(start, datetime.datetime):\n"
+      "        assert start.tzinfo is None\n"
+      "        what.append(str(e.decoded('duration')))\n"
+      "    for a in alarms:\n"
+      "        assert a['action'] == 'DISPLAY' and a['description']\n"
+      "        what.append('alarm ' + str(a.decoded('trigger')))\n"
+      "    print(' '.join(what))\n";
+  struct Case {
+    std::vector<std::string> options;
+    const char* first;  ///< the first event as the check prints it
+  };
+  const Case cases[] = {
+      {{"--at", "21:00", "--minutes", "45", "--remind", "15"},
+       "2025-03-03T21:00:00 0:45:00 alarm -1 day, 23:45:00"},
+      {{"--remind", "09:00", "--at", "all-day"}, "2025-03-03 alarm 9:00:00"},
+      // The length and the reminder remembered; the time of day given.
+      {{"--at", "07:30"}, "2025-03-03T07:30:00 0:45:00 alarm 1:30:00"},
+      {{"--remind", "none", "--minutes", "90"}, "2025-03-03T07:30:00 1:30:00"},
+  };
+  for (const Case& c : cases) {
+    // Before the plan: every day is to come, and follows the choices.
+    std::vector<std::string> args = {"--today", "2025-03-01", "--export-ics",
+                                     plan, path("ten.ics")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Outcome r = velisto(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Outcome parsed = run({"/usr/bin/python3", "-c", check, path("ten.ics")});
+    ASSERT_EQ(parsed.status, 0) << parsed.err;
+    const std::vector<std::string> events = split(parsed.out, '\n');
+    ASSERT_EQ(events.size(), 9u);
+    EXPECT_EQ(events[0], c.first) << c.options[0];
+  }
+  // Values that are not one: usage, nothing written.
+  for (const std::vector<std::string>& wrong :
+       std::vector<std::vector<std::string>>{{"--at", "24:00"},
+                                             {"--at", "9:00"},
+                                             {"--minutes", "0"},
+                                             {"--minutes", "1441"},
+                                             {"--remind", "-5"},
+                                             {"--remind", "soon"},
+                                             {"--keep-calendar", "kept.txt"},
+                                             {"--keep-calendar", plan}}) {
+    std::vector<std::string> args = {"--export-ics", plan, path("no.ics")};
+    args.insert(args.end(), wrong.begin(), wrong.end());
+    Outcome r = velisto(args);
+    EXPECT_EQ(r.status, 64) << wrong[0] << " " << wrong[1];
+    EXPECT_NE(r.err.find(wrong[0]), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(path("no.ics")));
+  }
+  // Only the calendar export takes them.
+  EXPECT_EQ(velisto({"--plan", plan, "--at", "21:00"}).status, 64);
+  EXPECT_EQ(
+      velisto({"--export-csv", plan, path("t.csv"), "--remind", "5"}).status,
+      64);
+}
+
+// --keep-calendar names a file written now and after every change the
+// command line makes: --log, --replan saving the plan; "" stops it.
+TEST_F(CommandLine, AKeptCalendarFollowsTheCommandLinesChanges) {
+  const std::string plan = writePlan(
+      "ten.qrp", "Moby Dick\r\n1\r\n100\r\n45708.5\r\n45717.5\r\n8464\r\n");
+  const std::string kept = path("kept.ics");
+  Outcome r = velisto({"--today", "2025-03-03", "--export-ics", plan,
+                       path("once.ics"), "--keep-calendar", "kept.ics"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(exists(kept));
+  EXPECT_NE(readFile(path("ten.velisto")).find("calendar-keep=" + kept),
+            std::string::npos);
+
+  std::remove(kept.c_str());
+  r = velisto({"--today", "2025-03-04", "--log", plan, "20"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(exists(kept));
+
+  std::remove(kept.c_str());
+  r = velisto({"--today", "2025-03-04", "--replan", plan, "21", plan});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(exists(kept));
+  const std::string ics = readFile(kept);
+  EXPECT_NE(ics.find("SUMMARY:Read pages 21-"), std::string::npos) << ics;
+  // The days before the command's today stay as they were.
+  EXPECT_NE(ics.find("SUMMARY:Read pages 1-12 of"), std::string::npos);
+
+  // A kept file that cannot be written is said; the log is written.
+  ASSERT_EQ(::mkdir(path("locked").c_str(), 0500), 0);
+  r = velisto({"--export-ics", plan, path("again.ics"), "--keep-calendar",
+               path("locked/kept.ics")});
+  if (::geteuid() != 0) {
+    EXPECT_EQ(r.status, 73);
+    EXPECT_NE(r.err.find("was not brought up to date"), std::string::npos)
+        << r.err;
+  }
+  r = velisto({"--export-ics", plan, path("again.ics"), "--keep-calendar", ""});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(path("ten.velisto")).find("calendar-keep"),
+            std::string::npos);
+  std::remove(kept.c_str());
+  r = velisto({"--today", "2025-03-05", "--log", plan, "30"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(exists(kept));
+}

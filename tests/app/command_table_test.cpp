@@ -186,6 +186,17 @@ TEST(CommandTable, ExportCommandsAreTheExportKinds) {
   EXPECT_EQ(exports, static_cast<int>(std::size(kExportKinds)));
 }
 
+// The parser takes an optional or repeating operand only at the end.
+TEST(CommandTable, OnlyTheLastOperandIsOptionalOrRepeats) {
+  for (const Command& command : kCommands) {
+    SCOPED_TRACE(command.name);
+    for (int i = 0; i + 1 < command.operandCount; ++i) {
+      EXPECT_FALSE(command.operands[i].optional) << i;
+      EXPECT_FALSE(command.operands[i].repeats) << i;
+    }
+  }
+}
+
 // The usage generated from the tables reads as it was written by hand.
 TEST(CommandTable, UsageIsAsItWas) {
   const Outcome help = runVelisto({"--help"}, TempFolder().path());

@@ -60,9 +60,9 @@ TEST_F(HelpTest, HelpShowsThePlanTopicOnThePlanPage) {
 }
 
 TEST_F(HelpTest, EveryTopicOfThePagesIsInTheBook) {
-  for (const char* topic :
-       {"QRNS0101.htm", "QRNSBook.htm", "QRNSStar.htm", "QRNSStop.htm",
-        "QRNSOff.htm", "QRNSPlan.htm", "QRNSTrack.htm", "QRNSKeys.htm"}) {
+  for (const char* topic : {"QRNS0101.htm", "QRNSBook.htm", "QRNSStar.htm",
+                            "QRNSStop.htm", "QRNSOff.htm", "QRNSPlan.htm",
+                            "QRNSTrack.htm", "QRNSKeys.htm", "QRNSCal.htm"}) {
     ui().mstrHelpTopic = topic;
     harness::sendMenu(ID_HELP);
     harness::flushUi();
@@ -140,6 +140,20 @@ TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
       EXPECT_TRUE(openedPage().EndsWith("QRNSPlan.htm")) << openedPage();
     }
   }
+  if (ui().pHelp->GetFrame()) ui().pHelp->GetFrame()->Close(true);
+  harness::flushUi();
+}
+
+TEST_F(HelpTest, TheCalendarDialogsHelpOpensTheCalendarPage) {
+  ui().pTextTitle->SetValue("Emma");
+  harness::answerNext({wxID_HELP, ""});
+  harness::clearShown();
+  harness::sendMenu(ID_EXPORT_ICS);
+  harness::flushUi();
+  // Help ends the dialog: no file is asked for.
+  ASSERT_EQ(harness::shown().size(), 1u);
+  EXPECT_EQ(harness::shown()[0].caption, "Export Calendar");
+  EXPECT_TRUE(openedPage().EndsWith("QRNSCal.htm")) << openedPage();
   if (ui().pHelp->GetFrame()) ui().pHelp->GetFrame()->Close(true);
   harness::flushUi();
 }

@@ -1,10 +1,12 @@
 // Export PDF, Export Calendar and Export CSV through the real File menu.
+#include <wx/checkbox.h>
 #include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -12,6 +14,7 @@
 #include <sstream>
 
 #include "DatePanel.h"
+#include "accessibility.h"
 #include "dates.h"
 #include "export.h"
 #include "gui_harness.h"
@@ -61,6 +64,8 @@ TEST_F(ExportCommands, CsvAndCalendarAreWrittenWhereTheUserChose) {
   for (const Case& c : {Case{ID_EXPORT_CSV, "emma.csv", "Emma.csv"},
                         Case{ID_EXPORT_ICS, "emma.ics", "Emma.ics"}}) {
     harness::clearShown();
+    // The calendar first asks how to place its events: as they were.
+    if (c.id == ID_EXPORT_ICS) harness::answerNext({wxID_OK, ""});
     harness::answerNext({wxID_OK, books(c.name)});
     harness::sendMenu(c.id);
     harness::flushUi();
@@ -126,6 +131,7 @@ TEST_F(ExportCommands, ReplacingAFileIsAskedOnceWithNoAsTheDefault) {
         const std::string old = "the reader's own file\n";
         writeFile(victim, old);
         harness::clearShown();
+        if (kind.id == ID_EXPORT_ICS) harness::answerNext({wxID_OK, ""});
         harness::answerNext({wxID_OK, typed});
         harness::answerNext({answer, ""});
         harness::sendMenu(kind.id);
@@ -141,7 +147,8 @@ TEST_F(ExportCommands, ReplacingAFileIsAskedOnceWithNoAsTheDefault) {
         EXPECT_TRUE(questions[0].style & wxNO_DEFAULT);
         const ShownDialog& last = harness::shown().back();
         if (answer == wxID_NO) {
-          EXPECT_EQ(harness::shown().size(), 2u) << last.message;
+          EXPECT_EQ(harness::shown().size(), kind.id == ID_EXPORT_ICS ? 3u : 2u)
+              << last.message;
           EXPECT_EQ(readFile(victim), old);
         } else {
           EXPECT_EQ(last.message, "exported " + victim);
@@ -154,4 +161,92 @@ TEST_F(ExportCommands, ReplacingAFileIsAskedOnceWithNoAsTheDefault) {
   wxArrayString files;
   wxDir::GetAllFiles(harness::booksDir(), &files);
   EXPECT_TRUE(files.empty()) << files.size();
+}
+
+namespace {
+
+template <typename T>
+T* inDialog(wxDialog* dialog, const char* name) {
+  auto* control = dynamic_cast<T*>(dialog->FindWindowByName(name, dialog));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
+
+}  // namespace
+
+// Export Calendar's dialog: each reading day at a time of day with a
+// reminder, the file kept up to date after Log my reading and Save, the
+// choices shown again next time, and a time that is not one refused.
+TEST_F(ExportCommands, TheCalendarDialogPlacesTheDaysAndKeepsTheFileUpToDate) {
+  harness::sendMenu(ID_SAVE);
+  harness::flushUi();
+  const wxString kept = books("reading.ics");
+  std::vector<wxString> unnamed;
+  harness::answerNext(
+      {wxID_OK, "", [&](wxDialog* dialog) {
+         // Every field is named for a screen reader.
+         for (wxWindow* child : dialog->GetChildren())
+           if (child->IsFocusable() && a11y::name(child).empty())
+             unnamed.push_back(child->GetName());
+         inDialog<wxRadioButton>(dialog, "timed")->SetValue(true);
+         inDialog<wxTextCtrl>(dialog, "at")->SetValue("20:30");
+         inDialog<wxSpinCtrl>(dialog, "minutes")->SetValue(40);
+         inDialog<wxRadioButton>(dialog, "before")->SetValue(true);
+         inDialog<wxSpinCtrl>(dialog, "beforeMinutes")->SetValue(10);
+         inDialog<wxCheckBox>(dialog, "keep")->SetValue(true);
+       }});
+  harness::answerNext({wxID_OK, kept});
+  harness::clearShown();
+  harness::sendMenu(ID_EXPORT_ICS);
+  harness::flushUi();
+  EXPECT_TRUE(unnamed.empty()) << unnamed.front();
+  ASSERT_GE(harness::shown().size(), 3u);
+  EXPECT_EQ(harness::shown()[0].caption, "Export Calendar");
+  EXPECT_EQ(harness::shown().back().message, "exported " + kept);
+  const std::string date = isoDate(today());
+  const std::string compact =
+      date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2);
+  std::string ics = readFile(kept);
+  EXPECT_NE(ics.find("DTSTART:" + compact + "T203000\r\nDURATION:PT40M\r\n"),
+            std::string::npos)
+      << ics;
+  EXPECT_NE(ics.find("TRIGGER:-PT10M\r\n"), std::string::npos);
+
+  // Written again after a change of the log and after Save.
+  for (int command : {ID_LOG_READING, ID_SAVE}) {
+    SCOPED_TRACE(command);
+    wxRemoveFile(kept);
+    if (command == ID_LOG_READING) harness::answerNext({wxID_OK, "5"});
+    harness::sendMenu(command);
+    harness::flushUi();
+    EXPECT_TRUE(wxFileExists(kept));
+  }
+
+  // Shown again as chosen; a time of day that is not one is refused and
+  // the dialog stays.
+  bool shownAsChosen = false;
+  const std::string before = readFile(kept);
+  harness::clearShown();
+  harness::answerNext(
+      {wxID_CANCEL, "", [&](wxDialog* dialog) {
+         shownAsChosen =
+             inDialog<wxRadioButton>(dialog, "timed")->GetValue() &&
+             inDialog<wxTextCtrl>(dialog, "at")->GetValue() == "20:30" &&
+             inDialog<wxCheckBox>(dialog, "keep")->GetValue();
+         inDialog<wxTextCtrl>(dialog, "at")->SetValue("25:00");
+         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+         ok.SetEventObject(dialog->FindWindow(wxID_OK));
+         dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+       }});
+  harness::answerNext({wxID_OK, ""});  // the warning
+  harness::sendMenu(ID_EXPORT_ICS);
+  harness::flushUi();
+  EXPECT_TRUE(shownAsChosen);
+  ASSERT_EQ(harness::shown().size(), 2u);
+  EXPECT_EQ(harness::shown()[0].message,
+            "\"25:00\" is not a time of day.\n\nType it as HH:MM, for "
+            "example 21:00.");
+  EXPECT_EQ(harness::shown()[1].caption, "Export Calendar");
+  // Cancelled: no file asked for, the kept one as it was.
+  EXPECT_EQ(readFile(kept), before);
 }

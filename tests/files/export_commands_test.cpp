@@ -89,7 +89,10 @@ TEST_F(ExportCommandsTest, EachKindIsWrittenWhereTheUserChose) {
     ask_ = Scripted();
     drawnKinds_.clear();
     ask_.saveFiles = {wxString::FromUTF8(inBooks(c.file))};
+    if (kind.remembered) ask_.calendarChoices = {Scripted::CalendarChoice()};
     EXPECT_TRUE(run(c.flag));
+    // Only the calendar asks how to place its events, before the file.
+    EXPECT_EQ(ask_.calendarShown.size(), kind.remembered ? 1u : 0u);
 
     // The books folder as a whole path, the title as the name.
     ASSERT_EQ(ask_.saveOffered.size(), 1u);
@@ -224,9 +227,68 @@ TEST_F(ExportCommandsTest, AWriteThatFailsSaysWhyAndLeavesTheOldFile) {
 TEST_F(ExportCommandsTest, TheCommandIsTracedWithItsKindBeforeAsking) {
   logEnable(true);
   logReset();
-  ask_.saveFiles = {wxString()};
+  ask_.calendarChoices = {std::nullopt};
   run("--export-ics");
   logEnable(false);
   EXPECT_EQ(traceRecords(trace()),
             std::vector<std::string>{"TEST C01_OnExport ics\n"});
+}
+
+// The calendar's choices: asked first, written into the events, remembered
+// for the plan and shown again; a file kept up to date is offered again and
+// replaced without asking.
+TEST_F(ExportCommandsTest,
+       TheCalendarsChoicesAreRememberedAndTheKeptFileOffered) {
+  std::string error, note;
+  ASSERT_TRUE(doc_.save(inBooks("Emma.qrp"), error, note)) << error;
+  doc_.setCalendarToday(today_);
+  Scripted::CalendarChoice evening;
+  evening.options.at = 21 * 60;
+  evening.options.minutes = 45;
+  evening.options.remind = CalendarOptions::Remind::kBefore;
+  evening.options.before = 15;
+  evening.keep = true;
+  const std::string kept = inBooks("reading.ics");
+  ask_.calendarChoices = {evening};
+  ask_.saveFiles = {wxString::FromUTF8(kept)};
+  ASSERT_TRUE(run("--export-ics"));
+  std::string ics = readFile(kept);
+  EXPECT_NE(ics.find("DTSTART:20030210T210000\r\nDURATION:PT45M\r\n"),
+            std::string::npos)
+      << ics;
+  EXPECT_NE(ics.find("BEGIN:VALARM\r\nACTION:DISPLAY\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("TRIGGER:-PT15M\r\n"), std::string::npos);
+
+  // A document read afresh from the file has them.
+  PlanDocument again(today_);
+  ASSERT_TRUE(again.load(inBooks("Emma.qrp"), error)) << error;
+  const CalendarOptions remembered = again.calendarOptions();
+  EXPECT_EQ(remembered.at, 21 * 60);
+  EXPECT_EQ(remembered.minutes, 45);
+  EXPECT_EQ(remembered.remind, CalendarOptions::Remind::kBefore);
+  EXPECT_EQ(remembered.before, 15);
+  EXPECT_EQ(remembered.keep, kept);
+
+  // Shown again, the kept file offered; replaced with no question. All day
+  // with a reminder at nine, no longer kept.
+  Scripted::CalendarChoice allDay;
+  allDay.options.remind = CalendarOptions::Remind::kAt;
+  allDay.options.remindAt = 9 * 60;
+  ask_ = Scripted();
+  ask_.calendarChoices = {allDay};
+  ask_.saveFiles = {wxString::FromUTF8(kept)};
+  ASSERT_TRUE(run("--export-ics"));
+  ASSERT_EQ(ask_.calendarShown.size(), 1u);
+  EXPECT_EQ(ask_.calendarShown[0].keep, kept);
+  EXPECT_EQ(ask_.calendarShown[0].at, 21 * 60);
+  ASSERT_EQ(ask_.saveOffered.size(), 1u);
+  EXPECT_EQ(ask_.saveOffered[0].folder, wxString::FromUTF8(books_));
+  EXPECT_EQ(ask_.saveOffered[0].name, "reading.ics");
+  EXPECT_TRUE(ask_.questions.empty());
+  ics = readFile(kept);
+  EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20030210\r\n"), std::string::npos);
+  EXPECT_NE(ics.find("TRIGGER:PT9H\r\n"), std::string::npos);
+  // Every day to come changed its time: its sequence grew.
+  EXPECT_EQ(ics.find("SEQUENCE:0\r\n"), std::string::npos);
+  EXPECT_TRUE(doc_.calendarOptions().keep.empty());
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -296,4 +298,97 @@ TEST_F(PlanCommandsTest, ANewPlansLogIsBesideTheFileSaveWouldWrite) {
   EXPECT_TRUE(carried.copied);
   EXPECT_EQ(readFile(path("Whale.progress.csv")),
             "date,page\r\n2003-02-10,30\r\n");
+}
+
+// A calendar file kept up to date is written again after each command that
+// changes the plan or its log; one that cannot be is said, the change kept.
+TEST_F(PlanCommandsTest, TheKeptCalendarFollowsEveryChange) {
+  hold("Moby Dick.qrp");
+  doc_.setCalendarToday(today_);
+  const std::string kept = path("kept.ics");
+  CalendarOptions options;
+  options.keep = kept;
+  std::string error;
+  ASSERT_TRUE(doc_.setCalendarOptions(options, error)) << error;
+  long answer = 0;
+  struct Step {
+    const char* name;
+    std::function<bool()> run;
+    const char* holds;  ///< in the calendar written after it
+    const char* lacks = nullptr;
+  };
+  const Step steps[] = {
+      {"re-plan",
+       [&] {
+         ask_.numbers = {100};
+         return commands_.replan(today_, {});
+       },
+       "SUMMARY:Read pages 100-"},
+      {"weekly days off",
+       [&] {
+         ask_.weekdays = {kSat | kSun};
+         return commands_.weeklyDaysOff();
+       },
+       "SUMMARY:Read pages 100-",
+       // Read whole by the programs that show it: a day gone is left out.
+       "DTSTART;VALUE=DATE:20030215"},
+      {"pace",
+       [&] {
+         ask_.numbers = {50};
+         return commands_.pace(answer);
+       },
+       "SUMMARY:Read pages 214-250 of"},
+      {"log",
+       [&] {
+         ask_.numbers = {120};
+         return commands_.logReading(today_, wxString(), answer);
+       },
+       "BEGIN:VCALENDAR"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ::unlink(kept.c_str());
+    ASSERT_TRUE(step.run());
+    ASSERT_TRUE(there(kept));
+    const std::string ics = readFile(kept);
+    EXPECT_NE(ics.find(step.holds), std::string::npos) << ics;
+    if (step.lacks) {
+      EXPECT_EQ(ics.find(step.lacks), std::string::npos) << ics;
+    }
+    EXPECT_EQ(ics.find("STATUS:CANCELLED"), std::string::npos);
+  }
+  EXPECT_TRUE(ask_.told.empty());
+
+  // Its folder gone: said once, the days off made all the same.
+  options.keep = path("gone/kept.ics");
+  ASSERT_TRUE(doc_.setCalendarOptions(options, error)) << error;
+  ask_.weekdays = {kSun};
+  EXPECT_TRUE(commands_.weeklyDaysOff());
+  EXPECT_EQ(doc_.weeklyOff(), kSun);
+  ASSERT_EQ(ask_.told.size(), 1u);
+  EXPECT_TRUE(ask_.told[0].message.StartsWith("The calendar file " +
+                                              path("gone/kept.ics") +
+                                              " was not brought up to date:"))
+      << ask_.told[0].message;
+  EXPECT_EQ(ask_.told[0].tone, UserQuestions::Tone::kWarning);
+}
+
+// Only a whole path ending in .ics, and none of the plan's own files, can be
+// kept up to date.
+TEST_F(PlanCommandsTest, AKeptCalendarMustBeACalendarFileOfItsOwn) {
+  hold("Moby Dick.qrp");
+  for (const std::string& refused :
+       {std::string("kept.ics"), path("kept.txt"), path(".ics"),
+        path("Moby Dick.qrp"), path("Moby Dick.progress.csv"),
+        path("Moby Dick.velisto")}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(doc_.keptCalendarProblem(refused).empty());
+    CalendarOptions options;
+    options.keep = refused;
+    std::string error;
+    EXPECT_FALSE(doc_.setCalendarOptions(options, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(doc_.calendarOptions().keep.empty());
+  }
+  EXPECT_EQ(doc_.keptCalendarProblem(path("Kept.ICS")), "");
 }

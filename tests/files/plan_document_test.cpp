@@ -761,17 +761,21 @@ TEST_F(PlanDocumentTest, TheCalendarFollowsReplanWeeklyDaysOffAndPace) {
 // The calendar memory as the extras keep it, and what it makes of damage.
 TEST(CalendarMemory, DaysReadBackAsWrittenDamagedEntriesLeftOut) {
   CalendarMemory memory;
-  memory.days["20270101"] = {0, "1-10", "20261218T010203Z", false};
-  memory.days["20270102"] = {3, "11-20", "20261219T010203Z", true};
+  memory.days["20270101"] = {0, "1-10", "20261218T010203Z", false, ""};
+  memory.days["20270102"] = {3, "11-20", "20261219T010203Z", true,
+                             "1260+30-15"};
   CalendarMemory read;
   read.readDays(memory.daysText());
   ASSERT_EQ(read.days.size(), 2u);
   EXPECT_EQ(read.days["20270102"].sequence, 3);
   EXPECT_TRUE(read.days["20270102"].cancelled);
+  EXPECT_EQ(read.days["20270102"].timing, "1260+30-15");
   EXPECT_EQ(read.days["20270101"].pages, "1-10");
+  EXPECT_EQ(read.days["20270101"].timing, "");
   read.readDays(
       "2027010:1:1-2:x,20270103:9999999:1-2:x,20270104:a:1-2:x,"
-      "20270105:2:5-9:20261218T000000Z:gone,20270106:1:3-4:y");
+      "20270105:2:5-9:20261218T000000Z:gone,20270106:1:3-4:y,"
+      "20270107:1:3-4:y:t=a@540:t=a,20270108:1:3-4:y:cancelled:cancelled");
   ASSERT_EQ(read.days.size(), 1u);
   EXPECT_EQ(read.days["20270106"].pages, "3-4");
 }

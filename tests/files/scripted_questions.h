@@ -41,6 +41,8 @@ class Scripted : public UserQuestions {
   };
   std::deque<wxString> saveFiles;
   std::vector<SaveOffered> saveOffered;
+  std::deque<std::optional<CalendarChoice>> calendarChoices;
+  std::vector<CalendarOptions> calendarShown;
 
   std::optional<long> askNumber(const wxString& message, const wxString& prompt,
                                 const wxString& caption, long proposed,
@@ -97,6 +99,13 @@ class Scripted : public UserQuestions {
     questions.push_back(question);
     confirmCaptions.push_back(caption);
     return next(confirmations, false, question);
+  }
+
+  std::optional<CalendarChoice> askCalendarOptions(
+      const CalendarOptions& now) override {
+    calendarShown.push_back(now);
+    return next(calendarChoices, std::optional<CalendarChoice>(),
+                "the calendar's options");
   }
 
  private:

@@ -42,7 +42,8 @@ for f in bin/velisto libexec/velisto/velisto libexec/velisto/libvelisto_window.s
          share/velisto/examples/moby.qrp \
          share/applications/velisto.desktop share/mime/packages/velisto.xml \
          share/metainfo/net.quorrin.velisto.metainfo.xml \
-         share/icons/hicolor/scalable/apps/velisto.svg share/man/man1/velisto.1.gz; do
+         share/icons/hicolor/scalable/apps/velisto.svg share/man/man1/velisto.1.gz \
+         lib/systemd/user/velisto-today.service lib/systemd/user/velisto-today.timer; do
   [ -f "$usr/$f" ] || fail "not installed: /usr/$f"
 done
 [ -x "$usr/bin/velisto" ] && [ -x "$usr/libexec/velisto/velisto" ] || fail "not executable"
@@ -72,6 +73,23 @@ update-mime-database "$tmp/mime" >"$tmp/mime.log" 2>&1 \
   || { cat "$tmp/mime.log"; fail "update-mime-database"; }
 grep -q '^50:application/x-velisto-plan:\*\.qrp$' "$tmp/mime/globs2" || fail "no *.qrp glob"
 
+# The today's-reading timer and its service: off until the user turns the
+# timer on, so nothing is linked into a .wants folder.
+units="$usr/lib/systemd/user"
+if find "$root" -name '*.wants' | grep -q .; then fail "a unit is enabled: $(find "$root" -name '*.wants')"; fi
+grep -q '^WantedBy=timers.target$' "$units/velisto-today.timer" || fail "the timer cannot be enabled"
+if command -v systemd-analyze >/dev/null; then
+  # Its Documentation= is looked up in the installed manual.
+  man_check=no
+  if command -v man >/dev/null; then man_check=yes; fi
+  mkdir -p "$tmp/runtime" && chmod 700 "$tmp/runtime"
+  XDG_RUNTIME_DIR="$tmp/runtime" MANPATH="$usr/share/man" \
+    systemd-analyze --user --man=$man_check verify "$units/velisto-today.service" "$units/velisto-today.timer" \
+    >"$tmp/verify.log" 2>&1 || { cat "$tmp/verify.log"; fail "systemd-analyze verify"; }
+else
+  echo "systemd-analyze not found: the units are not verified"
+fi
+
 snapshot() {
   (cd "$root" && find . -printf '%p %y %m %s %l\n' | LC_ALL=C sort &&
      find . -type f -exec sha256sum {} + | LC_ALL=C sort)
@@ -95,6 +113,7 @@ for f in moby.qrp moby_from_100.qrp moby.ics moby.pdf moby.svg; do
 done
 grep -q 'I plan to start reading Moby Dick' "$tmp/examples.log" || fail "no plan printed"
 grep -q "$(printf '^2003-02-04\t')" "$tmp/examples.log" || fail "no progress printed"
+grep -q '^Moby Dick: pages 39-47 (9 pages), 2 pages ahead$' "$tmp/examples.log" || fail "no today's reading printed"
 # And the README's, after its install.
 mkdir "$tmp/readme"
 sed -n '/^## Install/,/^## /s/^    \$ //p' "$here/../../README.md" |
@@ -103,6 +122,40 @@ grep -q -- '--plan' "$tmp/readme.sh" || fail "no examples in the README's Instal
 (cd "$tmp/readme" && PATH="$usr/bin:$PATH" sh -ex "$tmp/readme.sh") >"$tmp/readme.log" 2>&1 \
   || { cat "$tmp/readme.log"; fail "an example of the README's Install"; }
 grep -q 'I plan to start reading Moby Dick' "$tmp/readme.log" || fail "README: no plan printed"
+
+# The service's command as systemd runs it ("$$" a dollar sign, %h the home
+# folder; a lone "$" would be systemd's to expand), for a user with reading
+# today and for one with none: notify-send is called only for the first.
+exec_start=$(sed -n 's/^ExecStart=//p' "$units/velisto-today.service")
+[ -z "$(printf '%s' "$exec_start" | sed 's/\$\$//g' | tr -cd '$')" ] || fail "a lone \$ in ExecStart: $exec_start"
+mkdir -p "$tmp/fake-bin"
+cat >"$tmp/fake-bin/notify-send" <<'FAKE'
+#!/bin/sh
+printf '%s\n' "$@" >>"$NOTIFIED"
+FAKE
+chmod +x "$tmp/fake-bin/notify-send"
+# Serial days as plan files hold them: from 10 January 1900, plus 0.5.
+serial=$(( $(date -u -d "$(date +%F)" +%s) / 86400 + 25558 ))
+for timer_case in reading none; do
+  timer_home="$tmp/timer-$timer_case"
+  books="$timer_home/.local/share/velisto/Data/Books"
+  mkdir -p "$books"
+  cp "$fixture" "$books/Moby Dick.qrp"
+  if [ $timer_case = reading ]; then
+    printf 'Timer Book\r\n1\r\n100\r\n%d.5\r\n%d.5\r\n' $((serial - 1)) $((serial + 8)) >"$books/Timer Book.qrp"
+  fi
+  command=$(printf '%s' "$exec_start" | sed -e 's/\$\$/$/g' -e "s#%h#$timer_home#g")
+  status=0
+  (cd / && env -u XDG_DATA_HOME HOME="$timer_home" NOTIFIED="$tmp/notified-$timer_case" \
+     PATH="$usr/bin:$tmp/fake-bin:$PATH" bash -c "$command") >"$tmp/timer.log" 2>&1 || status=$?
+  [ $status -eq 0 ] || { cat "$tmp/timer.log"; fail "the service ($timer_case) exited with $status"; }
+  if [ $timer_case = reading ]; then
+    [ "$(cat "$tmp/notified-reading" 2>/dev/null)" = "$(printf -- "--app-name=Velisto\n--icon=velisto\nToday's reading\nTimer Book: pages 12-21 (10 pages)")" ] \
+      || fail "the service notified: $(cat "$tmp/notified-reading" 2>/dev/null)"
+  else
+    [ ! -e "$tmp/notified-none" ] || fail "notified with no reading: $(cat "$tmp/notified-none")"
+  fi
+done
 cd "$tmp/elsewhere"
 velisto="$usr/bin/velisto"
 cp "$fixture" moby.qrp
