@@ -145,3 +145,25 @@ bool PlanCommands::logReading(const wxDateTime& now, const wxString& unreadable,
   keepCalendarUpToDate(mDoc, mAsk);
   return true;
 }
+
+bool PlanCommands::chapters() {
+  const PlanInput& plan = mDoc.plan();
+  const UserQuestions::ChapterChoice now{mDoc.chapters(), mDoc.chaptersByEnd()};
+  const std::optional<UserQuestions::ChapterChoice> chosen =
+      mAsk.askChapters(now, plan.firstPage, plan.lastPage);
+  if (!chosen) return false;
+  if (chaptersToExtras(chosen->chapters) == chaptersToExtras(now.chapters) &&
+      (chosen->byEnd == now.byEnd || chosen->chapters.empty()))
+    return false;
+  mDoc.setChapters(chosen->chapters, chosen->byEnd);
+  // Kept at once: the plan file itself does not change, so Save would not
+  // be asked for.
+  std::string error;
+  if (!mDoc.path().empty() && !mDoc.saveExtras(error))
+    mAsk.tell(wxString::Format("The chapters could not be kept beside the "
+                               "plan:\n\n%s",
+                               wxString::FromUTF8(error)),
+              "Chapters", Tone::kWarning);
+  keepCalendarUpToDate(mDoc, mAsk);
+  return true;
+}

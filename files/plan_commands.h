@@ -65,6 +65,17 @@ class UserQuestions {
   /// nothing when the user cancels or asks for help instead.
   virtual std::optional<CalendarChoice> askCalendarOptions(
       const CalendarOptions& now) = 0;
+
+  /// The book's chapters and whether each day ends at a chapter end.
+  struct ChapterChoice {
+    Chapters chapters;
+    bool byEnd = true;
+  };
+  /// Those of now shown first, rows checked against the plan's pages;
+  /// nothing when the user cancels or asks for help instead.
+  virtual std::optional<ChapterChoice> askChapters(const ChapterChoice& now,
+                                                   int32_t firstPage,
+                                                   int32_t lastPage) = 0;
 };
 
 /// After a change of the plan or its log: the calendar file the plan keeps
@@ -96,6 +107,10 @@ class PlanCommands {
   /// the answer.
   bool logReading(const wxDateTime& today, const wxString& unreadable,
                   long& page);
+  /// Chapters: asks for the book's chapters, those the plan has shown
+  /// first, and keeps the answer with the plan (beside its file at once
+  /// when it has one). True when they changed.
+  bool chapters();
 
  private:
   PlanDocument& mDoc;

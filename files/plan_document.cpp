@@ -530,10 +530,10 @@ bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
   // The file kept up to date is read whole by the programs that show it:
   // a day no longer read is left out, which they take as gone.
   const bool kept = !options.keep.empty() && oneFile(options.keep, path);
-  const std::string ics = planToICalendar(
-      mPlan, rows(), iCalendarNow(),
-      mCalendarToday.IsValid() ? mCalendarToday : today(), memory, options,
-      !kept);
+  const std::string ics =
+      planToICalendar(mPlan, rows(), iCalendarNow(),
+                      mCalendarToday.IsValid() ? mCalendarToday : today(),
+                      memory, options, !kept);
   if (!writeFileAtomically(path, ics, error)) return false;
   // Remembered beside a plan with a file; a plan not saved yet has its
   // events named by its title and start, as every first export.

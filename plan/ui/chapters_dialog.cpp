@@ -43,8 +43,7 @@ ChaptersDialog::ChaptersDialog(wxWindow* parent, const Chapters& chapters,
     : wxDialog(parent, wxID_ANY, "Chapters", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       mFirst(firstPage),
-      mLast(lastPage),
-      mChapters(chapters) {
+      mLast(lastPage) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   sizer->Add(
       new wxStaticText(
@@ -55,15 +54,26 @@ ChaptersDialog::ChaptersDialog(wxWindow* parent, const Chapters& chapters,
                            firstPage, lastPage)),
       0, wxALL, kGap);
 
-  mGrid = new wxGrid(this, wxID_ANY, wxDefaultPosition, wxSize(460, 260));
+  mGrid = new wxGrid(this, wxID_ANY);
   mGrid->SetName("chapters");
   mGrid->CreateGrid(0, 2);
+  mGrid->SetRowLabelSize(48);  // four digits
   mGrid->SetColLabelValue(kNameColumn, "Name");
   mGrid->SetColLabelValue(kPageColumn, "First page");
   mGrid->SetColSize(kNameColumn, 320);
   mGrid->SetColSize(kPageColumn, 100);
+  // Room for the two columns and a scroll bar, ten rows high.
+  mGrid->SetMinSize(wxSize(mGrid->GetRowLabelSize() + 440,
+                           mGrid->GetColLabelSize() + 10 * 25));
   mGrid->SetTabBehaviour(wxGrid::Tab_Wrap);
   mGrid->Bind(wxEVT_CHAR_HOOK, &ChaptersDialog::onPasteKey, this);
+  // The names take the width the dialog gives the list.
+  mGrid->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    const int width = mGrid->GetClientSize().x - mGrid->GetRowLabelSize() -
+                      mGrid->GetColSize(kPageColumn);
+    if (width > 120) mGrid->SetColSize(kNameColumn, width);
+  });
   a11y::exposeTable(mGrid, "Chapters");
   sizer->Add(mGrid, 1, wxLEFT | wxRIGHT | wxEXPAND, kGap);
 
@@ -102,27 +112,30 @@ ChaptersDialog::ChaptersDialog(wxWindow* parent, const Chapters& chapters,
     paste(text);
   });
   csvButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    const wxString path =
-        wxFileSelector("Open a CSV file of chapters", wxString(), wxString(),
-                       "csv", "CSV files (*.csv)|*.csv|All files|*", wxFD_OPEN,
-                       this);
+    const wxString path = wxFileSelector(
+        "Open a CSV file of chapters", wxString(), wxString(), "csv",
+        "CSV files (*.csv)|*.csv|All files|*", wxFD_OPEN, this);
     if (!path.empty()) openCsv(path);
   });
-  clearButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    mChapters.clear();
-    show(mChapters);
-  });
+  clearButton->Bind(wxEVT_BUTTON,
+                    [this](wxCommandEvent&) { show(Chapters()); });
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_HELP); },
       wxID_HELP);
   Bind(wxEVT_BUTTON, &ChaptersDialog::onOk, this, wxID_OK);
   endOnF1(*this);
-  show(mChapters);
+  show(chapters);
   SetSizerAndFit(sizer);
   CentreOnParent();
 }
 
 bool ChaptersDialog::byEnd() const { return mByEnd->GetValue(); }
+
+Chapters ChaptersDialog::chapters() {
+  // The cell being typed in keeps its text.
+  mGrid->SaveEditControlValue();
+  return checkChapterRows(typedRows(), mFirst, mLast).chapters;
+}
 
 std::vector<ChapterRow> ChaptersDialog::typedRows() const {
   std::vector<ChapterRow> rows;
@@ -139,8 +152,7 @@ std::vector<ChapterRow> ChaptersDialog::typedRows() const {
 
 void ChaptersDialog::show(const Chapters& chapters) {
   mGrid->ClearGrid();
-  if (mGrid->GetNumberRows() > 0)
-    mGrid->DeleteRows(0, mGrid->GetNumberRows());
+  if (mGrid->GetNumberRows() > 0) mGrid->DeleteRows(0, mGrid->GetNumberRows());
   mGrid->AppendRows(static_cast<int>(chapters.size()) + kBlankRows);
   for (size_t i = 0; i < chapters.size(); ++i) {
     const int row = static_cast<int>(i);
@@ -154,7 +166,7 @@ void ChaptersDialog::show(const Chapters& chapters) {
 bool ChaptersDialog::add(const ChapterReading& read, const wxString& from) {
   // What the grid holds now, good rows only, then those read: a page
   // given twice keeps the row typed first.
-  ChapterReading typed = checkChapterRows(typedRows(), mFirst, mLast);
+  const ChapterReading typed = checkChapterRows(typedRows(), mFirst, mLast);
   std::vector<ChapterRow> rows;
   int line = 0;
   for (const Chapters* list : {&typed.chapters, &read.chapters})
@@ -179,9 +191,10 @@ bool ChaptersDialog::add(const ChapterReading& read, const wxString& from) {
 
 bool ChaptersDialog::paste(const wxString& text) {
   if (text.Strip(wxString::both).empty()) {
-    wxMessageBox("There is no text to paste. Copy two columns, the names "
-                 "and the first pages, from a spreadsheet first.",
-                 GetTitle(), wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(
+        "There is no text to paste. Copy two columns, the names "
+        "and the first pages, from a spreadsheet first.",
+        GetTitle(), wxOK | wxICON_INFORMATION, this);
     return false;
   }
   return add(readChapterPaste(text, mFirst, mLast), "the pasted text");
@@ -199,18 +212,17 @@ bool ChaptersDialog::openCsv(const wxString& path) {
 }
 
 void ChaptersDialog::onOk(wxCommandEvent& event) {
-  // The cell being typed in keeps its text.
   mGrid->SaveEditControlValue();
   const ChapterReading read = checkChapterRows(typedRows(), mFirst, mLast);
   if (!read.problems.empty()) {
-    wxMessageBox("Please correct these rows first (nothing has been "
-                 "changed):\n\n" +
-                     problemsText(read.problems),
-                 GetTitle(), wxOK | wxICON_WARNING, this);
+    wxMessageBox(
+        "Please correct these rows first (nothing has been "
+        "changed):\n\n" +
+            problemsText(read.problems),
+        GetTitle(), wxOK | wxICON_WARNING, this);
     mGrid->SetFocus();
     return;
   }
-  mChapters = read.chapters;
   event.Skip();
 }
 

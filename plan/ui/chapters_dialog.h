@@ -17,8 +17,9 @@ class ChaptersDialog : public wxDialog {
   ChaptersDialog(wxWindow* parent, const Chapters& chapters, bool byEnd,
                  int32_t firstPage, int32_t lastPage);
 
-  /// The chapters as accepted by OK, sorted by page.
-  const Chapters& chapters() const { return mChapters; }
+  /// The chapters the rows give, sorted by page (OK lets the dialog end
+  /// only when every row is good).
+  Chapters chapters();
   bool byEnd() const;
 
   /// Adds rows read from text as a paste gives them; false, with the bad
@@ -33,13 +34,13 @@ class ChaptersDialog : public wxDialog {
   std::vector<ChapterRow> typedRows() const;
   /// Shows chapters in the grid, with a blank row to type into.
   void show(const Chapters& chapters);
-  /// The grid's chapters with those read added, sorted; the bad rows said.
+  /// The grid's chapters with those read added, sorted; the bad rows said;
+  /// false when there were some.
   bool add(const ChapterReading& read, const wxString& from);
   void onOk(wxCommandEvent& event);
   void onPasteKey(wxKeyEvent& event);
 
   int32_t mFirst, mLast;
-  Chapters mChapters;
   wxGrid* mGrid = nullptr;
   wxCheckBox* mByEnd = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "calendar_dialog.h"
+#include "chapters_dialog.h"
 #include "dates.h"
 #include "held_back.h"
 #include "help.h"
@@ -35,6 +36,7 @@ namespace {
 // page in front.
 constexpr const char* kHelpTopic = "QRNSTrack.htm";
 constexpr const char* kCalendarHelpTopic = "QRNSCal.htm";
+constexpr const char* kChaptersHelpTopic = "QRNSChap.htm";
 
 // Seven weekday boxes in the calendars' order, ticked as the plan has them,
 // with OK, Cancel and Help.
@@ -164,6 +166,17 @@ class WindowQuestions : public UserQuestions {
     return dialog.choice();
   }
 
+  std::optional<ChapterChoice> askChapters(const ChapterChoice& now,
+                                           int32_t firstPage,
+                                           int32_t lastPage) override {
+    ChaptersDialog dialog(mUi.pFrame, now.chapters, now.byEnd, firstPage,
+                          lastPage);
+    const int id = dialog.ShowModal();
+    if (id == wxID_HELP) mUi.pHelp->Display(kChaptersHelpTopic);
+    if (id != wxID_OK) return std::nullopt;
+    return ChapterChoice{dialog.chapters(), dialog.byEnd()};
+  }
+
  private:
   C01Widgets& mUi;
   bool mTellOverFrame;
@@ -271,6 +284,15 @@ void bindTrackMenu(C01App& app, C01Widgets& ui) {
         showPlanPage(app, ui);
       },
       ID_LOG_READING);
+  app.Bind(
+      wxEVT_MENU,
+      [&app, &ui](wxCommandEvent&) {
+        logMessage(kAppTag, "C01_OnChapters\n");
+        if (!PlanCommands(app.C01_document(), app.C01_questions()).chapters())
+          return;
+        showPlanPage(app, ui);
+      },
+      ID_CHAPTERS);
 }
 
 UserQuestions& C01App::C01_questions() {

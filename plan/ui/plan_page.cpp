@@ -58,11 +58,21 @@ const wxSize kChartLeast(140, 120);
 
 // Widens the table's columns to their longest text and the row labels to
 // the widest row number, never below their usual widths.
+// The chapters column: as wide as its longest label, within these; a
+// longer label ends in an ellipsis on the screen (the report has it whole).
+constexpr int kChaptersColumn = 3;
+constexpr int kChaptersLeast = 160;
+constexpr int kChaptersMost = 360;
+
 void fitColumns(wxGrid* grid) {
   for (int column = 0; column < grid->GetNumberCols(); ++column) {
     grid->AutoSizeColumn(column, false);
-    grid->SetColSize(
-        column, std::max(kPlanColumnWidths[column], grid->GetColSize(column)));
+    if (column == kChaptersColumn)
+      grid->SetColSize(column, std::clamp(grid->GetColSize(column),
+                                          kChaptersLeast, kChaptersMost));
+    else
+      grid->SetColSize(column, std::max(kPlanColumnWidths[column],
+                                        grid->GetColSize(column)));
   }
   int widest = 0;
   const wxFont font = grid->GetLabelFont();
@@ -78,6 +88,22 @@ void fitColumns(wxGrid* grid) {
       break;
   }
   grid->SetRowLabelSize(std::max(25, widest + kRowLabelMargin));
+}
+
+// A fourth column, "Chapters", while the plan is planned by chapters.
+void showChaptersColumn(wxGrid* grid, bool shown) {
+  const bool there = grid->GetNumberCols() > kChaptersColumn;
+  if (shown == there) return;
+  if (!shown) {
+    grid->DeleteCols(kChaptersColumn, grid->GetNumberCols() - kChaptersColumn);
+    return;
+  }
+  grid->AppendCols(1);
+  grid->SetColLabelValue(kChaptersColumn, "Chapters");
+  auto* attr = new wxGridCellAttr;
+  attr->SetFitMode(wxGridFitMode::Ellipsize(wxELLIPSIZE_END));
+  attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+  grid->SetColAttr(kChaptersColumn, attr);
 }
 
 // Today's row stands out: bold, on a pale yellow that the table's black
@@ -167,7 +193,10 @@ void C01App::C01_setPlan() {
   pPanPlan->Scroll(0, 0);
   pTextPlan->SetSize(
       wxRect(pPanPlan->CalcScrolledPosition(kLabel.GetPosition()), labelSize));
-  const std::vector<PlanRow> days = planRows(plan, numbers);
+  // By chapters when the plan has them in use: the pages each day ends at
+  // a chapter end, and a column naming them.
+  const std::vector<PlanRow> days = mDoc.rows();
+  const bool byChapters = mDoc.chaptersInUse();
 
   int todayRow = -1;
   const int rowHeight = rowHeightOf(pGridPlan);
@@ -176,6 +205,7 @@ void C01App::C01_setPlan() {
     // All at once: one row at a time moves every row below it each time.
     if (pGridPlan->GetNumberRows() > 0)
       pGridPlan->DeleteRows(0, pGridPlan->GetNumberRows());
+    showChaptersColumn(pGridPlan, byChapters);
     int row = 0;
     const wxDateTime now = today();
     for (const PlanRow& day : days) {
@@ -193,6 +223,8 @@ void C01App::C01_setPlan() {
       } else {
         pGridPlan->SetCellValue(row, 1, wxString::Format("%d", day.fromPage));
         pGridPlan->SetCellValue(row, 2, wxString::Format("%d", day.toPage));
+        if (byChapters)
+          pGridPlan->SetCellValue(row, kChaptersColumn, day.chapters);
       }
       if (same(day.date, now)) {
         todayRow = row;
@@ -238,8 +270,14 @@ void C01App::C01_setPlan() {
   // The page's scroll area only ever grows, so a long plan keeps its
   // instructions within reach.
   const int bottom = instructionsAt.y + instructionsSize.y;
+  // And as far right as the table reaches: the chapters column can take it
+  // past a small window's edge.
+  const int right =
+      pPanPlan->CalcUnscrolledPosition(pGridPlan->GetPosition()).x +
+      pGridPlan->GetSize().x + kLabel.x;
   const wxSize area = pPanPlan->GetVirtualSize();
-  if (bottom > area.y) pPanPlan->SetVirtualSize(area.x, bottom);
+  if (bottom > area.y || right > area.x)
+    pPanPlan->SetVirtualSize(std::max(area.x, right), std::max(area.y, bottom));
   C01_placeChart();
   logMessage(kAppTag, "C01_setPlan 99\n");
 }

@@ -144,16 +144,25 @@ TEST_F(HelpTest, ActionDialogsOpenTheirOwnHelpButF1KeepsThePageInFront) {
   harness::flushUi();
 }
 
-TEST_F(HelpTest, TheCalendarDialogsHelpOpensTheCalendarPage) {
+TEST_F(HelpTest, TheCalendarAndChaptersDialogsHelpOpensTheirPages) {
   ui().pTextTitle->SetValue("Emma");
-  harness::answerNext({wxID_HELP, ""});
-  harness::clearShown();
-  harness::sendMenu(ID_EXPORT_ICS);
-  harness::flushUi();
-  // Help ends the dialog: no file is asked for.
-  ASSERT_EQ(harness::shown().size(), 1u);
-  EXPECT_EQ(harness::shown()[0].caption, "Export Calendar");
-  EXPECT_TRUE(openedPage().EndsWith("QRNSCal.htm")) << openedPage();
-  if (ui().pHelp->GetFrame()) ui().pHelp->GetFrame()->Close(true);
-  harness::flushUi();
+  struct Case {
+    int command;
+    const char* caption;
+    const char* page;
+  };
+  for (const Case& c : {Case{ID_EXPORT_ICS, "Export Calendar", "QRNSCal.htm"},
+                        Case{ID_CHAPTERS, "Chapters", "QRNSChap.htm"}}) {
+    SCOPED_TRACE(c.caption);
+    harness::answerNext({wxID_HELP, ""});
+    harness::clearShown();
+    harness::sendMenu(c.command);
+    harness::flushUi();
+    // Help ends the dialog: nothing else is asked.
+    ASSERT_EQ(harness::shown().size(), 1u);
+    EXPECT_EQ(harness::shown()[0].caption, c.caption);
+    EXPECT_TRUE(openedPage().EndsWith(c.page)) << openedPage();
+    if (ui().pHelp->GetFrame()) ui().pHelp->GetFrame()->Close(true);
+    harness::flushUi();
+  }
 }

@@ -116,6 +116,7 @@ TEST_F(AppTest, MenusCarryEveryItemWithItsLabelHelpAndId) {
        "Set the finish date from the pages you read a day", 6025, true},
       {1, "&Log my reading...", "Note the page you have read up to today", 6026,
        true},
+      {1, "C&hapters...", "End each day at the end of a chapter", 6028, true},
       {2, "&Help\tF1", "Help for this program", 6001, true},
       {2, nullptr, nullptr, 0, true},
       {2, "&About", "About this program", 6002, true},

@@ -392,3 +392,31 @@ TEST_F(PlanCommandsTest, AKeptCalendarMustBeACalendarFileOfItsOwn) {
   }
   EXPECT_EQ(doc_.keptCalendarProblem(path("Kept.ICS")), "");
 }
+
+// Chapters: asked with the plan's own, kept beside the plan at once (the
+// plan file is unchanged), an answer that changes nothing changes nothing.
+TEST_F(PlanCommandsTest, ChaptersAreAskedAndKeptBesideThePlan) {
+  hold("Moby Dick.qrp");
+  const Chapters two = {{"Loomings", 1}, {"The Carpet-Bag", 120}};
+  ask_.chapterChoices = {UserQuestions::ChapterChoice{two, true}};
+  EXPECT_TRUE(commands_.chapters());
+  ASSERT_EQ(ask_.chaptersShown.size(), 1u);
+  EXPECT_TRUE(ask_.chaptersShown[0].chapters.empty());
+  EXPECT_FALSE(doc_.dirty());
+  EXPECT_NE(readFile(path("Moby Dick.velisto")).find("chapters="),
+            std::string::npos);
+  PlanDocument again(today_);
+  std::string error;
+  ASSERT_TRUE(again.load(path("Moby Dick.qrp"), error)) << error;
+  EXPECT_EQ(again.chapters().size(), 2u);
+  EXPECT_TRUE(again.chaptersInUse());
+
+  // Shown as kept; the same answer, or a cancel, changes nothing.
+  ask_.chapterChoices = {UserQuestions::ChapterChoice{two, true},
+                         std::nullopt};
+  EXPECT_FALSE(commands_.chapters());
+  EXPECT_FALSE(commands_.chapters());
+  ASSERT_EQ(ask_.chaptersShown.size(), 3u);
+  EXPECT_EQ(ask_.chaptersShown[1].chapters.size(), 2u);
+  EXPECT_TRUE(ask_.told.empty());
+}

@@ -43,6 +43,8 @@ class Scripted : public UserQuestions {
   std::vector<SaveOffered> saveOffered;
   std::deque<std::optional<CalendarChoice>> calendarChoices;
   std::vector<CalendarOptions> calendarShown;
+  std::deque<std::optional<ChapterChoice>> chapterChoices;
+  std::vector<ChapterChoice> chaptersShown;
 
   std::optional<long> askNumber(const wxString& message, const wxString& prompt,
                                 const wxString& caption, long proposed,
@@ -106,6 +108,12 @@ class Scripted : public UserQuestions {
     calendarShown.push_back(now);
     return next(calendarChoices, std::optional<CalendarChoice>(),
                 "the calendar's options");
+  }
+
+  std::optional<ChapterChoice> askChapters(const ChapterChoice& now, int32_t,
+                                           int32_t) override {
+    chaptersShown.push_back(now);
+    return next(chapterChoices, std::optional<ChapterChoice>(), "the chapters");
   }
 
  private:
