@@ -665,7 +665,11 @@ bool PlanDocument::chaptersInUse() {
 }
 
 std::vector<PlanRow> PlanDocument::rows() {
-  std::vector<PlanRow> rows = planRows(mPlan, computePlanNumbers(mPlan));
+  return rows(computePlanNumbers(mPlan));
+}
+
+std::vector<PlanRow> PlanDocument::rows(const PlanNumbers& numbers) {
+  std::vector<PlanRow> rows = planRows(mPlan, numbers);
   if (!chaptersInUse()) return rows;
   // The reading days are the rows' own: readingDates' dates, as the rows
   // test them.

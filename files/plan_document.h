@@ -308,6 +308,9 @@ class PlanDocument {
   /// chapters those of the chapters grouped into the reading days when
   /// chapters are in use.
   std::vector<PlanRow> rows();
+  /// The same from the plan's numbers as the caller computed them (their
+  /// computing writes trace records of its own: once a view is enough).
+  std::vector<PlanRow> rows(const PlanNumbers& numbers);
   /// How the calendar export places and reminds of the plan's days, and the
   /// calendar file kept up to date, as the plan's extras remember them;
   /// values the extras hold that cannot be read are the defaults.

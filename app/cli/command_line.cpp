@@ -511,7 +511,7 @@ int changePlan(const Request& request, const Changes& changes, const char* path,
 int printPlan(PlanDocument& document) {
   const PlanInput& plan = document.plan();
   const PlanNumbers numbers = computePlanNumbers(plan);
-  const std::string out = planToText(plan, numbers, document.rows());
+  const std::string out = planToText(plan, numbers, document.rows(numbers));
   return writeStandardOutput(out);
 }
 

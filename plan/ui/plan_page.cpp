@@ -195,7 +195,7 @@ void C01App::C01_setPlan() {
       wxRect(pPanPlan->CalcScrolledPosition(kLabel.GetPosition()), labelSize));
   // By chapters when the plan has them in use: the pages each day ends at
   // a chapter end, and a column naming them.
-  const std::vector<PlanRow> days = mDoc.rows();
+  const std::vector<PlanRow> days = mDoc.rows(numbers);
   const bool byChapters = mDoc.chaptersInUse();
 
   int todayRow = -1;
