@@ -8,6 +8,7 @@
 #include <wx/defs.h>
 
 #include <string>
+#include <vector>
 
 #include "plan_core.h"
 #include "progress.h"
@@ -23,6 +24,9 @@ struct PdfOptions {
   /// The paper, a wxPaperSize; Letter portrait unless chosen.
   int paper = wxPAPER_LETTER;
   bool landscape = false;
+  /// A plan read by chapters: its document's day table, whose reading days
+  /// give the report's pages and chapters; none for a plan read by pages.
+  std::vector<PlanRow> chapterRows;
 };
 
 /// The window: wxEntry with the application object.
@@ -44,7 +48,7 @@ inline constexpr double kChartHeight = 500;
 
 /// Raised with every change to WindowTable or to what its entries take,
 /// mean or return, so a library from another build is refused.
-inline constexpr int kWindowTableVersion = 1;
+inline constexpr int kWindowTableVersion = 2;
 
 struct WindowTable {
   /// kWindowTableVersion of the library's build. First, and an int, in

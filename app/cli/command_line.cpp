@@ -612,6 +612,8 @@ int exportPlan(const ExportKind& kind, const Drawings& drawings,
       options.today = now;
       options.paper = changes.paper;
       options.landscape = landscape;
+      // By chapters, the report's days are the ones --plan prints.
+      if (document.chaptersInUse()) options.chapterRows = document.rows();
       return drawings.pdf(p, options, path, e);
     }
     if (drawings.png != nullptr) return drawings.png(p, log, now, path, e);

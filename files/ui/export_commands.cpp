@@ -32,6 +32,8 @@ void bindExportMenu(C01App& app, const C01Widgets& ui) {
             QRNS_PRINT::QRNSP_loadPageSetup(page);
             options.paper = page.GetPaperId();
             options.landscape = page.GetOrientation() == wxLANDSCAPE;
+            // By chapters, the report's days are the plan page's.
+            if (document.chaptersInUse()) options.chapterRows = document.rows();
           }
           return ExportDrawing([options](const PlanInput& plan,
                                          const std::string& path,

@@ -108,6 +108,25 @@ wxFont* QRNS_PRINT::QRNSP_headingFont() {
   return sharedFont(10, wxFONTFAMILY_SWISS, wxFONTWEIGHT_BOLD, "ARIAL");
 }
 
+int QRNS_PRINT::QRNSP_bodyTextWidth(const wxString& text) {
+  // A page of one pixel is enough to measure on: at the reference
+  // resolution its units are those the grids are drawn in.
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  int width = 0;
+  {
+    PageDC dc(cr, wxSize(1, 1), kReferencePpi);
+    if (dc.IsOk()) {
+      dc.SetFont(*QRNSP_bodyFont());
+      width = dc.GetTextExtent(text).x;
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return width;
+}
+
 bool QRNS_PRINT::QRNSP_isLandscape() const {
   return mPrintData.GetOrientation() == wxLANDSCAPE;
 }

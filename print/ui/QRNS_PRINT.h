@@ -109,6 +109,10 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   /// The shared fonts of a report.
   static wxFont* QRNSP_bodyFont();
   static wxFont* QRNSP_headingFont();
+  /// How wide text is in the body font on a page at the reference
+  /// resolution, the units the report's grids are laid out in; measured
+  /// without a display or a printer.
+  static int QRNSP_bodyTextWidth(const wxString& text);
 
   /// Printouts made and not yet released, and printouts released.
   static int QRNSP_liveCount();
@@ -157,6 +161,9 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
 /// A composer for QRNS_PRINT::QRNSP_compose that fills a report with the
 /// plan's report in the printout's shared fonts. It keeps its own copy of the
 /// plan, since a preview may compose again long after the command returned.
+/// chapterRows, the plan document's day table when chapters are in use
+/// (none otherwise), give the reading days their pages and chapters.
 std::function<void(ReportModel&)> planReportComposer(
     const PlanInput& plan, const ProgressLog& log = {},
-    const wxDateTime& today = wxDateTime());
+    const wxDateTime& today = wxDateTime(),
+    const std::vector<PlanRow>& chapterRows = {});

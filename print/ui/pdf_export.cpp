@@ -17,7 +17,8 @@ constexpr int kScreenPpi = 96;
 bool drawPages(QRNS_PRINT& printout, const PlanInput& plan,
                const PdfOptions& options, cairo_t* cr, wxSize pagePt) {
   printout.QRNSP_init(plan.title, nullptr);
-  printout.QRNSP_compose(planReportComposer(plan, options.log, options.today));
+  printout.QRNSP_compose(planReportComposer(plan, options.log, options.today,
+                                            options.chapterRows));
   printout.QRNSP_closeLastPage("exportPlanPdf");
 
   PageDC dc(cr, pagePt, kPointsPerInch);

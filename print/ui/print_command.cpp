@@ -19,15 +19,22 @@ void C01App::C01_OnPrint(wxCommandEvent& event) {
     ProgressLog log;
     wxString problem;
     if (!readWindowLog(mDoc, log, problem)) log.clear();
-    return planReportComposer(plan, log, today());
+    // By chapters, the days' pages and chapters are the document's, as the
+    // plan page shows them; a plan read by pages asks for no rows here.
+    std::vector<PlanRow> rows;
+    if (mDoc.chaptersInUse()) rows = mDoc.rows();
+    return planReportComposer(plan, log, today(), rows);
   });
 }
 
-std::function<void(ReportModel&)> planReportComposer(const PlanInput& plan,
-                                                     const ProgressLog& log,
-                                                     const wxDateTime& today) {
-  return [plan, log, today](ReportModel& report) {
+std::function<void(ReportModel&)> planReportComposer(
+    const PlanInput& plan, const ProgressLog& log, const wxDateTime& today,
+    const std::vector<PlanRow>& chapterRows) {
+  const ReportChapters chapters{
+      chapterRows,
+      chapterRows.empty() ? nullptr : QRNS_PRINT::QRNSP_bodyTextWidth};
+  return [plan, log, today, chapters](ReportModel& report) {
     composePlanReport(report, plan, QRNS_PRINT::QRNSP_headingFont(),
-                      QRNS_PRINT::QRNSP_bodyFont(), log, today);
+                      QRNS_PRINT::QRNSP_bodyFont(), log, today, chapters);
   };
 }
