@@ -48,7 +48,7 @@ std::vector<std::string> dayRanges(const ReportModel& report) {
   for (const wxString& line : report.mvecLines) {
     if (reportLineKind(line) != ReportLineKind::kGrid) continue;
     const Grid g = gridOf(report, reportGridNumber(line));
-    if (g.fonts.front() != kBody) continue;
+    if (g.fonts.front() != kBody || g.fonts.size() != 5) continue;
     for (const auto& row : g.rows) {
       if (row[2] == "my day off") {
         ranges.push_back("off");
@@ -257,6 +257,170 @@ TEST(ReportCompose, ALogAddsAChartPageAfterTheTableAndNothingElse) {
     EXPECT_TRUE(logged.mChart.today.IsSameDate(makeDate(2023, 12, 2)));
     // Without entries no line says chart.
     for (const wxString& line : bare->mvecLines) EXPECT_NE(line, kChartLine);
+  }
+}
+
+// A plan read by chapters, as its document would give it: the plan's rows
+// with each reading day's pages moved (so that they differ from the even
+// split) and its label, the nth of labels.
+std::vector<PlanRow> chapterRows(const PlanInput& plan,
+                                 const std::vector<std::string>& labels) {
+  std::vector<PlanRow> rows = planRows(plan, computePlanNumbers(plan));
+  size_t day = 0;
+  for (PlanRow& row : rows) {
+    if (row.dayOff) continue;
+    row.fromPage = 1000 + 10 * static_cast<int>(day);
+    row.toPage = row.fromPage + 7;
+    row.chapters = wxString::FromUTF8(labels[day++ % labels.size()]);
+  }
+  return rows;
+}
+
+// Every character ten units wide, as a monospaced face would be.
+int tenPerCharacter(const wxString& text) {
+  return 10 * static_cast<int>(text.length());
+}
+
+// What the table of one page shows: its heading rows, and each day as
+// "date from-to" or "date off" with the lines under it.
+struct PrintedDay {
+  std::string day;
+  std::vector<std::string> label;
+};
+struct PrintedPage {
+  int headings = 0;
+  int rows = 0;  // every grid row of the page, the heading's included
+  std::vector<PrintedDay> days;
+};
+
+std::vector<PrintedPage> printedPages(const ReportModel& report) {
+  std::vector<PrintedPage> pages;
+  for (int page = 1; page <= report.QRNSP_pageCount(); ++page) {
+    PrintedPage printed;
+    const ReportPage lines = report.QRNSP_pageLines(page);
+    for (int i = lines.firstLine; i <= lines.lastLine; ++i) {
+      const wxString& line = report.mvecLines[i];
+      if (reportLineKind(line) != ReportLineKind::kGrid) continue;
+      const Grid g = gridOf(report, reportGridNumber(line));
+      printed.rows += static_cast<int>(g.rows.size());
+      if (g.fonts.front() == kHeading) {
+        ++printed.headings;
+        continue;
+      }
+      for (const auto& row : g.rows) {
+        if (g.fonts.size() == 1) {
+          EXPECT_FALSE(printed.days.empty()) << "a label before any day";
+          if (!printed.days.empty())
+            printed.days.back().label.push_back(row[0]);
+          continue;
+        }
+        const std::string date = row[1].substr(2);
+        printed.days.push_back(
+            {row[2] == "my day off"
+                 ? date + " off"
+                 : date + " " + std::to_string(std::stoi(row[2])) + "-" +
+                       std::to_string(std::stoi(row[3])),
+             {}});
+      }
+    }
+    pages.push_back(printed);
+  }
+  return pages;
+}
+
+// The label as the lines under its day give it back: the indent taken off,
+// the lines joined at the spaces the wrapping dropped.
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.rfind("    ", 0), 0u) << line;
+    EXPECT_NE(line.substr(4, 1), " ") << line;
+    text += (text.empty() ? "" : " ") + line.substr(4);
+  }
+  return text;
+}
+
+std::unique_ptr<ReportModel> composedByChapters(
+    const PlanInput& plan, const std::vector<PlanRow>& rows) {
+  auto report = std::make_unique<ReportModel>();
+  report->QRNSP_setTitle(plan.title);
+  composePlanReport(*report, plan, kHeading, kBody, {}, wxDateTime(),
+                    ReportChapters{rows, tenPerCharacter});
+  report->QRNSP_closeLastPage("test");
+  return report;
+}
+
+TEST(ReportComposeByChapters, DaysTakeTheChapterPagesAndTheirLabelsWhole) {
+  const std::string longLabel =
+      "7-19 Loomings, or \"Call Me Ishmael\" and the Carpet-Bag ... The "
+      "Chapel of the Whalemen where the Pulpit stands and the Sermon is "
+      "preached to all who go down to the sea (part 2 of 3)";
+  // One word too wide for a line of its own is cut inside, and nothing lost.
+  const std::string oneWord = "3 " + std::string(70, 'x');
+  const PlanInput plan = samplePlan(1, 100, makeDate(2024, 3, 4), 4, {1});
+  const std::vector<std::string> labels = {"1-2 Loomings ... The Carpet-Bag",
+                                           longLabel, oneWord};
+  const auto report = composedByChapters(plan, chapterRows(plan, labels));
+  const std::vector<PrintedPage> pages = printedPages(*report);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].days.size(), 4u);
+  const struct {
+    const char* day;
+    std::string label;
+    size_t lines;
+  } expected[] = {
+      {"March 04 1000-1007", labels[0], 1},
+      {"March 05 off", "", 0},
+      {"March 06 1010-1017", longLabel, 4},
+      // The word is cut where a line is full: joined at
+      // spaces, the cut shows as one.
+      {"March 07 1020-1027",
+       "3 " + std::string(50, 'x') + " " + std::string(20, 'x'), 3}};
+  // The cell is 555 wide: 541 units of text after its padding and slack.
+  for (size_t i = 0; i < 4; ++i) {
+    const PrintedDay& day = pages[0].days[i];
+    SCOPED_TRACE(day.day);
+    EXPECT_EQ(day.day, expected[i].day);
+    EXPECT_EQ(day.label.size(), expected[i].lines);
+    EXPECT_EQ(joined(day.label), expected[i].label);
+    for (const std::string& line : day.label)
+      EXPECT_LE(tenPerCharacter(wxString::FromUTF8(line)), 541) << line;
+  }
+}
+
+TEST(ReportComposeByChapters,
+     ADayAndItsLabelShareAPageAndEveryPageHasItsHeading) {
+  struct Case {
+    int days;
+    int labelLines;  // of every reading day
+    std::vector<size_t> daysPerPage;
+  };
+  // Page 1 has room for 49 rows, later pages for 53: a day with its label
+  // goes to the next page when the rows left cannot hold both.
+  const auto labelOf = [](int lines) {
+    std::string label = "1";
+    while (tenPerCharacter(wxString::FromUTF8(label)) < 500 * lines - 500)
+      label += " Chapter";
+    return label;
+  };
+  for (const Case& c :
+       {Case{24, 1, {24}}, Case{25, 1, {24, 1}}, Case{60, 1, {24, 26, 10}},
+        Case{40, 2, {16, 17, 7}}, Case{12, 4, {9, 3}}}) {
+    SCOPED_TRACE(testing::Message() << c.days << " days, " << c.labelLines);
+    const PlanInput plan = samplePlan(1, 1000, makeDate(2023, 12, 1), c.days);
+    const auto report =
+        composedByChapters(plan, chapterRows(plan, {labelOf(c.labelLines)}));
+    const std::vector<PrintedPage> pages = printedPages(*report);
+    ASSERT_EQ(pages.size(), c.daysPerPage.size());
+    for (size_t page = 0; page < pages.size(); ++page) {
+      SCOPED_TRACE(page + 1);
+      EXPECT_EQ(pages[page].headings, 1);
+      EXPECT_EQ(pages[page].days.size(), c.daysPerPage[page]);
+      for (const PrintedDay& day : pages[page].days)
+        EXPECT_EQ(static_cast<int>(day.label.size()), c.labelLines) << day.day;
+      // The heading row and the days' rows stay within the page's room.
+      EXPECT_LE(pages[page].rows, page == 0 ? 50 : 54);
+    }
   }
 }
 
