@@ -234,6 +234,58 @@ TEST_F(CommandLineChapters, PaceKeepsTheLargestChapterDay) {
   EXPECT_EQ(days.back(), "Monday March 10, 2025\t86\t100\t18 The Long One");
 }
 
+// Text as words: runs of spaces and line ends made one space.
+std::string words(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    out += space ? ' ' : c;
+  }
+  return out;
+}
+
+TEST_F(CommandLineChapters, TheReportPdfNamesEveryDaysChaptersWhole) {
+  // Names too long for one line of the report, so every label wraps.
+  std::string csv = "name,page\n";
+  for (int i = 1; i <= 18; ++i)
+    csv += "The Chapter Named " + std::to_string(i) +
+           " Which Goes On And On About The Whale And The Sea," +
+           std::to_string(i * 5 - 4) + "\n";
+  writeFile(chapters_, csv);
+  const Outcome plan = velisto({"--plan", plan_, "--chapters", chapters_});
+  ASSERT_EQ(plan.status, 0) << plan.err;
+  std::vector<std::string> labels;
+  for (const std::string& day : dayLines(plan.out)) {
+    const std::vector<std::string> fields = split(day, '\t');
+    if (fields.size() == 4) labels.push_back(fields[3]);
+  }
+  ASSERT_EQ(labels.size(), 9u) << plan.out;
+  for (const std::vector<std::string>& paper :
+       std::vector<std::vector<std::string>>{
+           {},
+           {"--landscape"},
+           {"--paper", "a4"},
+           {"--paper", "a4", "--landscape"}}) {
+    SCOPED_TRACE(testing::PrintToString(paper));
+    std::vector<std::string> args = {"--export-pdf", plan_, path("out.pdf"),
+                                     "--chapters", chapters_};
+    args.insert(args.end(), paper.begin(), paper.end());
+    const Outcome pdf = velisto(args);
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    const Outcome text =
+        runProgram({"/usr/bin/pdftotext", "-raw", path("out.pdf"), "-"}, dir_);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::string printed = words(text.out);
+    for (const std::string& label : labels)
+      EXPECT_NE(printed.find(words(label)), std::string::npos) << label << "\n"
+                                                               << text.out;
+    // The days' pages are the chapters', as --plan gives them.
+    EXPECT_NE(printed.find("Tuesday March 11 71 85 15-17"), std::string::npos)
+        << text.out;
+  }
+}
+
 TEST_F(CommandLineChapters, APlanWithoutChaptersInUsePrintsAndExportsAsBefore) {
   std::vector<std::string> outputs;
   auto outputsNow = [&] {
