@@ -120,6 +120,60 @@ TEST_F(PrintCommands, PreviewShowsTheReportAndClosingReleasesItOnce) {
   }
 }
 
+TEST_F(PrintCommands, APreviewByChaptersShowsTheDocumentsDaysAndLabelsWhole) {
+  enter("Moby Dick", 1, 100, 5);
+  toggleDayOff(ui().mvecDaysOff, makeDate(2024, 1, 3));
+  const wxString tail =
+      " and the Long Voyage Out of Nantucket Round the Cape of Good Hope";
+  app().C01_document().setChapters({{"Loomings" + tail, 1},
+                                    {"The Carpet-Bag" + tail, 12},
+                                    {"The Spouter-Inn" + tail, 40},
+                                    {"The Counterpane" + tail, 47},
+                                    {"Breakfast" + tail, 80}},
+                                   true);
+  const std::vector<PlanRow> rows = app().C01_document().rows();
+  harness::sendMenu(ID_PREVIEW);
+  harness::flushUi();
+  ASSERT_EQ(previews().size(), 1u);
+  const QRNS_PRINT* report = reportOf(previews()[0]);
+  ASSERT_NE(report, nullptr);
+
+  // Each day as the plan page has it: its row, then its label on lines of
+  // their own, the lines making the label again.
+  std::vector<std::string> printed, expected;
+  size_t labelLines = 0;
+  for (const wxString& line : report->mvecLines) {
+    ReportGrid grid;
+    if (reportLineKind(line) != ReportLineKind::kGrid ||
+        !report->QRNSP_gridAt(reportGridNumber(line), &grid) ||
+        report->mvecColFonts[grid.firstColumn] ==
+            QRNS_PRINT::QRNSP_headingFont())
+      continue;
+    for (int row = 0; row < grid.rows(); ++row) {
+      const int cell = grid.firstCell + row * grid.columns();
+      if (grid.columns() == 1) {
+        ASSERT_FALSE(printed.empty());
+        printed.back() +=
+            report->mvecCells[cell].Strip(wxString::both).utf8_string() + " ";
+        ++labelLines;
+      } else {
+        printed.push_back(
+            (report->mvecCells[cell + 2].Strip(wxString::both) + "-" +
+             report->mvecCells[cell + 3].Strip(wxString::both) + " ")
+                .utf8_string());
+      }
+    }
+  }
+  for (const PlanRow& row : rows)
+    expected.push_back(row.dayOff ? std::string("my day off- ")
+                                  : wxString::Format("%d-%d %s ", row.fromPage,
+                                                     row.toPage, row.chapters)
+                                        .utf8_string());
+  EXPECT_EQ(printed, expected);
+  // The labels are longer than a line: every reading day's wraps.
+  EXPECT_GE(labelLines, 2 * (rows.size() - 1));
+}
+
 TEST_F(PrintCommands, ASecondPreviewBuildsANewReport) {
   enter("First", 1, 100, 10);
   harness::sendMenu(ID_PREVIEW);
