@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DatePanel.h"
+#include "chapters.h"
 #include "dates.h"
 #include "days_off.h"
 #include "gui_harness.h"
@@ -180,6 +181,40 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
   }
   std::remove(logPath.c_str());
   std::remove(plan.c_str());
+}
+
+TEST_F(AppTest, ByChaptersTheMenusPdfIsTheCommandLinesWithTheSameChapters) {
+  // 60 days, so that the days and their labels take more than one page.
+  const wxDateTime start = makeDate(2025, 3, 3);
+  enterPlan("Chaptered Karamazov", 796, start, addDays(start, 59));
+  Chapters chapters;
+  std::string csv = "name,page\n";
+  for (int i = 0; i < 90; ++i) {
+    const std::string name = "Book " + std::to_string(i / 10 + 1) +
+                             ", the Chapter of the Elder and His Brothers " +
+                             std::to_string(i + 1);
+    chapters.push_back({wxString::FromUTF8(name), 1 + 8 * i});
+    csv += "\"" + name + "\"," + std::to_string(1 + 8 * i) + "\n";
+  }
+  harness::app().C01_document().setChapters(chapters, true);
+  harness::sendMenu(ID_PAGE_PLAN);
+  harness::flushUi();
+
+  const std::string fromMenu = exportFromMenu("chapters-menu.pdf");
+  const std::string books = harness::booksDir().utf8_string();
+  const std::string plan = writeWindowPlan("chaptered.qrp");
+  std::ofstream(books + "/chapters.csv") << csv;
+  const std::string fromCommand = books + "/chapters-command.pdf";
+  EXPECT_EQ(exportFromCommandLine(plan, fromCommand,
+                                  {"--chapters", books + "/chapters.csv"}),
+            "");
+  const std::string menuText =
+      commandOutput("pdftotext -layout '" + fromMenu + "' -");
+  EXPECT_NE(menuText.find("the Chapter of the Elder"), std::string::npos)
+      << menuText;
+  EXPECT_GT(pageCount(fromMenu), 2);
+  EXPECT_EQ(commandOutput("pdftotext -layout '" + fromCommand + "' -"),
+            menuText);
 }
 
 TEST_F(AppTest, TheCommandLinesPdfIsOnTheChosenPaper) {
