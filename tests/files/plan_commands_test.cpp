@@ -412,8 +412,7 @@ TEST_F(PlanCommandsTest, ChaptersAreAskedAndKeptBesideThePlan) {
   EXPECT_TRUE(again.chaptersInUse());
 
   // Shown as kept; the same answer, or a cancel, changes nothing.
-  ask_.chapterChoices = {UserQuestions::ChapterChoice{two, true},
-                         std::nullopt};
+  ask_.chapterChoices = {UserQuestions::ChapterChoice{two, true}, std::nullopt};
   EXPECT_FALSE(commands_.chapters());
   EXPECT_FALSE(commands_.chapters());
   ASSERT_EQ(ask_.chaptersShown.size(), 3u);
