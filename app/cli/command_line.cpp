@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "agenda.h"
 #include "chapters.h"
 #include "chart_model.h"
 #include "command_table.h"
@@ -767,37 +768,13 @@ int printProgress(PlanDocument& document) {
   return writeStandardOutput(out);
 }
 
-// The plan files an operand names: itself, or the *.qrp files directly in
-// it when it is a folder, in name order; false, said, for a folder that can
-// not be read.
+// The plan files an operand names; false, said, for a folder that can not
+// be read.
 bool plansNamedBy(const char* operand, std::vector<std::string>& plans) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (!fs::is_directory(operand, error)) {
-    plans.emplace_back(operand);
-    return true;
-  }
-  std::vector<std::string> found;
-  for (fs::directory_iterator entry(operand, error), end;
-       !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    // A folder of that name is no plan; a link to nowhere is said below.
-    std::error_code unknown;
-    if (endsIn(name, "qrp") && !entry->is_directory(unknown))
-      found.push_back(name);
-  }
-  if (error) {
-    std::fprintf(stderr, "velisto: %s: %s\n", operand, error.message().c_str());
-    return false;
-  }
-  std::sort(found.begin(), found.end());
-  for (const std::string& name : found)
-    plans.push_back((fs::path(operand) / name).string());
-  return true;
-}
-
-std::string pagesWord(int32_t count) {
-  return std::to_string(count) + (count == 1 ? " page" : " pages");
+  std::string error;
+  if (planFilesNamedBy(operand, plans, error)) return true;
+  std::fprintf(stderr, "velisto: %s: %s\n", operand, error.c_str());
+  return false;
 }
 
 // "Title: pages 85-93 (9 pages), 2 pages behind", or empty when the plan has
@@ -828,12 +805,7 @@ std::string todayReadingLine(PlanDocument& document, const wxDateTime& today) {
                            std::to_string(row.toPage);
   line += " (" + pagesWord(count) + ")";
   const Standing standing = standingOf(plan, log);
-  if (standing.known) {
-    const int32_t ahead = standing.ahead();
-    line += ahead == 0  ? ", on track"
-            : ahead > 0 ? ", " + pagesWord(ahead) + " ahead"
-                        : ", " + pagesWord(-ahead) + " behind";
-  }
+  if (standing.known) line += ", " + standingWords(standing);
   return line + "\n";
 }
 
