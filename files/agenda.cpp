@@ -66,6 +66,7 @@ bool readPlan(const std::string& path, const wxDateTime& first, int days,
   const long end = std::min(static_cast<long>(days), span - offset);
   if (begin >= end) return false;
   ProgressLog log;
+  entry.logPath = document.logPath();
   if (!document.readLog(log, entry.logProblem, &entry.takeOver)) log.clear();
   if (!log.empty() && log.back().page >= plan.lastPage) return false;
   entry.title = plan.title.empty() ? document.name() : plan.title;

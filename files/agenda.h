@@ -47,7 +47,8 @@ struct AgendaPlan {
   std::string path;
   /// Why the plan file cannot be read; then nothing below is known.
   std::string problem;
-  wxString title;  ///< the plan's, or the file's name when it has none
+  wxString title;       ///< the plan's, or the file's name when it has none
+  std::string logPath;  ///< its reading log's file
   /// Why its reading log cannot be read: the standing is then unknown, the
   /// pages still are.
   std::string logProblem;

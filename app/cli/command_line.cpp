@@ -107,6 +107,9 @@ std::string optionEntries(unsigned bits) {
     const size_t max = does.find("{max}");
     if (max != std::string::npos)
       does.replace(max, 5, std::to_string(kPageMax));
+    const size_t days = does.find("{days}");
+    if (days != std::string::npos)
+      does.replace(days, 6, std::to_string(kMostAgendaDays));
     text += usageEntry(
         "       " + std::string(option.name) +
             (option.value ? " " + std::string(option.value) : std::string()),
@@ -138,6 +141,15 @@ std::string usageText() {
   text += "with " + commandsTaking(kPlanOptions | kCalendarOptions, " or ") +
           ", remembered for the plan:\n";
   text += optionEntries(kCalendarOptions);
+  text += "with --agenda:\n";
+  text += optionEntries(kTodayOption | kDaysOption);
+  text +=
+      "--agenda prints a line for each plan and day, its fields apart by\n"
+      "tabs: the date (YYYY-MM-DD), the title, the first and last page,\n"
+      "the pages (\"day off\", with no first and last page, on a day off)\n"
+      "and where its log stands (\"2 pages behind\", empty when nothing\n"
+      "is logged); after each day's plans, its total: the date, three\n"
+      "empty fields, the pages and \"N books\"\n";
   return text;
 }
 
@@ -227,6 +239,7 @@ struct Changes {
   WeekdaySet weeklyOff = kNoWeekdays;
   int32_t pace = 0;  ///< 0 for none
   int32_t page = 0;  ///< --replan's
+  int32_t days = 1;  ///< --agenda's
   int paper = wxPAPER_LETTER;
   /// The calendar's options given, over those the plan remembers.
   CalendarOptions calendar;
@@ -308,6 +321,12 @@ int checkChanges(const Request& request, Changes& changes) {
       return badValue("--today", today, "a date given as YYYY-MM-DD");
     changes.hasToday = true;
   }
+  const char* days = request.value(kDaysOption);
+  if (days != nullptr && (!wholeNumber(days, changes.days) ||
+                          changes.days < 1 || changes.days > kMostAgendaDays))
+    return badValue(
+        "--days", days,
+        "a number of days from 1 to " + std::to_string(kMostAgendaDays));
   const char* weeklyOff = request.value(kWeeklyOffOption);
   if (weeklyOff != nullptr && !weekdayList(weeklyOff, changes.weeklyOff))
     return badValue("--weekly-off", weeklyOff,
@@ -450,11 +469,7 @@ wxDateTime todayOf(const Changes& changes) {
 // The plan's reading log, read once. A log the old rule named after the
 // plan's title, beside it, is taken over first and said once on standard
 // error; one that cannot be is said and left where it is.
-bool readReadingLog(PlanDocument& document, ProgressLog& log,
-                    std::string& error) {
-  LogTakeOver takeOver;
-  const bool read = document.readLog(log, error, &takeOver);
-  const std::string logPath = document.logPath();
+void sayTakeOver(const LogTakeOver& takeOver, const std::string& logPath) {
   if (takeOver.failed)
     std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(),
                  takeOver.error.c_str());
@@ -462,6 +477,13 @@ bool readReadingLog(PlanDocument& document, ProgressLog& log,
     std::fprintf(stderr, "velisto: reading log %s from %s to %s\n",
                  takeOver.done == TakeOver::Moved ? "moved" : "copied",
                  takeOver.from.c_str(), logPath.c_str());
+}
+
+bool readReadingLog(PlanDocument& document, ProgressLog& log,
+                    std::string& error) {
+  LogTakeOver takeOver;
+  const bool read = document.readLog(log, error, &takeOver);
+  sayTakeOver(takeOver, document.logPath());
   return read;
 }
 
@@ -832,6 +854,70 @@ int printTodayReading(const Request& request, const Changes& changes) {
   return status;
 }
 
+// A title on one field of one line.
+std::string fieldOf(const wxString& text) {
+  std::string field = text.utf8_string();
+  for (char& c : field)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return field;
+}
+
+// --agenda: each plan's reading on each day, then the day's total, a line
+// each. A plan or folder that can not be read is said and the others still
+// listed.
+int printAgenda(const Request& request, const Changes& changes) {
+  const wxDateTime first = todayOf(changes);
+  int status = kOk;
+  std::vector<std::string> plans;
+  for (const char* operand : request.operands)
+    if (!plansNamedBy(operand, plans)) status = kBadPlan;
+  const Agenda agenda = makeAgenda(plans, first, changes.days);
+  std::vector<std::string> dates;
+  dates.reserve(static_cast<size_t>(agenda.days));
+  for (int day = 0; day < agenda.days; ++day)
+    dates.push_back(progressDate(addDays(first, day)));
+  // The plans' lines gathered by day, each plan's days being in order.
+  std::vector<std::string> lines(static_cast<size_t>(agenda.days));
+  for (const AgendaPlan& plan : agenda.plans) {
+    if (!plan.problem.empty()) {
+      std::fprintf(stderr, "velisto: %s: %s\n", plan.path.c_str(),
+                   plan.problem.c_str());
+      status = kBadPlan;
+      continue;
+    }
+    sayTakeOver(plan.takeOver, plan.logPath);
+    if (!plan.logProblem.empty())
+      std::fprintf(stderr, "velisto: %s: %s\n", plan.logPath.c_str(),
+                   plan.logProblem.c_str());
+    const std::string title = fieldOf(plan.title);
+    const std::string standing = standingWords(plan.standing);
+    for (const AgendaReading& reading : plan.readings) {
+      const size_t day = static_cast<size_t>(reading.day);
+      std::string& out = lines[day];
+      out += dates[day] + "\t" + title + "\t";
+      if (reading.dayOff)
+        out += "\t\tday off";
+      else if (reading.pages() == 0)
+        out += "\t\t0";
+      else
+        out += std::to_string(reading.fromPage) + "\t" +
+               std::to_string(reading.toPage) + "\t" +
+               std::to_string(reading.pages());
+      out += "\t" + standing + "\n";
+    }
+  }
+  std::string out;
+  for (size_t day = 0; day < lines.size(); ++day) {
+    const AgendaTotal& total = agenda.totals[day];
+    out += lines[day] + dates[day] + "\t\t\t\t" + std::to_string(total.pages) +
+           "\t" + std::to_string(total.books) +
+           (total.books == 1 ? " book\n" : " books\n");
+  }
+  if (const int written = writeStandardOutput(out); written != kOk)
+    return written;
+  return status;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -869,6 +955,7 @@ int runCommandLine(int argc, char** argv) {
   }
   if (command.handler == Handler::kTodayReading)
     return printTodayReading(request, changes);
+  if (command.handler == Handler::kAgenda) return printAgenda(request, changes);
   const char* path = request.operand(Role::kFile);
   PlanDocument document(todayOf(changes));
   if (std::string error; !document.load(path, error)) {
@@ -908,6 +995,7 @@ int runCommandLine(int argc, char** argv) {
       return printProgress(document);
     case Handler::kHelp:          // answered before anything was read
     case Handler::kTodayReading:  // reads plans of its own
+    case Handler::kAgenda:
       break;
   }
   return kUsage;

@@ -21,6 +21,9 @@ struct Operand {
   bool repeats = false;
 };
 
+/// The most days --agenda lists.
+inline constexpr int kMostAgendaDays = 366;
+
 /// The options, as bits of Command::options.
 enum OptionBit : unsigned {
   kTodayOption = 1u << 0,
@@ -34,6 +37,7 @@ enum OptionBit : unsigned {
   kKeepCalendarOption = 1u << 8,
   kChaptersOption = 1u << 9,
   kSaveChaptersOption = 1u << 10,
+  kDaysOption = 1u << 11,
 };
 
 /// The calendar export's own options.
@@ -49,7 +53,7 @@ struct Option {
   const char* value;  ///< its value as the usage names it; nullptr for none
   OptionBit bit;
   /// What the usage says it does, a line each; "{max}" is the most pages a
-  /// plan can have.
+  /// plan can have, "{days}" the most days --agenda lists.
   const char* usage;
 };
 
@@ -74,6 +78,8 @@ inline constexpr Option kOptions[] = {
      "remind N minutes before, or at HH:MM\non the day, or not (the default)"},
     {"--keep-calendar", "FILE.ics", kKeepCalendarOption,
      "write FILE.ics again after every\nchange of the plan (\"\" to stop)"},
+    {"--days", "N", kDaysOption,
+     "list N days from today (1 to {days};\n1 when not given)"},
 };
 
 /// What carries a command out.
@@ -84,7 +90,8 @@ enum class Handler {
   kExport,
   kLog,
   kProgress,
-  kTodayReading
+  kTodayReading,
+  kAgenda
 };
 
 inline constexpr int kMostOperands = 3;
@@ -176,6 +183,13 @@ inline constexpr Command kCommands[] = {
      kTodayOption,
      Handler::kTodayReading,
      "print today's pages of each plan,\nor of the plans in FOLDER"},
+    {"--agenda",
+     nullptr,
+     {{"FILE.qrp|FOLDER", Role::kFile, false, true}},
+     1,
+     kTodayOption | kDaysOption,
+     Handler::kAgenda,
+     "print each plan's pages of today, or\nof N days, and each day's total"},
     {"--help", "-h", {}, 0, 0, Handler::kHelp, "show this text"},
 };
 
