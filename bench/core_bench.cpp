@@ -1,18 +1,21 @@
 // Micro-benchmarks of the plan's core: day index, the days-off scan, the plan
-// rows, grouping chapters into reading days, and reading and writing a plan
-// file. The trace is off unless a
-// benchmark's name says it is on ("Traced"): it appends to DEBUG.txt in the
+// rows, grouping chapters into reading days, reading and writing a plan
+// file, and several plans' week read from their files. The trace is off unless
+// a benchmark's name says it is on ("Traced"): it appends to DEBUG.txt in the
 // working folder once per record, and that cost is the plan page
 // benchmark's subject.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "agenda.h"
 #include "chapters.h"
 #include "dates.h"
 #include "days_off.h"
@@ -237,6 +240,32 @@ void BM_ChaptersEarliestAtPace(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChaptersEarliestAtPace)->Unit(benchmark::kMillisecond);
+
+// Several plans' reading over a week, from plan files and their logs: each
+// plan read once, its day table made once.
+void BM_Agenda(benchmark::State& state) {
+  const auto plans = static_cast<int>(state.range(0));
+  std::vector<std::string> paths;
+  std::string error;
+  mkdir("agenda", 0755);
+  for (int i = 0; i < plans; ++i) {
+    PlanInput plan = makePlan(60 + i % 300);
+    plan.start = addDays(makeDate(2024, 3, 1), -(i % 50));
+    plan.finish = addDays(plan.start, 60 + i % 300);
+    std::string bytes;
+    serialisePlan(fileFromPlan(plan), bytes, error);
+    const std::string path = "agenda/plan-" + std::to_string(i) + ".qrp";
+    if (!writeFileAtomically(path, bytes, error) ||
+        !writeFileAtomically(
+            "agenda/plan-" + std::to_string(i) + ".progress.csv",
+            "date,page\r\n2024-02-28,40\r\n", error))
+      state.SkipWithError(error.c_str());
+    paths.push_back(path);
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(makeAgenda(paths, makeDate(2024, 3, 1), 7));
+}
+BENCHMARK(BM_Agenda)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
