@@ -466,9 +466,8 @@ wxDateTime todayOf(const Changes& changes) {
                   static_cast<int>(unsigned(changes.today.day())));
 }
 
-// The plan's reading log, read once. A log the old rule named after the
-// plan's title, beside it, is taken over first and said once on standard
-// error; one that cannot be is said and left where it is.
+// What reading a log did with one the old rule named after the plan's
+// title: taken over, or not and left where it is, said on standard error.
 void sayTakeOver(const LogTakeOver& takeOver, const std::string& logPath) {
   if (takeOver.failed)
     std::fprintf(stderr, "velisto: %s: %s\n", logPath.c_str(),
@@ -479,6 +478,9 @@ void sayTakeOver(const LogTakeOver& takeOver, const std::string& logPath) {
                  takeOver.from.c_str(), logPath.c_str());
 }
 
+// The plan's reading log, read once. A log the old rule named after the
+// plan's title, beside it, is taken over first and said once on standard
+// error; one that cannot be is said and left where it is.
 bool readReadingLog(PlanDocument& document, ProgressLog& log,
                     std::string& error) {
   LogTakeOver takeOver;
