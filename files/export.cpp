@@ -210,7 +210,10 @@ std::string planToText(const PlanInput& plan, const PlanNumbers& numbers,
       out += "my day\t off";
     else
       out += std::to_string(row.fromPage) + "\t" + std::to_string(row.toPage);
-    if (!row.chapters.empty()) out += "\t" + row.chapters.utf8_string();
+    if (!row.chapters.empty()) {
+      out += '\t';
+      out += row.chapters.utf8_string();
+    }
     out += "\n";
   }
   return out;

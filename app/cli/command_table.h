@@ -200,9 +200,9 @@ inline std::string spelled(const Command& command) {
   std::string text = command.name;
   for (int i = 0; i < command.operandCount; ++i) {
     const Operand& operand = command.operands[i];
-    text += " ";
-    text += operand.optional ? "[" + std::string(operand.name) + "]"
-                             : std::string(operand.name);
+    text += operand.optional ? " [" : " ";
+    text += operand.name;
+    if (operand.optional) text += "]";
     if (operand.repeats) text += "...";
   }
   return text;
