@@ -28,6 +28,7 @@ class wxCloseEvent;
 class wxCommandEvent;
 class wxFrame;
 class wxGrid;
+class wxButton;
 class wxHtmlHelpController;
 class wxImageList;
 class wxMenu;
@@ -73,6 +74,7 @@ enum {
   ID_LOG_READING = 6026,
   ID_PAGE_SETUP = 6027,
   ID_CHAPTERS = 6028,
+  ID_TODAYS_READING = 6030,  // the Action menu's and the book page's line
 };
 
 /// The notebook's pages, in tab order.
@@ -147,8 +149,14 @@ struct C01Widgets {
   wxTextCtrl* pTextTitle = nullptr;
   wxSpinCtrl* pSpinFirst = nullptr;
   wxSpinCtrl* pSpinLast = nullptr;
-  wxStaticText* pTextPlan = nullptr;      ///< the plan sentence
-  wxStaticText* pTextInstr = nullptr;     ///< print, save or start anew
+  wxStaticText* pTextPlan = nullptr;   ///< the plan sentence
+  wxStaticText* pTextInstr = nullptr;  ///< print, save or start anew
+  /// A button "3 plans have reading today" on the book page, hidden when none
+  /// have.
+  wxButton* pButtonToday = nullptr;
+  /// Plans opened this session, for Today's reading to list beside the
+  /// books folder's; whole paths.
+  std::vector<std::string> mvecOpenedPlans;
   wxStaticText* pTextStanding = nullptr;  ///< ahead or behind the plan
   wxStaticText* pTextToday = nullptr;  ///< today's pages, its row out of view
   ProgressChart* pChart = nullptr;     ///< beside the table
@@ -262,6 +270,14 @@ class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {
   /// changes to <title>?". False when the user cancels, or asks to save and
   /// the plan is not written; the plan is then to be kept.
   bool C01_askToSave();
+
+  // Today's reading across every plan: files/ui/todays_reading.cpp.
+  void C01_OnTodaysReading(wxCommandEvent& event);
+  /// The plans Today's reading lists: the books folder's, then those opened
+  /// this session from elsewhere; whole paths.
+  std::vector<std::string> C01_todaysPlans() const;
+  /// The book page's line saying how many plans have reading today.
+  void C01_showTodaysLine();
 
   // Print and Preview: print/ui/print_command.cpp, over PrintCommands.
   void C01_OnPrint(wxCommandEvent& event);

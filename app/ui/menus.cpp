@@ -52,6 +52,10 @@ const MenuItem kActionItems[] = {
     {"&Log my reading...", "Note the page you have read up to today",
      ID_LOG_READING},
     {"C&hapters...", "End each day at the end of a chapter", ID_CHAPTERS},
+    {nullptr, nullptr, 0},
+    {"&Today's reading...\tCtrl+T",
+     "What every plan has you read today and in the week to come",
+     ID_TODAYS_READING},
 };
 // wx cannot read the shortcut "-F1" and would drop it silently; "F1" shows
 // the same key beside the item and makes it work.

@@ -66,6 +66,8 @@ void C01App::C01_OnPageChanged(wxBookCtrlEvent& event) {
       break;
     case PAGE_BOOK:
       mstrHelpTopic = "QRNSBook.htm";
+      // After the page is drawn: it reads every plan in the books folder.
+      CallAfter([this] { C01_showTodaysLine(); });
       break;
     case PAGE_START:
       mstrHelpTopic = "QRNSStar.htm";

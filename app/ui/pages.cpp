@@ -65,7 +65,7 @@ void limitBytes(wxTextCtrl* field, size_t most) {
                    GINT_TO_POINTER(static_cast<int>(most)));
 }
 
-enum class Kind { Log, Title, Label, FirstPage, LastPage, Button, Dates };
+enum class Kind { Log, Title, Label, FirstPage, LastPage, Button, Dates, Link };
 enum class Colour { None, Red, Blue, White, Black, Accent };
 
 // One row of a page: a trace record (Log, text only) or a control. For the
@@ -108,6 +108,7 @@ const Item kBookPage[] = {
   {Kind::Log, "pPanBook c\n", 0, {}, {}, 0, Colour::None, Colour::None},
   {Kind::Label, "Please enter the final page number.", kAny, {20, 370}, {500, 30}, 14, Colour::None, Colour::None},
   {Kind::Button, "Next", ID_PAGE_START, {420, 410}, {70, 26}, 0, Colour::Blue, Colour::White},
+  {Kind::Link, "Today's reading", ID_TODAYS_READING, {20, 410}, {220, 26}, 0, Colour::Blue, Colour::White},
 };
 
 const Item kStartPage[] = {
@@ -268,6 +269,23 @@ class PageBuilder {
                                     item.size, 0, wxDefaultValidator, "button");
         style(button, item);
         showFocus(button, colour(item.back), colour(item.fore));
+        place(button, item, item.size);
+        break;
+      }
+      case Kind::Link: {
+        // Says how many plans have reading today and opens Today's reading;
+        // shown once there are any (C01App::C01_showTodaysLine).
+        auto* button =
+            new wxButton(pPage, item.id, item.text, item.position, item.size, 0,
+                         wxDefaultValidator, "todaysReading");
+        style(button, item);
+        showFocus(button, colour(item.back), colour(item.fore));
+        button->Hide();
+        button->Bind(wxEVT_BUTTON, [app = &mApp](wxCommandEvent&) {
+          wxCommandEvent open(wxEVT_MENU, ID_TODAYS_READING);
+          app->ProcessEvent(open);
+        });
+        mUi.pButtonToday = button;
         place(button, item, item.size);
         break;
       }

@@ -1,7 +1,10 @@
 // New, Open, Save and Save As. The file format itself is in plan_file.cpp,
 // the plan's reading and writing in plan_document.cpp, the commands in
 // plan_file_commands.cpp; here the window shows what they did.
+#include <wx/filename.h>
 #include <wx/notebook.h>
+
+#include <algorithm>
 
 #include "C01App.h"
 #include "dates.h"
@@ -44,6 +47,15 @@ void C01App::C01_openFile(const wxString& path) {
 }
 
 void C01App::C01_showOpened() {
+  // Today's reading lists it from now on, wherever it lies.
+  const wxFileName opened(wxString(mDoc.path().c_str(), wxConvFile));
+  wxFileName whole(opened);
+  whole.MakeAbsolute(mstrStartFolder);
+  const std::string path(
+      static_cast<const char*>(whole.GetFullPath().fn_str()));
+  if (std::find(mvecOpenedPlans.begin(), mvecOpenedPlans.end(), path) ==
+      mvecOpenedPlans.end())
+    mvecOpenedPlans.push_back(path);
   C01_showDocument();
   C01_selectPage(PAGE_BOOK);
   pKeyboard->focusPage(pNotebook->GetSelection());
