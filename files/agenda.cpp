@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dates.h"
+#include "progress_file.h"
 
 bool planFilesNamedBy(const std::string& operand,
                       std::vector<std::string>& plans, std::string& error) {
@@ -52,7 +53,7 @@ namespace {
 
 // The plan's entry, or false when it is left out.
 bool readPlan(const std::string& path, const wxDateTime& first, int days,
-              AgendaPlan& entry) {
+              OldLogs oldLogs, AgendaPlan& entry) {
   entry.path = path;
   PlanDocument document(first);
   if (!document.load(path, entry.problem)) return true;
@@ -67,7 +68,11 @@ bool readPlan(const std::string& path, const wxDateTime& first, int days,
   if (begin >= end) return false;
   ProgressLog log;
   entry.logPath = document.logPath();
-  if (!document.readLog(log, entry.logProblem, &entry.takeOver)) log.clear();
+  const bool read =
+      oldLogs == OldLogs::kTakeOver
+          ? document.readLog(log, entry.logProblem, &entry.takeOver)
+          : readProgressFile(entry.logPath, log, entry.logProblem);
+  if (!read) log.clear();
   if (!log.empty() && log.back().page >= plan.lastPage) return false;
   entry.title = plan.title.empty() ? document.name() : plan.title;
   entry.standing = standingOf(plan, log);
@@ -83,14 +88,14 @@ bool readPlan(const std::string& path, const wxDateTime& first, int days,
 }  // namespace
 
 Agenda makeAgenda(const std::vector<std::string>& paths,
-                  const wxDateTime& first, int days) {
+                  const wxDateTime& first, int days, OldLogs oldLogs) {
   Agenda agenda;
   agenda.first = first;
   agenda.days = std::max(days, 0);
   agenda.totals.resize(static_cast<size_t>(agenda.days));
   for (const std::string& path : paths) {
     AgendaPlan entry;
-    if (!readPlan(path, first, agenda.days, entry)) continue;
+    if (!readPlan(path, first, agenda.days, oldLogs, entry)) continue;
     for (const AgendaReading& reading : entry.readings) {
       AgendaTotal& total = agenda.totals[static_cast<size_t>(reading.day)];
       total.pages += reading.pages();

@@ -74,10 +74,16 @@ struct Agenda {
   std::vector<AgendaTotal> totals;
 };
 
+/// What the agenda does with a reading log the old rule named after the
+/// title: takes it over as any command on the plan would, or, for a view
+/// that only looks (the window's), leaves every file as it is.
+enum class OldLogs { kTakeOver, kLeave };
+
 /// The agenda of the plan files at paths for days dates from first on
 /// (first taken as today: the plans' documents and logs are read as of it).
 Agenda makeAgenda(const std::vector<std::string>& paths,
-                  const wxDateTime& first, int days);
+                  const wxDateTime& first, int days,
+                  OldLogs oldLogs = OldLogs::kTakeOver);
 
 /// "Today: 17 pages in 2 books", with the date's name given (e.g. "Today").
 wxString agendaTotalSentence(const wxString& dayName, const AgendaTotal& total);

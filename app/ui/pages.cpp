@@ -277,7 +277,7 @@ class PageBuilder {
         // shown once there are any (C01App::C01_showTodaysLine).
         auto* button =
             new wxButton(pPage, item.id, item.text, item.position, item.size, 0,
-                         wxDefaultValidator, "todaysReading");
+                         wxDefaultValidator, "button");
         style(button, item);
         showFocus(button, colour(item.back), colour(item.fore));
         button->Hide();

@@ -272,7 +272,7 @@ void TodaysReadingDialog::onOpen() {
   const AgendaPlan* plan = selected();
   if (!plan || !plan->problem.empty()) return;
   mOpen = plan->path;
-  EndModal(wxID_OPEN);
+  if (IsModal()) EndModal(wxID_OPEN);
 }
 
 namespace {
@@ -298,9 +298,10 @@ std::vector<std::string> C01App::C01_todaysPlans() const {
       !planFilesNamedBy(books, plans, error))
     plans.clear();
   for (const std::string& opened : mvecOpenedPlans) {
+    // One since deleted or moved is no longer the reader's.
+    if (!fs::exists(opened, failure)) continue;
     const bool listed =
-        sameFile(fs::path(opened).parent_path().string(), books) &&
-        fs::exists(opened, failure);
+        sameFile(fs::path(opened).parent_path().string(), books);
     const bool twice = std::any_of(
         plans.begin(), plans.end(),
         [&opened](const std::string& path) { return path == opened; });
@@ -316,7 +317,8 @@ void C01App::C01_showTodaysLine() {
     // A view across plans, not this plan's arithmetic: their day tables'
     // records would bury the window's own.
     const LogSilence quiet;
-    const Agenda agenda = makeAgenda(C01_todaysPlans(), today(), 1);
+    const Agenda agenda =
+        makeAgenda(C01_todaysPlans(), today(), 1, OldLogs::kLeave);
     for (const AgendaPlan& plan : agenda.plans)
       if (!plan.readings.empty() && plan.readings.front().pages() > 0)
         ++reading;
@@ -344,8 +346,10 @@ void C01App::C01_OnTodaysReading(wxCommandEvent&) {
   TodaysReadingDialog::Actions actions;
   actions.read = [this, now] {
     const LogSilence quiet;
+    // Only looking: Log... and Open take an old log over, as the window's
+    // own commands do.
     return makeAgenda(C01_todaysPlans(), now,
-                      TodaysReadingDialog::kWeekDays + 1);
+                      TodaysReadingDialog::kWeekDays + 1, OldLogs::kLeave);
   };
   actions.log = [this, now](const AgendaPlan& plan) {
     logMessage(kAppTag, "C01_OnTodaysReading log %s\n", plan.path.c_str());

@@ -60,9 +60,10 @@ TEST_F(HelpTest, HelpShowsThePlanTopicOnThePlanPage) {
 }
 
 TEST_F(HelpTest, EveryTopicOfThePagesIsInTheBook) {
-  for (const char* topic : {"QRNS0101.htm", "QRNSBook.htm", "QRNSStar.htm",
-                            "QRNSStop.htm", "QRNSOff.htm", "QRNSPlan.htm",
-                            "QRNSTrack.htm", "QRNSKeys.htm", "QRNSCal.htm"}) {
+  for (const char* topic :
+       {"QRNS0101.htm", "QRNSBook.htm", "QRNSStar.htm", "QRNSStop.htm",
+        "QRNSOff.htm", "QRNSPlan.htm", "QRNSTrack.htm", "QRNSKeys.htm",
+        "QRNSCal.htm", "QRNSChap.htm", "QRNSBooks.htm"}) {
     ui().mstrHelpTopic = topic;
     harness::sendMenu(ID_HELP);
     harness::flushUi();
@@ -151,8 +152,10 @@ TEST_F(HelpTest, TheCalendarAndChaptersDialogsHelpOpensTheirPages) {
     const char* caption;
     const char* page;
   };
-  for (const Case& c : {Case{ID_EXPORT_ICS, "Export Calendar", "QRNSCal.htm"},
-                        Case{ID_CHAPTERS, "Chapters", "QRNSChap.htm"}}) {
+  for (const Case& c :
+       {Case{ID_EXPORT_ICS, "Export Calendar", "QRNSCal.htm"},
+        Case{ID_CHAPTERS, "Chapters", "QRNSChap.htm"},
+        Case{ID_TODAYS_READING, "Today's reading", "QRNSBooks.htm"}}) {
     SCOPED_TRACE(c.caption);
     harness::answerNext({wxID_HELP, ""});
     harness::clearShown();

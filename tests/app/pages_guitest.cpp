@@ -49,6 +49,8 @@ const std::vector<Want> kBook = {
   {Kind::Spin, "", 6019, {20, 340}, {80, 26}, 14, kWhite, kBlue},
   {Kind::Label, "Please enter the final page number.", wxID_ANY, {20, 370}, {500, 30}, 14, kUnset, kUnset},
   {Kind::Button, "Next", 6010, {420, 410}, {70, 26}, 0, kBlue, kWhite},
+  // Shown when plans in the books folder have reading today.
+  {Kind::Button, "Today's reading", 6030, {20, 410}, {220, 26}, 0, kBlue, kWhite},
 };
 const std::vector<Want> kStart = {
   {Kind::Dates, "", 1, {150, 120}, {}, 0, kAccent, kBlack},

@@ -441,6 +441,9 @@ void resetToStart() {
   ui().mstrStartFolder = gWorkDir;
   if (wxConfigBase* config = wxConfigBase::Get(false)) config->DeleteAll();
   restoreFiles();
+  // Plans a test opened, and the book page's word on them, forgotten.
+  ui().mvecOpenedPlans.clear();
+  if (ui().pButtonToday) ui().pButtonToday->Hide();
   {
     const fs::path trace = gStart.root / "work" / "DEBUG.txt";
     std::error_code error;
