@@ -73,6 +73,7 @@ enum {
   ID_LOG_READING = 6026,
   ID_PAGE_SETUP = 6027,
   ID_CHAPTERS = 6028,
+  ID_START_AFTER = 6029,
 };
 
 /// The notebook's pages, in tab order.

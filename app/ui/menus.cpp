@@ -52,6 +52,9 @@ const MenuItem kActionItems[] = {
     {"&Log my reading...", "Note the page you have read up to today",
      ID_LOG_READING},
     {"C&hapters...", "End each day at the end of a chapter", ID_CHAPTERS},
+    {"Start &after another plan...",
+     "Start this plan on the reading day after another plan's finish",
+     ID_START_AFTER},
 };
 // wx cannot read the shortcut "-F1" and would drop it silently; "F1" shows
 // the same key beside the item and makes it work.
