@@ -650,3 +650,18 @@ TEST_F(StartAfterTest, ACancelOrARefusalChangesNothing) {
   EXPECT_EQ(ask_.told[0].message,
             plan_messages::cannotOpen(path("Gone.qrp"), why));
 }
+
+// The calendar file the plan keeps up to date follows the move.
+TEST_F(StartAfterTest, TheKeptCalendarFollowsTheMove) {
+  hold("Moby Dick.qrp");
+  doc_.setCalendarToday(today_);
+  CalendarOptions options;
+  options.keep = path("kept.ics");
+  std::string error;
+  ASSERT_TRUE(doc_.setCalendarOptions(options, error)) << error;
+  ask_.files = {saveDune(day(2003, 3, 12))};
+  ASSERT_TRUE(commands_.startAfter(today_));
+  const std::string ics = readFile(path("kept.ics"));
+  EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20030313"), std::string::npos) << ics;
+  EXPECT_EQ(ics.find("DTSTART;VALUE=DATE:20030210"), std::string::npos) << ics;
+}
