@@ -1,7 +1,8 @@
 // Keeping a plan on track after it is made: spreading the rest again from
-// the page reached, days off on fixed weekdays, and the finish date a
-// reading pace gives. No window code; the results are plain plans and lists
-// that the plan page, the files and the report take as they are.
+// the page reached, days off on fixed weekdays, the finish date a reading
+// pace gives, and the whole span moved to follow another plan. No window
+// code; the results are plain plans and lists that the plan page, the files
+// and the report take as they are.
 #pragma once
 
 #include <wx/datetime.h>
