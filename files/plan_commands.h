@@ -1,7 +1,7 @@
 // The commands that change a plan by asking the user: Re-plan from today,
 // Days off every week, Finish from a pace, Log my reading, Chapters and
-// Start after another plan (the file
-// commands are in plan_file_commands.h, the exports in export_commands.h).
+// Start after another plan (the file commands are in plan_file_commands.h,
+// the exports in export_commands.h).
 // They ask through UserQuestions (the window's dialogs, or answers a test
 // scripts) and change the plan only through the document's operations, so they
 // run without a display. The window's handlers write the trace records around

@@ -1,8 +1,7 @@
 // Re-plan from today, Days off every week, Finish from a pace, Log my
-// reading, Chapters and Start after another plan: the Action menu's
-// commands for keeping a plan on track. The arithmetic is in
-// on_track.cpp, the commands themselves in plan_commands.cpp; here they meet
-// the dialogs.
+// reading, Chapters and Start after another plan: the Action menu's commands
+// for keeping a plan on track. The arithmetic is in on_track.cpp, the
+// commands themselves in plan_commands.cpp; here they meet the dialogs.
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
