@@ -167,3 +167,44 @@ bool PlanCommands::chapters() {
   keepCalendarUpToDate(mDoc, mAsk);
   return true;
 }
+
+bool PlanCommands::startAfter(const wxDateTime& now) {
+  const wxString caption = "Start after another plan";
+  const wxString path = mAsk.chooseFile(caption, plan_messages::kBooksFolder,
+                                        plan_messages::kFilter);
+  if (path.empty()) return false;
+  std::string error;
+  ParsedPlan read;
+  if (!loadPlanFile(std::string(path.fn_str()), read, error)) {
+    mAsk.tell(plan_messages::cannotOpen(path, wxString(error.c_str())), caption,
+              Tone::kWarning);
+    return false;
+  }
+  const PlanInput other = planFromFile(read.plan);
+  int32_t dropped = 0;
+  const DocumentResult done =
+      mDoc.startAfter(other, std::string(path.fn_str()), now, dropped);
+  if (!done.ok()) {
+    mAsk.tell(done.problem + "\n\nNothing was changed.", caption,
+              Tone::kInformation);
+    return false;
+  }
+  const PlanInput& plan = mDoc.plan();
+  wxString said = wxString::Format(
+      "%s now starts on %s, the reading day after %s's finish.",
+      plan.title.empty() ? wxString("This plan") : plan.title,
+      formatDate(plan.start),
+      other.title.empty() ? wxString("the other plan") : other.title);
+  if (dropped == 1)
+    said +=
+        "\n\n1 day off marked by hand was not within the new dates and "
+        "was dropped.";
+  else if (dropped > 1)
+    said += wxString::Format(
+        "\n\n%d days off marked by hand were not within the new dates and "
+        "were dropped.",
+        dropped);
+  mAsk.tell(said, caption, Tone::kInformation);
+  keepCalendarUpToDate(mDoc, mAsk);
+  return true;
+}

@@ -1,6 +1,7 @@
 // The commands that change a plan by asking the user: Re-plan from today,
-// Days off every week, Finish from a pace and Log my reading (the file
-// commands are in plan_file_commands.h, the exports in export_commands.h).
+// Days off every week, Finish from a pace, Log my reading, Chapters and
+// Start after another plan (the file commands are in plan_file_commands.h,
+// the exports in export_commands.h).
 // They ask through UserQuestions (the window's dialogs, or answers a test
 // scripts) and change the plan only through the document's operations, so they
 // run without a display. The window's handlers write the trace records around
@@ -111,6 +112,12 @@ class PlanCommands {
   /// first, and keeps the answer with the plan (beside its file at once
   /// when it has one). True when they changed.
   bool chapters();
+  /// Start after another plan: asks for the other plan's file, from the
+  /// books folder, and starts this plan on the reading day after that
+  /// plan's finish, its span moved whole; says the new start, and the days
+  /// off marked by hand that were dropped. A file that cannot be read is
+  /// said as Open says it.
+  bool startAfter(const wxDateTime& today);
 
  private:
   PlanDocument& mDoc;

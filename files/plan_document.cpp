@@ -100,6 +100,15 @@ PaceFinish finishAtChapterPace(const PlanInput& plan, const Chapters& chapters,
   return result;
 }
 
+// Refused when list would mark more days off than a plan can have.
+DocumentResult tooManyDaysOff(const DaysOff& list) {
+  if (markedDaysOff(list) <= static_cast<size_t>(kMaxDaysOff)) return {};
+  return {Refusal::kTooManyDaysOff,
+          wxString::Format("That would make %zu days off; a plan can have "
+                           "at most %d.",
+                           markedDaysOff(list), kMaxDaysOff)};
+}
+
 }  // namespace
 
 std::string extrasPathOf(const std::string& planPath) {
@@ -397,11 +406,10 @@ DocumentResult PlanDocument::weeklyDaysOffFrom(WeekdaySet days,
   const DaysOff list =
       withWeeklyDaysOff(mPlan.daysOff, mPlan.start, mPlan.finish, days,
                         unmarkOthers ? wasOff & ~days : kNoWeekdays);
-  if (keepLimit && markedDaysOff(list) > static_cast<size_t>(kMaxDaysOff))
-    return {Refusal::kTooManyDaysOff,
-            wxString::Format("That would make %zu days off; a plan can have "
-                             "at most %d.",
-                             markedDaysOff(list), kMaxDaysOff)};
+  if (keepLimit) {
+    const DocumentResult full = tooManyDaysOff(list);
+    if (!full.ok()) return full;
+  }
   mPlan.daysOff = list;
   mWeekly = unmarkOthers ? days : mWeekly | days;
   return {};
@@ -428,6 +436,41 @@ DocumentResult PlanDocument::pace(int32_t pagesPerDay, WeekdaySet carried,
                              pagesPerDay, kMaxPlanDays, kMaxDaysOff)};
   mPlan.finish = found.finish;
   mPlan.daysOff = found.daysOff;
+  return {};
+}
+
+DocumentResult PlanDocument::startAfter(const PlanInput& other,
+                                        const std::string& otherPath,
+                                        const wxDateTime& today,
+                                        int32_t& dropped) {
+  dropped = 0;
+  if (!mPath.empty() && oneFile(fromFolder(mPath), otherPath))
+    return {Refusal::kOwnFile,
+            "That is this plan's own file: a plan can not start after itself."};
+  const WeekdaySet weekly = weeklyOff();
+  const MovedPlan moved =
+      movedTo(mPlan, readingDayAfter(other.finish, weekly), weekly);
+  const wxString otherTitle =
+      other.title.empty() ? wxString("The other plan") : other.title;
+  if (before(moved.plan.start, today))
+    return {Refusal::kDateOutOfRange,
+            wxString::Format("%s finishes on %s, so this plan would start on "
+                             "%s, before today.",
+                             otherTitle, formatDate(other.finish),
+                             formatDate(moved.plan.start))};
+  // The plan file keeps no day past this one.
+  const wxDateTime lastDay = makeDate(9999, 12, 31);
+  if (before(lastDay, moved.plan.finish))
+    return {Refusal::kDateOutOfRange,
+            wxString::Format("%s finishes on %s, so this plan would finish "
+                             "after %s, the last day a plan can have.",
+                             otherTitle, formatDate(other.finish),
+                             formatDate(lastDay))};
+  if (const DocumentResult full = tooManyDaysOff(moved.plan.daysOff);
+      !full.ok())
+    return full;
+  mPlan = moved.plan;
+  dropped = moved.dropped;
   return {};
 }
 

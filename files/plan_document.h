@@ -115,6 +115,8 @@ enum class Refusal {
   kNoLogFile,       ///< a plan with no file has no log beside it
   kLogUnreadable,   ///< the log cannot be read or is damaged
   kLogNotWritten,   ///< logProgress failed
+  kOwnFile,         ///< the other plan is this plan's own file
+  kDateOutOfRange,  ///< a date before today or past the last a plan can have
 };
 
 /// What reading the reading log did with a log the old rule named after the
@@ -252,6 +254,17 @@ class PlanDocument {
   /// with keepLimit false too many days off are left to limitProblem().
   DocumentResult pace(int32_t pagesPerDay, WeekdaySet carried,
                       bool keepLimit = true);
+
+  /// Start after another plan: this plan starts on the first day after
+  /// other's finish that is not one of its weekdays off every week
+  /// (weeklyOff()), its span moved whole and its days off with it
+  /// (movedTo). dropped gets how many days off marked by hand the new span
+  /// does not hold. Refused, nothing changed: otherPath is this plan's own
+  /// file, the new start is before today, the new finish is past the last
+  /// day a plan file keeps, or the moved plan is past a limit.
+  DocumentResult startAfter(const PlanInput& other,
+                            const std::string& otherPath,
+                            const wxDateTime& today, int32_t& dropped);
 
   /// Why the plan is past the limits every plan keeps to, or empty.
   wxString limitProblem() const;

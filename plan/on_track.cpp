@@ -1,6 +1,7 @@
 #include "on_track.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_set>
 #include <vector>
 
@@ -242,4 +243,45 @@ PaceFinish finishAtPace(const PlanInput& plan, int32_t pagesPerDay,
     }
   }
   return result;
+}
+
+wxDateTime readingDayAfter(const wxDateTime& otherFinish, WeekdaySet weekly) {
+  const DayNumber after = dayNumberOf(otherFinish) + std::chrono::days{1};
+  for (DayNumber d = after; d < after + std::chrono::days{7}; ++d)
+    if (!inSet(weekly, d)) return dateOfDayNumber(d);
+  return dateOfDayNumber(after);
+}
+
+MovedPlan movedTo(const PlanInput& plan, const wxDateTime& start,
+                  WeekdaySet weekly) {
+  MovedPlan moved{plan, 0};
+  moved.plan.start = start;
+  moved.plan.finish = addDays(plan.finish, daysBetween(plan.start, start));
+  // Day indices, not dates: the list holds indices, and two dates at some
+  // year ends share one.
+  std::unordered_set<int32_t> oldSpan, oldWeekly, newSpan;
+  for (DayNumber d = dayNumberOf(plan.start); d <= dayNumberOf(plan.finish);
+       ++d) {
+    oldSpan.insert(dayIndexOf(d));
+    if (inSet(weekly, d)) oldWeekly.insert(dayIndexOf(d));
+  }
+  for (DayNumber d = dayNumberOf(moved.plan.start);
+       d <= dayNumberOf(moved.plan.finish); ++d)
+    newSpan.insert(dayIndexOf(d));
+  DaysOff& list = moved.plan.daysOff;
+  const int32_t placeholder = list.empty() ? 0 : list.front();
+  std::unordered_set<int32_t> dropped;
+  // Zeros are un-marked entries; withWeeklyDaysOff drops them below.
+  for (size_t p = 1; p < list.size(); ++p) {
+    const int32_t entry = list[p];
+    if (entry == placeholder ||
+        (newSpan.count(entry) && !oldWeekly.count(entry)))
+      continue;
+    if (oldSpan.count(entry) && !oldWeekly.count(entry)) dropped.insert(entry);
+    list[p] = 0;
+  }
+  moved.dropped = static_cast<int32_t>(dropped.size());
+  list = withWeeklyDaysOff(list, moved.plan.start, moved.plan.finish, weekly,
+                           kNoWeekdays);
+  return moved;
 }

@@ -1,7 +1,8 @@
 // Keeping a plan on track after it is made: spreading the rest again from
-// the page reached, days off on fixed weekdays, and the finish date a
-// reading pace gives. No window code; the results are plain plans and lists
-// that the plan page, the files and the report take as they are.
+// the page reached, days off on fixed weekdays, the finish date a reading
+// pace gives, and the whole span moved to follow another plan. No window
+// code; the results are plain plans and lists that the plan page, the files
+// and the report take as they are.
 #pragma once
 
 #include <wx/datetime.h>
@@ -76,3 +77,25 @@ struct PaceFinish {
 /// result's list marks as withWeeklyDaysOff would. Writes no trace records.
 PaceFinish finishAtPace(const PlanInput& plan, int32_t pagesPerDay,
                         WeekdaySet weekly, int32_t maxDays);
+
+/// The day a plan that follows another starts on: the first day after
+/// otherFinish whose weekday is not in weekly; the day after when weekly
+/// holds none (or all seven).
+wxDateTime readingDayAfter(const wxDateTime& otherFinish, WeekdaySet weekly);
+
+/// A plan with its span moved whole, and what the move cost.
+struct MovedPlan {
+  PlanInput plan;
+  /// Days off of the old span, not of a weekday in weekly, that the new
+  /// span does not hold: dropped from the list.
+  int32_t dropped = 0;
+};
+
+/// The plan starting on start instead, its finish moved by as many days so
+/// that it keeps its length; title and pages stay. The days of the weekdays
+/// in weekly are days off over the new span (marked as withWeeklyDaysOff
+/// marks them, their marks over the old span taken off); every other day off
+/// keeps its date when the new span holds it and is dropped when it does not.
+/// The placeholder at position 0 stays. Writes no trace records.
+MovedPlan movedTo(const PlanInput& plan, const wxDateTime& start,
+                  WeekdaySet weekly);

@@ -74,6 +74,7 @@ enum {
   ID_LOG_READING = 6026,
   ID_PAGE_SETUP = 6027,
   ID_CHAPTERS = 6028,
+  ID_START_AFTER = 6029,
   ID_TODAYS_READING = 6030,  // the Action menu's and the book page's line
 };
 

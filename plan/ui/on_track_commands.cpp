@@ -1,7 +1,7 @@
-// Re-plan from today, Days off every week and Finish from a pace: the
-// Action menu's commands for keeping a plan on track. The arithmetic is in
-// on_track.cpp, the commands themselves in plan_commands.cpp; here they meet
-// the dialogs.
+// Re-plan from today, Days off every week, Finish from a pace, Log my
+// reading, Chapters and Start after another plan: the Action menu's commands
+// for keeping a plan on track. The arithmetic is in on_track.cpp, the
+// commands themselves in plan_commands.cpp; here they meet the dialogs.
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -293,6 +293,19 @@ void bindTrackMenu(C01App& app, C01Widgets& ui) {
         showPlanPage(app, ui);
       },
       ID_CHAPTERS);
+  app.Bind(
+      wxEVT_MENU,
+      [&app, &ui](wxCommandEvent&) {
+        logMessage(kAppTag, "C01_OnStartAfter\n");
+        PlanDocument& document = app.C01_document();
+        if (!PlanCommands(document, app.C01_questions()).startAfter(today()))
+          return;
+        logMessage(kAppTag, "C01_OnStartAfter %s\n",
+                   static_cast<const char*>(
+                       formatDate(document.plan().start).utf8_str()));
+        showOnPlanPage(app, ui);
+      },
+      ID_START_AFTER);
 }
 
 UserQuestions& C01App::C01_questions() {

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "plan_core.h"
 #include "plan_file.h"
 #include "plan_limits.h"
+#include "plan_messages.h"
 #include "progress_file.h"
 #include "scripted_questions.h"
 #include "test_support.h"
@@ -418,4 +421,247 @@ TEST_F(PlanCommandsTest, ChaptersAreAskedAndKeptBesideThePlan) {
   ASSERT_EQ(ask_.chaptersShown.size(), 3u);
   EXPECT_EQ(ask_.chaptersShown[1].chapters.size(), 2u);
   EXPECT_TRUE(ask_.told.empty());
+}
+
+namespace {
+
+// Moby Dick follows another book: its plan saved beside it, with days off of
+// its own, and the other plan saved beside it too.
+class StartAfterTest : public PlanCommandsTest {
+ protected:
+  // Dune, pages 1 to 400, over the two weeks before finish.
+  std::string saveDune(const wxDateTime& finish) {
+    PlanDocument dune(today_);
+    PlanInput plan = dune.plan();
+    plan.title = "Dune";
+    plan.lastPage = 400;
+    plan.start = addDays(finish, -14);
+    plan.finish = finish;
+    dune.setPlan(plan);
+    std::string error, note;
+    EXPECT_TRUE(dune.save(path("Dune.qrp"), error, note)) << error;
+    return path("Dune.qrp");
+  }
+
+  // The document's days off, as the day table shows them.
+  std::vector<wxString> daysOffShown() {
+    std::vector<wxString> off;
+    for (const PlanRow& row : doc_.rows())
+      if (row.dayOff) off.push_back(formatDate(row.date));
+    return off;
+  }
+};
+
+std::vector<wxString> dates(std::initializer_list<wxDateTime> days) {
+  std::vector<wxString> out;
+  for (const wxDateTime& d : days) out.push_back(formatDate(d));
+  return out;
+}
+
+}  // namespace
+
+// The plan moves whole to the reading day after the other's finish: its
+// length and pages stay, its weekly days off are marked over the new span,
+// its days off marked by hand stay on their dates when the new span holds
+// them; the file Save writes reads back as the same plan.
+TEST_F(StartAfterTest, ThePlanMovesToTheReadingDayAfterTheOthersFinish) {
+  struct Case {
+    const char* name;
+    wxDateTime start, finish;  ///< Moby Dick's before
+    WeekdaySet weekly;
+    std::vector<wxDateTime> byHand;
+    wxDateTime duneFinish;
+    wxDateTime wantStart, wantFinish;
+    std::vector<wxString> wantOff;
+    const char* dropped;  ///< the message's last paragraph, if any
+  };
+  const Case cases[] = {
+      {"a weekday finish, no weekly days off",
+       day(2003, 2, 10),
+       day(2003, 3, 2),
+       kNoWeekdays,
+       {},
+       day(2003, 3, 12),
+       day(2003, 3, 13),
+       day(2003, 4, 2),
+       {},
+       nullptr},
+      {"the day after is a weekly day off",
+       day(2003, 2, 10),
+       day(2003, 3, 2),
+       kSat | kSun,
+       {},
+       day(2003, 3, 14),
+       day(2003, 3, 17),
+       day(2003, 4, 6),
+       dates({day(2003, 3, 22), day(2003, 3, 23), day(2003, 3, 29),
+              day(2003, 3, 30), day(2003, 4, 5), day(2003, 4, 6)}),
+       nullptr},
+      {"moving earlier",
+       day(2003, 3, 10),
+       day(2003, 3, 30),
+       kNoWeekdays,
+       {day(2003, 3, 15)},
+       day(2003, 2, 14),
+       day(2003, 2, 15),
+       day(2003, 3, 7),
+       {},
+       "1 day off marked by hand was not within the new dates and was "
+       "dropped."},
+      {"days off by hand kept inside, dropped outside",
+       day(2003, 2, 10),
+       day(2003, 3, 2),
+       kSun,
+       {day(2003, 2, 12), day(2003, 2, 13), day(2003, 3, 1)},
+       day(2003, 2, 22),
+       day(2003, 2, 24),
+       day(2003, 3, 16),
+       dates({day(2003, 3, 1), day(2003, 3, 2), day(2003, 3, 9),
+              day(2003, 3, 16)}),
+       "2 days off marked by hand were not within the new dates and were "
+       "dropped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc_.reset(today_);
+    ask_.told.clear();
+    hold();
+    PlanInput& plan = doc_.planToEdit();
+    plan.start = c.start;
+    plan.finish = c.finish;
+    for (const wxDateTime& d : c.byHand) toggleDayOff(plan.daysOff, d);
+    ASSERT_TRUE(doc_.weeklyDaysOff(c.weekly).ok());
+    std::string error, note;
+    ASSERT_TRUE(doc_.save(path("Moby Dick.qrp"), error, note)) << error;
+
+    ask_.files = {saveDune(c.duneFinish)};
+    ASSERT_TRUE(commands_.startAfter(today_));
+    EXPECT_TRUE(same(doc_.plan().start, c.wantStart))
+        << formatDate(doc_.plan().start);
+    EXPECT_TRUE(same(doc_.plan().finish, c.wantFinish))
+        << formatDate(doc_.plan().finish);
+    EXPECT_EQ(doc_.plan().firstPage, 1);
+    EXPECT_EQ(doc_.plan().lastPage, 250);
+    EXPECT_EQ(daysOffShown(), c.wantOff);
+    EXPECT_EQ(doc_.weeklyOff(), c.weekly);
+    const std::vector<PlanRow> rows = doc_.rows();
+    ASSERT_EQ(rows.size(), 21u);
+    EXPECT_EQ(rows.front().fromPage, 1);
+    const auto lastRead =
+        std::find_if(rows.rbegin(), rows.rend(),
+                     [](const PlanRow& row) { return !row.dayOff; });
+    ASSERT_NE(lastRead, rows.rend());
+    EXPECT_EQ(lastRead->toPage, 250);
+
+    ASSERT_EQ(ask_.told.size(), 1u);
+    EXPECT_EQ(ask_.told[0].caption, "Start after another plan");
+    wxString said = "Moby Dick now starts on " + formatDate(c.wantStart) +
+                    ", the reading day after Dune's finish.";
+    if (c.dropped) said += wxString("\n\n") + c.dropped;
+    EXPECT_EQ(ask_.told[0].message, said);
+
+    // Changed until saved; the file reads back as the same plan.
+    EXPECT_TRUE(doc_.dirty());
+    ASSERT_TRUE(doc_.save(path("Moby Dick.qrp"), error, note)) << error;
+    std::string bytes;
+    ASSERT_TRUE(serialisePlan(fileFromPlan(doc_.plan()), bytes, error));
+    EXPECT_EQ(readFile(path("Moby Dick.qrp")), bytes);
+    PlanDocument again(today_);
+    ASSERT_TRUE(again.load(path("Moby Dick.qrp"), error)) << error;
+    expectSamePlan(again.plan(), doc_.plan());
+  }
+}
+
+// Cancelled or refused: the plan, its file and its dirty state are as they
+// were; a refusal says why.
+TEST_F(StartAfterTest, ACancelOrARefusalChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<wxString()> choose;  ///< the file the user picks
+    const char* said;                  ///< the message's start, or none
+    UserQuestions::Tone tone;
+  };
+  const Case cases[] = {
+      {"cancelled", [] { return wxString(); }, nullptr,
+       UserQuestions::Tone::kInformation},
+      {"its own file", [this] { return wxString(path("Moby Dick.qrp")); },
+       "That is this plan's own file", UserQuestions::Tone::kInformation},
+      {"its own file by another name",
+       [this] {
+         EXPECT_EQ(::symlink("Moby Dick.qrp", path("Whale.qrp").c_str()), 0);
+         return wxString(path("Whale.qrp"));
+       },
+       "That is this plan's own file", UserQuestions::Tone::kInformation},
+      {"a file that is not a plan",
+       [this] {
+         writeFile(path("Notes.qrp"), "a shopping list\n");
+         return wxString(path("Notes.qrp"));
+       },
+       "can not open ", UserQuestions::Tone::kWarning},
+      {"a file not there", [this] { return wxString(path("Gone.qrp")); },
+       "can not open ", UserQuestions::Tone::kWarning},
+      {"a start before today",
+       [this] { return wxString(saveDune(addDays(today_, -3))); },
+       "Dune finishes on Friday February 07, 2003, so this plan would start "
+       "on Saturday February 08, 2003, before today.",
+       UserQuestions::Tone::kInformation},
+      {"a finish past the last day a plan can have",
+       [this] { return wxString(saveDune(day(9999, 12, 20))); },
+       "Dune finishes on Monday December 20, 9999, so this plan would finish "
+       "after Friday December 31, 9999",
+       UserQuestions::Tone::kInformation},
+  };
+  hold("Moby Dick.qrp");
+  ASSERT_TRUE(doc_.weeklyDaysOff(kSun).ok());
+  std::string error, note;
+  ASSERT_TRUE(doc_.save(path("Moby Dick.qrp"), error, note)) << error;
+  const PlanInput before = doc_.plan();
+  const std::string file = readFile(path("Moby Dick.qrp"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ask_.told.clear();
+    ask_.files = {c.choose()};
+    EXPECT_FALSE(commands_.startAfter(today_));
+    expectSamePlan(doc_.plan(), before);
+    EXPECT_FALSE(doc_.dirty());
+    EXPECT_EQ(readFile(path("Moby Dick.qrp")), file);
+    if (!c.said) {
+      EXPECT_TRUE(ask_.told.empty());
+      continue;
+    }
+    ASSERT_EQ(ask_.told.size(), 1u);
+    EXPECT_EQ(ask_.told[0].caption, "Start after another plan");
+    EXPECT_TRUE(ask_.told[0].message.StartsWith(c.said))
+        << ask_.told[0].message;
+    EXPECT_EQ(ask_.told[0].tone, c.tone);
+    if (c.tone == UserQuestions::Tone::kInformation) {
+      EXPECT_TRUE(ask_.told[0].message.EndsWith("\n\nNothing was changed."))
+          << ask_.told[0].message;
+    }
+  }
+  // An unreadable file is said as Open says it.
+  ask_.told.clear();
+  ask_.files = {path("Gone.qrp")};
+  EXPECT_FALSE(commands_.startAfter(today_));
+  std::string why;
+  ParsedPlan unread;
+  ASSERT_FALSE(loadPlanFile(path("Gone.qrp"), unread, why));
+  ASSERT_EQ(ask_.told.size(), 1u);
+  EXPECT_EQ(ask_.told[0].message,
+            plan_messages::cannotOpen(path("Gone.qrp"), why));
+}
+
+// The calendar file the plan keeps up to date follows the move.
+TEST_F(StartAfterTest, TheKeptCalendarFollowsTheMove) {
+  hold("Moby Dick.qrp");
+  doc_.setCalendarToday(today_);
+  CalendarOptions options;
+  options.keep = path("kept.ics");
+  std::string error;
+  ASSERT_TRUE(doc_.setCalendarOptions(options, error)) << error;
+  ask_.files = {saveDune(day(2003, 3, 12))};
+  ASSERT_TRUE(commands_.startAfter(today_));
+  const std::string ics = readFile(path("kept.ics"));
+  EXPECT_NE(ics.find("DTSTART;VALUE=DATE:20030313"), std::string::npos) << ics;
+  EXPECT_EQ(ics.find("DTSTART;VALUE=DATE:20030210"), std::string::npos) << ics;
 }

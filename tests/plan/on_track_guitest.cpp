@@ -315,4 +315,73 @@ TEST_F(OnTrack, APlanReplannedOnTheCommandLineOpensInTheWindow) {
   EXPECT_TRUE(same(ui().pDateStart->GetDate(), today()));
 }
 
+// Start after another plan: the plan files in the books folder to choose
+// from, the plan moved to the reading day after the other's finish with its
+// weekly days off, said, shown on the plan page and written by Save.
+TEST_F(OnTrack, StartAfterAnotherPlanMovesThePlanAndSaveWritesIt) {
+  const wxDateTime now = today();
+  // Dune finishes on a Saturday three weeks on or more; Emma reads no
+  // Sundays, so she starts on the Monday.
+  wxDateTime duneFinish = addDays(now, 21);
+  while (duneFinish.GetWeekDay() != wxDateTime::Sat)
+    duneFinish = next(duneFinish);
+  char dune[128];
+  std::snprintf(dune, sizeof dune, "Dune\r\n1\r\n400\r\n%g\r\n%g\r\n",
+                serialOf(now), serialOf(duneFinish));
+  writeFile(std::string(harness::booksDir().fn_str()) + "/Dune.qrp", dune);
+  enter(1, 300, now, addDays(now, 9));
+  answerWeekdays(weekdayBit(0));
+  harness::sendMenu(ID_WEEKLY_OFF);
+  harness::flushUi();
+
+  harness::resetDebugLog();
+  harness::clearShown();
+  reply(wxID_OK, harness::booksDir() + "/Dune.qrp");
+  harness::sendMenu(ID_START_AFTER);
+  harness::flushUi();
+  const wxDateTime start = addDays(duneFinish, 2);
+  const wxDateTime finish = addDays(start, 9);
+  ASSERT_EQ(harness::shown().size(), 2u);
+  const ShownDialog& selector = harness::shown()[0];
+  EXPECT_EQ(selector.kind, "file");
+  EXPECT_EQ(selector.message, "Start after another plan");
+  EXPECT_EQ(selector.folder, "../Data/Books/");
+  EXPECT_EQ(selector.wildcard, "*.qrp");
+  EXPECT_EQ(harness::shown()[1].kind, "message");
+  EXPECT_EQ(harness::shown()[1].caption, "Start after another plan");
+  EXPECT_EQ(harness::shown()[1].message,
+            "Emma now starts on " + formatDate(start) +
+                ", the reading day after Dune's finish.");
+
+  ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
+  EXPECT_TRUE(same(ui().pDateStart->GetDate(), start));
+  EXPECT_TRUE(same(ui().pDateFinish->GetDate(), finish));
+  const std::vector<Row> table = rows();
+  ASSERT_EQ(table.size(), 10u);
+  EXPECT_EQ(table.front().date, formatDate(start));
+  EXPECT_EQ(table.front().from, "1");
+  EXPECT_EQ(table.back().date, formatDate(finish));
+  EXPECT_EQ(table.back().to, "300");
+  for (const Row& row : table)
+    EXPECT_EQ(row.from == "my day", row.date.StartsWith("Sunday")) << row.date;
+  harness::screenshot(ui().pFrame, "start-after.png");
+  const std::string trace = harness::debugLog();
+  const size_t asked = trace.find(" C01_OnStartAfter\n");
+  ASSERT_NE(asked, std::string::npos) << trace;
+  EXPECT_NE(
+      trace.find(" C01_OnStartAfter " + formatDate(start).utf8_string() + "\n",
+                 asked),
+      std::string::npos)
+      << trace;
+
+  // Save writes the new dates and the one Sunday of the new span.
+  harness::sendMenu(ID_SAVE);
+  harness::flushUi();
+  char dates[96];
+  std::snprintf(dates, sizeof dates, "%g\r\n%g\r\n%d\r\n", serialOf(start),
+                serialOf(finish), dayIndexOf(addDays(start, 6)));
+  EXPECT_EQ(readFile(harness::booksDir() + "/Emma.qrp"),
+            std::string("Emma\r\n1\r\n300\r\n") + dates);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Keeping a plan on track: re-planning from the page reached, the page due
-// today, weekly days off and the finish a reading pace gives.
+// today, weekly days off, the finish a reading pace gives and the span moved
+// to follow another plan.
 #include "on_track.h"
 
 #include <gtest/gtest.h>
@@ -527,4 +528,37 @@ TEST_F(OnTrack, PaceSearchFindsWhatTryingEveryFinishFinds) {
       }
     }
   }
+}
+
+// A list as a file may hold it: the two leading zeros, a day un-marked (a
+// zero), a day marked twice. Moved, both copies of a day the new span does
+// not hold go and count once, the zeros go, the placeholders stay, and the
+// weekly days are marked again in date order after the days kept.
+TEST_F(OnTrack, MovedToKeepsTheListAsAFileHoldsIt) {
+  PlanInput plan;
+  plan.title = "Emma";
+  plan.firstPage = 1;
+  plan.lastPage = 100;
+  plan.start = day(2003, 2, 10);   // a Monday
+  plan.finish = day(2003, 2, 23);  // two weeks on, a Sunday
+  const int32_t wednesday = idx(2003, 2, 12), thursday = idx(2003, 2, 20);
+  plan.daysOff = {0,         0,        wednesday,        0,
+                  wednesday, thursday, idx(2003, 2, 16), idx(2003, 2, 23)};
+  const MovedPlan moved = movedTo(plan, day(2003, 2, 17), kSun);
+  EXPECT_EQ(iso(moved.plan.start), "2003-02-17");
+  EXPECT_EQ(iso(moved.plan.finish), "2003-03-02");
+  EXPECT_EQ(moved.dropped, 1);
+  EXPECT_EQ(moved.plan.daysOff,
+            (DaysOff{0, 0, thursday, idx(2003, 2, 23), idx(2003, 3, 2)}));
+  EXPECT_EQ(moved.plan.title, plan.title);
+  EXPECT_EQ(moved.plan.lastPage, plan.lastPage);
+}
+
+TEST_F(OnTrack, TheReadingDayAfterSkipsTheWeeklyDaysOff) {
+  const wxDateTime friday = day(2003, 2, 14);
+  EXPECT_EQ(iso(readingDayAfter(friday, kNoWeekdays)), "2003-02-15");
+  EXPECT_EQ(iso(readingDayAfter(friday, kWeekend)), "2003-02-17");
+  EXPECT_EQ(iso(readingDayAfter(friday, kSat | kMon)), "2003-02-16");
+  // Every day off: none is a reading day, so the day after.
+  EXPECT_EQ(iso(readingDayAfter(friday, kEveryDay)), "2003-02-15");
 }
