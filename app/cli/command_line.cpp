@@ -140,6 +140,10 @@ std::string usageText() {
   text += "with " + commandsTaking(kPlanOptions | kCalendarOptions, " or ") +
           ", remembered for the plan:\n";
   text += optionEntries(kCalendarOptions);
+  text +=
+      "--export-ics of several plans writes every plan's days into one\n"
+      "OUT.ics, each as its own export would; --chapters and\n"
+      "--keep-calendar take a single FILE.qrp\n";
   text += "with --agenda:\n";
   text += optionEntries(kTodayOption | kDaysOption);
   text +=
