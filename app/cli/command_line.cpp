@@ -683,9 +683,9 @@ int savePlan(PlanDocument& document, const char* out) {
   return kCannotCreate;
 }
 
-// An output that is the plan file or its reading log would replace what the
-// command reads: refused with nothing written. --replan saving over the plan
-// it re-plans is Save's own kind of write, and is let be.
+// An output that is the plan file, its extras or its reading log would
+// replace what the command reads: refused with nothing written. --replan saving
+// over the plan it re-plans is Save's own kind of write, and is let be.
 int checkOutput(const Request& request, const char* planPath,
                 const PlanDocument& document) {
   // --log's own writing of the log is its purpose, not an output.
@@ -698,8 +698,8 @@ int checkOutput(const Request& request, const char* planPath,
                  out, planPath);
     return kUsage;
   }
-  // The extras hold the calendar's memory: an export written over them is
-  // lost when they are written after it.
+  // The extras hold the plan's chapters and calendar memory; an export
+  // written over them would be lost when they are written after it.
   if (const std::string extras = extrasPathOf(planPath); oneFile(out, extras)) {
     std::fprintf(stderr,
                  "velisto: %s: is the extras file %s of the plan; nothing was "
@@ -764,7 +764,8 @@ int exportCalendarOfPlans(const Request& request, const Changes& changes) {
     }
     if (const int status = checkOutput(request, path, document); status != kOk)
       return status;
-    // Its own export would write over it for the plan alone.
+    // A calendar file a plan keeps up to date is that plan's alone: its
+    // next change would write it again without the others.
     if (const std::string keep = document.calendarOptions().keep;
         !keep.empty() && oneFile(out, keep)) {
       std::fprintf(stderr,
