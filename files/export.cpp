@@ -379,7 +379,19 @@ wxDateTime dateOfCompact(const std::string& date) {
 
 }  // namespace
 
-std::string planToICalendar(const PlanInput& plan,
+std::string iCalendarHead() {
+  std::string ics;
+  ics += foldedLine("BEGIN:VCALENDAR");
+  ics += foldedLine("VERSION:2.0");
+  ics += foldedLine("PRODID:-//Quorrin//Velisto " VELISTO_VERSION "//EN");
+  ics += foldedLine("CALSCALE:GREGORIAN");
+  ics += foldedLine("METHOD:PUBLISH");
+  return ics;
+}
+
+std::string iCalendarTail() { return foldedLine("END:VCALENDAR"); }
+
+std::string iCalendarEvents(const PlanInput& plan,
                             const std::vector<PlanRow>& rows,
                             const std::string& stamp, const wxDateTime& today,
                             CalendarMemory& memory,
@@ -463,16 +475,22 @@ std::string planToICalendar(const PlanInput& plan,
   memory.days = now;
 
   std::string ics;
-  ics += foldedLine("BEGIN:VCALENDAR");
-  ics += foldedLine("VERSION:2.0");
-  ics += foldedLine("PRODID:-//Quorrin//Velisto " VELISTO_VERSION "//EN");
-  ics += foldedLine("CALSCALE:GREGORIAN");
-  ics += foldedLine("METHOD:PUBLISH");
   for (const CalendarEvent& event : events)
     if (listCancelled || !event.kept.cancelled)
       ics += eventLines(event, memory.id, title, stamp);
-  ics += foldedLine("END:VCALENDAR");
   return ics;
+}
+
+std::string planToICalendar(const PlanInput& plan,
+                            const std::vector<PlanRow>& rows,
+                            const std::string& stamp, const wxDateTime& today,
+                            CalendarMemory& memory,
+                            const CalendarOptions& options,
+                            bool listCancelled) {
+  return iCalendarHead() +
+         iCalendarEvents(plan, rows, stamp, today, memory, options,
+                         listCancelled) +
+         iCalendarTail();
 }
 
 std::string planToICalendar(const PlanInput& plan,

@@ -117,5 +117,19 @@ std::string planToICalendar(const PlanInput& plan,
                             const CalendarOptions& options = {},
                             bool listCancelled = true);
 
+/// A calendar file is its head, the events of one plan or of several, each
+/// plan's as iCalendarEvents writes them, and its tail: planToICalendar's
+/// file is the head, its events and the tail.
+std::string iCalendarHead();
+std::string iCalendarTail();
+/// The events planToICalendar writes between the head and the tail, memory
+/// brought up to date as it does.
+std::string iCalendarEvents(const PlanInput& plan,
+                            const std::vector<PlanRow>& rows,
+                            const std::string& stamp, const wxDateTime& today,
+                            CalendarMemory& memory,
+                            const CalendarOptions& options = {},
+                            bool listCancelled = true);
+
 /// The current UTC time as an iCalendar DTSTAMP value.
 std::string iCalendarNow();

@@ -32,16 +32,6 @@ std::pair<std::string, std::string> folderAndStem(const std::string& path) {
   return {path.substr(0, nameAt), stem};
 }
 
-// Whether a and b name one file: the same name, or the same file by device
-// and inode (links, other spellings).
-bool oneFile(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  return a == b ||
-         (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-          first.st_dev == second.st_dev && first.st_ino == second.st_ino);
-}
-
 bool breaksLine(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) !=
          std::string_view::npos;
@@ -563,30 +553,41 @@ bool PlanDocument::exportTo(const ExportKind& kind, const std::string& path,
     return writeFileAtomically(path, kind.tableOfRows(mPlan, rows()), error);
   if (!kind.remembered) return writeExport(kind, mPlan, path, drawing, error);
   // The calendar, with what the last export of this plan wrote.
+  const CalendarPart part = calendarPart(path, iCalendarNow());
+  if (!writeFileAtomically(
+          path, iCalendarHead() + part.events + iCalendarTail(), error))
+    return false;
+  rememberCalendar(part.memory);
+  return true;
+}
+
+PlanDocument::CalendarPart PlanDocument::calendarPart(
+    const std::string& path, const std::string& stamp) {
   const CalendarOptions options = calendarOptions();
-  PlanExtras& extrasNow = extras();
-  CalendarMemory memory;
-  if (const auto id = extrasNow.get(kExtrasCalendarId))
-    memory.id = id->utf8_string();
-  if (const auto days = extrasNow.get(kExtrasCalendarDays))
-    memory.readDays(days->utf8_string());
+  const PlanExtras& kept = extras();
+  CalendarPart part;
+  if (const auto id = kept.get(kExtrasCalendarId))
+    part.memory.id = id->utf8_string();
+  if (const auto days = kept.get(kExtrasCalendarDays))
+    part.memory.readDays(days->utf8_string());
   // The file kept up to date is read whole by the programs that show it:
   // a day no longer read is left out, which they take as gone.
-  const bool kept = !options.keep.empty() && oneFile(options.keep, path);
-  const std::string ics =
-      planToICalendar(mPlan, rows(), iCalendarNow(),
-                      mCalendarToday.IsValid() ? mCalendarToday : today(),
-                      memory, options, !kept);
-  if (!writeFileAtomically(path, ics, error)) return false;
+  const bool keptFile = !options.keep.empty() && oneFile(options.keep, path);
+  part.events = iCalendarEvents(
+      mPlan, rows(), stamp, mCalendarToday.IsValid() ? mCalendarToday : today(),
+      part.memory, options, !keptFile);
+  return part;
+}
+
+void PlanDocument::rememberCalendar(const CalendarMemory& memory) {
   // Remembered beside a plan with a file; a plan not saved yet has its
   // events named by its title and start, as every first export.
-  if (!mPath.empty() && extrasNow.problem().empty()) {
-    extrasNow.set(kExtrasCalendarId, wxString::FromUTF8(memory.id));
-    extrasNow.set(kExtrasCalendarDays, wxString::FromUTF8(memory.daysText()));
-    std::string unsaved;
-    saveExtras(unsaved);
-  }
-  return true;
+  PlanExtras& kept = extras();
+  if (mPath.empty() || !kept.problem().empty()) return;
+  kept.set(kExtrasCalendarId, wxString::FromUTF8(memory.id));
+  kept.set(kExtrasCalendarDays, wxString::FromUTF8(memory.daysText()));
+  std::string unsaved;
+  saveExtras(unsaved);
 }
 
 CalendarOptions PlanDocument::calendarOptions() {

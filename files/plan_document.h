@@ -301,6 +301,18 @@ class PlanDocument {
   /// next export updates and cancels them (planToICalendar).
   bool exportTo(const ExportKind& kind, const std::string& path,
                 const ExportDrawing& drawing, std::string& error);
+  /// The plan's share of a calendar file that holds several plans: the
+  /// events the calendar export to path would write between iCalendarHead
+  /// and iCalendarTail, and its memory brought up to date, for
+  /// rememberCalendar to keep once the file is written.
+  struct CalendarPart {
+    std::string events;
+    CalendarMemory memory;
+  };
+  CalendarPart calendarPart(const std::string& path, const std::string& stamp);
+  /// Keeps the calendar export's memory in the extras, written beside a plan
+  /// that has a file.
+  void rememberCalendar(const CalendarMemory& memory);
 
   /// The book's chapters, from the extras (none when they hold none).
   const Chapters& chapters();

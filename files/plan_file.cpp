@@ -459,6 +459,30 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes,
   return true;
 }
 
+bool oneFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat first {
+  }, second{};
+  const bool aIs = ::stat(a.c_str(), &first) == 0;
+  const int aError = errno;
+  const bool bIs = ::stat(b.c_str(), &second) == 0;
+  const int bError = errno;
+  if (aIs && bIs)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  if (aIs || bIs || aError != ENOENT || bError != ENOENT) return false;
+  auto split = [](const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos
+               ? std::pair<std::string, std::string>(".", path)
+               : std::pair<std::string, std::string>(
+                     slash == 0 ? "/" : path.substr(0, slash),
+                     path.substr(slash + 1));
+  };
+  const auto [aFolder, aName] = split(a);
+  const auto [bFolder, bName] = split(b);
+  return aName == bName && !aName.empty() && oneFile(aFolder, bFolder);
+}
+
 wxString checkPlanName(const wxString& name) {
   if (name.find_first_of("/\\") != wxString::npos)
     return "a file name can not hold / or \\";

@@ -91,6 +91,12 @@ PlanFile fileFromPlan(const PlanInput& plan);
 bool writeFileAtomically(const std::string& path, const std::string& bytes,
                          std::string& error);
 
+/// Whether a and b name one file: the same name, or the same file by device
+/// and inode, so that links, "./" and other spellings count. Two names of
+/// files not made yet are one when they name the same name in the same
+/// folder: a reading log not yet begun still has its place.
+bool oneFile(const std::string& a, const std::string& b);
+
 namespace plan_file_testing {
 /// Stands in for fsync on the folder after the rename, so that tests can make
 /// it fail; nullptr puts fsync back. Tests only.

@@ -1,6 +1,5 @@
 #include "command_line.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -141,6 +140,10 @@ std::string usageText() {
   text += "with " + commandsTaking(kPlanOptions | kCalendarOptions, " or ") +
           ", remembered for the plan:\n";
   text += optionEntries(kCalendarOptions);
+  text +=
+      "--export-ics of several plans writes every plan's days into one\n"
+      "OUT.ics, each as its own export would; --chapters and\n"
+      "--keep-calendar take a single FILE.qrp\n";
   text += "with --agenda:\n";
   text += optionEntries(kTodayOption | kDaysOption);
   text +=
@@ -167,10 +170,17 @@ const Option* optionOf(std::string_view arg) {
   return nullptr;
 }
 
-// The command's operand at i: one that repeats stands for all from there.
-const Operand& operandAt(const Command& command, size_t i) {
-  const size_t last = static_cast<size_t>(command.operandCount) - 1;
-  return command.operands[std::min(i, last)];
+// The command's operand at i of the given ones: one that repeats stands for
+// all those the operands after it leave.
+const Operand& operandAt(const Command& command, size_t i, size_t given) {
+  const size_t count = static_cast<size_t>(command.operandCount);
+  size_t repeating = 0;
+  while (repeating < count && !command.operands[repeating].repeats) ++repeating;
+  if (repeating == count || i <= repeating)
+    return command.operands[std::min(i, count - 1)];
+  const size_t after = count - 1 - repeating;
+  return i + after >= given ? command.operands[count - (given - i)]
+                            : command.operands[repeating];
 }
 
 // What the arguments ask for, before any value is checked.
@@ -189,7 +199,8 @@ struct Request {
   /// The first operand given of the role, or nullptr.
   const char* operand(Role role) const {
     for (size_t i = 0; i < operands.size(); ++i)
-      if (operandAt(*command, i).role == role) return operands[i];
+      if (operandAt(*command, i, operands.size()).role == role)
+        return operands[i];
     return nullptr;
   }
 };
@@ -223,8 +234,10 @@ bool parseRequest(int argc, char** argv, Request& request) {
     if (wanted < command->operandCount && i < argc &&
         std::strncmp(argv[i], "--", 2) != 0)
       request.operands.push_back(argv[i++]);
-    // One that repeats: every argument up to an option.
-    if (wanted > 0 && command->operands[wanted - 1].repeats)
+    // One that repeats: every argument up to an option, those after the
+    // operands it is followed by its own.
+    if (std::any_of(command->operands, command->operands + wanted,
+                    [](const Operand& operand) { return operand.repeats; }))
       while (i < argc && std::strncmp(argv[i], "--", 2) != 0)
         request.operands.push_back(argv[i++]);
   }
@@ -398,7 +411,8 @@ void resolveFileOperands(Request& request) {
   static std::vector<std::string> resolved;
   resolved.assign(request.operands.size(), std::string());
   for (size_t i = 0; i < request.operands.size(); ++i) {
-    const Role role = operandAt(*request.command, i).role;
+    const Role role =
+        operandAt(*request.command, i, request.operands.size()).role;
     const bool isFile = role == Role::kFile || role == Role::kOutput;
     const char* operand = request.operands[i];
     if (!isFile || operand[0] == '\0' || operand[0] == '/') continue;
@@ -570,8 +584,6 @@ bool loadDrawings(const ExportKind& kind, const char* out, Drawings& drawings) {
   return true;
 }
 
-bool sameFile(const char* a, const std::string& b);
-
 // The calendar file the plan keeps up to date, written again after a
 // change; a failure is said, the change itself stays made.
 int updateKeptCalendar(PlanDocument& document) {
@@ -652,7 +664,7 @@ int exportPlan(const ExportKind& kind, const Drawings& drawings,
   }
   if (!kind.remembered) return kOk;
   const std::string keep = document.calendarOptions().keep;
-  if (keep.empty() || sameFile(out, keep)) return kOk;
+  if (keep.empty() || oneFile(out, keep)) return kOk;
   return updateKeptCalendar(document);
 }
 
@@ -671,46 +683,28 @@ int savePlan(PlanDocument& document, const char* out) {
   return kCannotCreate;
 }
 
-// Whether a and b name one file: by device and inode, so that links, "./"
-// and other spellings of the same file count. Two names of files not made
-// yet are one when they are the same name in the same folder: a reading log
-// not yet begun still has its place.
-bool sameFile(const char* a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  const bool aIs = stat(a, &first) == 0;
-  const int aError = errno;
-  const bool bIs = stat(b.c_str(), &second) == 0;
-  const int bError = errno;
-  if (aIs && bIs)
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-  if (aIs || bIs || aError != ENOENT || bError != ENOENT) return false;
-  auto split = [](const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos
-               ? std::pair<std::string, std::string>(".", path)
-               : std::pair<std::string, std::string>(
-                     slash == 0 ? "/" : path.substr(0, slash),
-                     path.substr(slash + 1));
-  };
-  const auto [aFolder, aName] = split(a);
-  const auto [bFolder, bName] = split(b);
-  return aName == bName && !aName.empty() && sameFile(aFolder.c_str(), bFolder);
-}
-
-// An output that is the plan file or its reading log would replace what the
-// command reads: refused with nothing written. --replan saving over the plan
-// it re-plans is Save's own kind of write, and is let be.
+// An output that is the plan file, its extras or its reading log would
+// replace what the command reads: refused with nothing written. --replan saving
+// over the plan it re-plans is Save's own kind of write, and is let be.
 int checkOutput(const Request& request, const char* planPath,
                 const PlanDocument& document) {
   // --log's own writing of the log is its purpose, not an output.
   const char* out = request.operand(Role::kOutput);
   if (out == nullptr) return kOk;
-  if (!request.command->mayReplacePlan && sameFile(out, planPath)) {
+  if (!request.command->mayReplacePlan && oneFile(out, planPath)) {
     std::fprintf(stderr,
                  "velisto: %s: is the plan file %s itself; nothing was "
                  "written\n",
                  out, planPath);
+    return kUsage;
+  }
+  // The extras hold the plan's chapters and calendar memory; an export
+  // written over them would be lost when they are written after it.
+  if (const std::string extras = extrasPathOf(planPath); oneFile(out, extras)) {
+    std::fprintf(stderr,
+                 "velisto: %s: is the extras file %s of the plan; nothing was "
+                 "written\n",
+                 out, extras.c_str());
     return kUsage;
   }
   // The log an old rule named after the title too: it is about to be
@@ -719,7 +713,7 @@ int checkOutput(const Request& request, const char* planPath,
   for (const std::string& logPath :
        {document.logPath(),
         progressPathBeside(planPath, document.plan().title, error)}) {
-    if (!logPath.empty() && sameFile(out, logPath)) {
+    if (!logPath.empty() && oneFile(out, logPath)) {
       std::fprintf(stderr,
                    "velisto: %s: is the reading log %s of the plan; nothing "
                    "was written\n",
@@ -728,6 +722,90 @@ int checkOutput(const Request& request, const char* planPath,
     }
   }
   return kOk;
+}
+
+// --export-ics of several plans: one calendar holding each plan's events as
+// its own export writes them, each plan's options and memory kept beside it.
+// Nothing is written unless every plan can be read and changed as asked.
+int exportCalendarOfPlans(const Request& request, const Changes& changes) {
+  // A chapters file and a kept calendar file are one book's.
+  for (const OptionBit bit : {kChaptersOption, kKeepCalendarOption}) {
+    if ((request.given & bit) == 0) continue;
+    const Option* option = nullptr;
+    for (const Option& each : kOptions)
+      if (each.bit == bit) option = &each;
+    std::fprintf(stderr,
+                 "velisto: %s: %s one plan; give a single FILE.qrp with it\n",
+                 option->name,
+                 bit == kChaptersOption ? "chapters are those of"
+                                        : "a kept calendar file belongs to");
+    return kUsage;
+  }
+  const char* out = request.operand(Role::kOutput);
+  const std::vector<const char*> paths(request.operands.begin(),
+                                       request.operands.end() - 1);
+  const wxDateTime now = todayOf(changes);
+  std::vector<PlanDocument> documents;
+  documents.reserve(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const char* path = paths[i];
+    for (size_t j = 0; j < i; ++j) {
+      if (!oneFile(path, paths[j])) continue;
+      std::fprintf(stderr,
+                   "velisto: %s: is the plan file %s again; nothing was "
+                   "written\n",
+                   path, paths[j]);
+      return kUsage;
+    }
+    PlanDocument& document = documents.emplace_back(now);
+    if (std::string error; !document.load(path, error)) {
+      std::fprintf(stderr, "velisto: %s: %s\n", path, error.c_str());
+      return kBadPlan;
+    }
+    if (const int status = checkOutput(request, path, document); status != kOk)
+      return status;
+    // A calendar file a plan keeps up to date is that plan's alone: its
+    // next change would write it again without the others.
+    if (const std::string keep = document.calendarOptions().keep;
+        !keep.empty() && oneFile(out, keep)) {
+      std::fprintf(stderr,
+                   "velisto: %s: is the calendar file the plan %s keeps up to "
+                   "date; nothing was written\n",
+                   out, path);
+      return kUsage;
+    }
+    document.setCalendarToday(now);
+    if (const int status = changePlan(request, changes, path, document);
+        status != kOk)
+      return status;
+  }
+  const std::string stamp = iCalendarNow();
+  std::string ics = iCalendarHead();
+  std::vector<CalendarMemory> memories;
+  for (PlanDocument& document : documents) {
+    if (const int status = keepChapters(request, document); status != kOk)
+      return status;
+    if (const int status = rememberCalendarOptions(changes, document);
+        status != kOk)
+      return status;
+    PlanDocument::CalendarPart part = document.calendarPart(out, stamp);
+    ics += part.events;
+    memories.push_back(std::move(part.memory));
+  }
+  ics += iCalendarTail();
+  if (std::string error; !writeFileAtomically(out, ics, error)) {
+    std::fprintf(stderr, "velisto: %s: %s\n", out, error.c_str());
+    return kCannotCreate;
+  }
+  // Each plan remembers its events, and its kept calendar follows, as after
+  // its own export.
+  int status = kOk;
+  for (size_t i = 0; i < documents.size(); ++i) {
+    documents[i].rememberCalendar(memories[i]);
+    if (const int kept = updateKeptCalendar(documents[i]); kept != kOk)
+      status = kept;
+  }
+  return status;
 }
 
 // --log: the page noted in the reading log beside the plan file, named
@@ -958,6 +1036,8 @@ int runCommandLine(int argc, char** argv) {
   if (command.handler == Handler::kTodayReading)
     return printTodayReading(request, changes);
   if (command.handler == Handler::kAgenda) return printAgenda(request, changes);
+  if (command.handler == Handler::kExport && request.operands.size() > 2)
+    return exportCalendarOfPlans(request, changes);
   const char* path = request.operand(Role::kFile);
   PlanDocument document(todayOf(changes));
   if (std::string error; !document.load(path, error)) {

@@ -16,8 +16,9 @@ struct Operand {
   /// Only the last may be: taken when an argument follows that does not
   /// start with "--".
   bool optional = false;
-  /// Only the last may: given once or more, it takes every argument after
-  /// it up to one that starts with "--".
+  /// One of a command with no optional operand may: given once or more, it
+  /// takes every argument up to one that starts with "--" but those the
+  /// operands after it take.
   bool repeats = false;
 };
 
@@ -143,7 +144,7 @@ inline constexpr Command kCommands[] = {
      nullptr},
     {"--export-ics",
      nullptr,
-     {{"FILE.qrp", Role::kFile}, {"OUT.ics", Role::kOutput}},
+     {{"FILE.qrp", Role::kFile, false, true}, {"OUT.ics", Role::kOutput}},
      2,
      kPlanOptions | kCalendarOptions,
      Handler::kExport,

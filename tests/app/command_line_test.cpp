@@ -219,6 +219,7 @@ TEST_F(CommandLine, WrongUsageShowsTheUsageAndExitsWith64) {
       {"--plan"},
       {"--plan", kMobyDick, "extra"},
       {"--export-pdf", kMobyDick},
+      {"--export-ics", kMobyDick},
       {"--export-csv"},
       {"--frobnicate"},
       {"--help", "me"},
@@ -277,6 +278,7 @@ TEST_F(CommandLine, AnOutputThatIsThePlanOrItsLogIsRefusedUntouched) {
   const Case cases[] = {
       {{"--export-csv", "m.qrp", "m.qrp"}, "plan file"},
       {{"--export-ics", "m.qrp", "./m.qrp"}, "plan file"},
+      {{"--export-ics", "m.qrp", "m.velisto"}, "extras file"},
       {{"--export-pdf", "m.qrp", path("m.qrp")}, "plan file"},
       {{"--export-csv", "m.qrp", "hard.qrp"}, "plan file"},
       {{"--export-csv", "hard.qrp", "soft.csv"}, "plan file"},

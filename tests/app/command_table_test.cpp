@@ -186,14 +186,21 @@ TEST(CommandTable, ExportCommandsAreTheExportKinds) {
   EXPECT_EQ(exports, static_cast<int>(std::size(kExportKinds)));
 }
 
-// The parser takes an optional or repeating operand only at the end.
-TEST(CommandTable, OnlyTheLastOperandIsOptionalOrRepeats) {
+// The parser takes an optional operand only at the end, and one operand that
+// repeats in a command with no optional one.
+TEST(CommandTable, OnlyTheLastOperandIsOptionalAndOneAtMostRepeats) {
   for (const Command& command : kCommands) {
     SCOPED_TRACE(command.name);
-    for (int i = 0; i + 1 < command.operandCount; ++i) {
-      EXPECT_FALSE(command.operands[i].optional) << i;
-      EXPECT_FALSE(command.operands[i].repeats) << i;
+    int optional = 0, repeating = 0;
+    for (int i = 0; i < command.operandCount; ++i) {
+      optional += command.operands[i].optional;
+      repeating += command.operands[i].repeats;
+      if (i + 1 < command.operandCount) {
+        EXPECT_FALSE(command.operands[i].optional) << i;
+      }
     }
+    EXPECT_LE(repeating, 1);
+    EXPECT_TRUE(optional == 0 || repeating == 0);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -103,6 +104,36 @@ TEST(Export, CalendarUidsAreStablePerPlanAndDay) {
   const auto other = property(
       planToICalendar(tenDays("Emma"), rowsOf(tenDays("Emma")), "x"), "UID");
   EXPECT_NE(first[0], other[0]) << "another book, other events";
+}
+
+// Several plans in one calendar: one head and tail around each plan's
+// events, no UID twice, each plan's memory its own; one plan's file is the
+// same with or without the parts.
+TEST(Export, ACalendarOfSeveralPlansHoldsEachPlansEventsOnce) {
+  const PlanInput moby = tenDays(), emma = tenDays("Emma");
+  const std::string stamp = "20250301T120000Z";
+  const wxDateTime today = makeDate(2025, 3, 1);
+  CalendarMemory mobyMemory, emmaMemory;
+  const std::string ics =
+      iCalendarHead() +
+      iCalendarEvents(moby, rowsOf(moby), stamp, today, mobyMemory) +
+      iCalendarEvents(emma, rowsOf(emma), stamp, today, emmaMemory) +
+      iCalendarTail();
+  const auto begins = property(ics, "BEGIN");
+  EXPECT_EQ(std::count(begins.begin(), begins.end(), "VCALENDAR"), 1);
+  EXPECT_EQ(std::count(begins.begin(), begins.end(), "VEVENT"), 18);
+  EXPECT_EQ(property(ics, "END").back(), "VCALENDAR");
+  const auto uids = property(ics, "UID");
+  EXPECT_EQ(std::set<std::string>(uids.begin(), uids.end()).size(), 18u);
+  EXPECT_NE(mobyMemory.id, emmaMemory.id);
+  EXPECT_EQ(mobyMemory.days.size(), 9u);
+  EXPECT_EQ(emmaMemory.days.size(), 9u);
+
+  CalendarMemory again;
+  EXPECT_EQ(iCalendarHead() +
+                iCalendarEvents(moby, rowsOf(moby), stamp, today, again) +
+                iCalendarTail(),
+            planToICalendar(moby, rowsOf(moby), stamp));
 }
 
 TEST(Export, CalendarTextIsEscapedAndLongLinesFoldedBetweenCharacters) {
