@@ -14,6 +14,7 @@
 #include "dates.h"
 #include "help.h"
 #include "log.h"
+#include "plan_file.h"
 #include "plan_messages.h"
 
 namespace {
@@ -279,9 +280,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Both named: a plan not saved yet has no file to be.
 bool sameFile(const std::string& a, const std::string& b) {
-  std::error_code failure;
-  return !a.empty() && !b.empty() && fs::equivalent(a, b, failure);
+  return !a.empty() && !b.empty() && oneFile(a, b);
 }
 
 }  // namespace
