@@ -436,7 +436,7 @@ DocumentResult PlanDocument::startAfter(const PlanInput& other,
   dropped = 0;
   if (!mPath.empty() && oneFile(fromFolder(mPath), otherPath))
     return {Refusal::kOwnFile,
-            "That is this plan's own file: a plan can not start after itself."};
+            "That is this plan's own file: a plan cannot start after itself."};
   const WeekdaySet weekly = weeklyOff();
   const MovedPlan moved =
       movedTo(mPlan, readingDayAfter(other.finish, weekly), weekly);

@@ -18,6 +18,15 @@ pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$root"' EXIT
 cd "$root/work"
 cp "$plan" plan.qrp
+# A plan in the books folder with reading today, for Today's reading.
+/usr/bin/python3 - "$root/Data/Books/Emma.qrp" <<'PY'
+import datetime, sys
+# The plan file's day numbers count from this day.
+zero = datetime.date(1900, 1, 10)
+start = (datetime.date.today() - zero).days
+open(sys.argv[1], "w", newline="").write(
+    "Emma\r\n1\r\n300\r\n%d.5\r\n%d.5\r\n0\r\n" % (start, start + 29))
+PY
 unset NO_AT_BRIDGE
 HOME="$root" "$binary" plan.qrp >stdout.txt 2>stderr.txt &
 pid=$!

@@ -209,6 +209,58 @@ def main():
         check(line[1] <= at < line[2] and line[0].strip()
               and "\n" not in line[0].rstrip("\n"),
               "the help's line at %d: %r" % (at, line))
+    # Today's reading: its two tables named, today's row read cell by cell.
+    today = check_dialog(app, "Today's reading", ["ctrl+t"])
+    if today is not None:
+        tables = [o for o in walk(today)
+                  if o.getRole() in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE)]
+        names = [t.name for t in tables]
+        check(names == ["Today's reading, book by book",
+                        "The next seven days, pages a day, book by book"],
+              "Today's reading's tables %r" % names)
+        if tables:
+            grid = tables[0].queryTable()
+            cells = [grid.getAccessibleAt(0, c).name
+                     for c in range(grid.nColumns)] if grid.nRows else []
+            check(cells == ["Emma", "pages 1-11, 11 pages", "nothing logged yet"],
+                  "today's first row %r" % cells)
+        close_dialog(app, "Today's reading")
+
+
+
+def check_dialog(app, title, open_keys):
+    """Opens a dialog by keys, one at a time; every control the keyboard
+    reaches in it is named. The dialog, or None."""
+    for key in open_keys:
+        keys(key)
+        pump(0.5)
+    found = lambda: window_named(app, title)
+    if not check(pump(10, lambda: found() is not None),
+                 "no dialog %r among %r" % (title, [
+                     app.getChildAtIndex(i).name
+                     for i in range(app.childCount)])):
+        return None
+    dialog = found()
+    for o in walk(dialog):
+        if has(o, pyatspi.STATE_FOCUSABLE):
+            check(o.name or labels_of(o),
+                  "unnamed focusable %s in %r" % (o.getRoleName(), title))
+    return dialog
+
+
+def close_dialog(app, title):
+    keys("Escape")
+    check(pump(10, lambda: window_named(app, title) is None),
+          "%r still open after Escape" % title)
+
+
+def window_named(app, title):
+    for i in range(app.childCount):
+        window = app.getChildAtIndex(i)
+        if window is not None and window.name == title and \
+                has(window, pyatspi.STATE_SHOWING):
+            return window
+    return None
 
 
 def keys(*names):
