@@ -27,6 +27,7 @@
 #include "log.h"
 #include "on_track.h"
 #include "plan_limits.h"
+#include "progress_file.h"
 #include "sandbox.h"
 
 namespace {
@@ -229,6 +230,42 @@ TEST_F(BigPlan, CommandsAtTheLimits) {
   commandLine("cli-export-csv", {"--export-csv", plan, out + "/c.csv"});
   commandLine("cli-export-ics", {"--export-ics", plan, out + "/c.ics"});
   commandLine("cli-export-pdf", {"--export-pdf", plan, out + "/c.pdf"});
+}
+
+// Today's reading over two hundred plans with their logs: the window's list
+// from the click to the filled dialog, then the book page's count.
+TEST_F(BigPlan, TodaysReadingOfTwoHundredPlans) {
+  const std::string books = harness::booksDir().utf8_string();
+  for (int i = 0; i < 200; ++i) {
+    const wxDateTime start = addDays(today(), -(i % 50));
+    const wxDateTime finish = addDays(start, 60 + i % 300);
+    const std::string name = books + "/plan-" + std::to_string(i);
+    std::ofstream(name + ".qrp", std::ios::binary)
+        << "Book " << i << "\r\n1\r\n"
+        << 300 + i << "\r\n"
+        << static_cast<long>(serialOf(start)) << ".5\r\n"
+        << static_cast<long>(serialOf(finish)) << ".5\r\n"
+        << dayIndexOf(addDays(today(), 1 + i % 5)) << "\r\n";
+    std::ofstream(name + ".progress.csv", std::ios::binary)
+        << "date,page\r\n"
+        << progressDate(addDays(today(), -1)) << "," << i % 40 << "\r\n";
+  }
+  std::vector<double> listed, counted;
+  for (int round = 0; round < 5; ++round) {
+    harness::answerNext({wxID_CLOSE, ""});
+    auto start = std::chrono::steady_clock::now();
+    harness::sendMenu(ID_TODAYS_READING);
+    listed.push_back(bench::secondsSince(start));
+    harness::flushUi();
+    start = std::chrono::steady_clock::now();
+    harness::app().C01_showTodaysLine();
+    counted.push_back(bench::secondsSince(start));
+  }
+  std::fprintf(gOut,
+               "Today's reading of 200 plans: %.3f s (book page %.3f s)\n",
+               bench::median(listed), bench::median(counted));
+  std::fprintf(gOut, "ratio todays-reading-200 %.3f target 0.50\n",
+               bench::median(listed));
 }
 
 }  // namespace
