@@ -275,9 +275,8 @@ class PageBuilder {
       case Kind::Link: {
         // Says how many plans have reading today and opens Today's reading;
         // shown once there are any (C01App::C01_showTodaysLine).
-        auto* button =
-            new wxButton(pPage, item.id, item.text, item.position, item.size, 0,
-                         wxDefaultValidator, "button");
+        auto* button = new wxButton(pPage, item.id, item.text, item.position,
+                                    item.size, 0, wxDefaultValidator, "button");
         style(button, item);
         showFocus(button, colour(item.back), colour(item.fore));
         button->Hide();
