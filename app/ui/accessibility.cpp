@@ -482,4 +482,11 @@ void exposeText(wxWindow* window, const wxString& name,
   atk_object_set_name(object, name.utf8_str());
 }
 
+wxStaticText* newLabelFor(wxWindow* parent, const wxString& text,
+                          wxWindow* control) {
+  auto* label = new wxStaticText(parent, wxID_ANY, text);
+  setLabelFor(label, control);
+  return label;
+}
+
 }  // namespace a11y

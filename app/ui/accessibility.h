@@ -28,6 +28,10 @@ void setDescription(wxWindow* window, const wxString& text);
 /// it to (the one made right after it).
 void setLabelFor(wxStaticText* label, wxWindow* control);
 
+/// A label of text on parent, tied to control as setLabelFor ties it.
+wxStaticText* newLabelFor(wxWindow* parent, const wxString& text,
+                          wxWindow* control);
+
 /// Names the notebook's tabs, in order: their words are inside pictures.
 void nameTabs(wxNotebook* notebook, std::initializer_list<const char*> names);
 

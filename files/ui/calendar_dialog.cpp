@@ -16,15 +16,6 @@ namespace {
 
 constexpr int kGap = 10;
 
-// A label and a control on one line, the label naming the control for
-// screen readers.
-wxStaticText* labelFor(wxWindow* parent, const wxString& text,
-                       wxWindow* control) {
-  auto* label = new wxStaticText(parent, wxID_ANY, text);
-  a11y::setLabelFor(label, control);
-  return label;
-}
-
 }  // namespace
 
 CalendarDialog::CalendarDialog(wxWindow* parent, const CalendarOptions& options)
@@ -53,7 +44,7 @@ CalendarDialog::CalendarDialog(wxWindow* parent, const CalendarOptions& options)
   mMinutes->SetName("minutes");
   timedRow->Add(mTimed, 0, wxALIGN_CENTER_VERTICAL);
   timedRow->Add(mAt, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap / 2);
-  timedRow->Add(labelFor(this, "for", mMinutes), 0,
+  timedRow->Add(a11y::newLabelFor(this, "for", mMinutes), 0,
                 wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
   timedRow->Add(mMinutes, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap / 2);
   timedRow->Add(new wxStaticText(this, wxID_ANY, "minutes"), 0,

@@ -56,13 +56,6 @@ wxString columnDate(const wxDateTime& date) {
          wxString::Format(" %d", date.GetDay());
 }
 
-wxStaticText* labelFor(wxWindow* parent, const wxString& text,
-                       wxWindow* control) {
-  auto* label = new wxStaticText(parent, wxID_ANY, text);
-  a11y::setLabelFor(label, control);
-  return label;
-}
-
 }  // namespace
 
 TodaysReadingDialog::TodaysReadingDialog(wxWindow* parent, Actions actions)
@@ -103,8 +96,9 @@ TodaysReadingDialog::TodaysReadingDialog(wxWindow* parent, Actions actions)
   mWeek = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition,
                                  wxSize(760, 160), wxDV_ROW_LINES);
   mWeek->SetName("week");
-  sizer->Add(labelFor(this, "The next seven days, pages a day:", mWeek), 0,
-             wxLEFT | wxRIGHT | wxTOP, kGap);
+  sizer->Add(
+      a11y::newLabelFor(this, "The next seven days, pages a day:", mWeek), 0,
+      wxLEFT | wxRIGHT | wxTOP, kGap);
   a11y::setName(mWeek, "The next seven days, pages a day, book by book");
   sizer->Add(mWeek, 1, wxALL | wxEXPAND, kGap);
   mHeaviest = new wxStaticText(this, wxID_ANY, wxEmptyString);

@@ -163,17 +163,6 @@ TEST_F(ExportCommands, ReplacingAFileIsAskedOnceWithNoAsTheDefault) {
   EXPECT_TRUE(files.empty()) << files.size();
 }
 
-namespace {
-
-template <typename T>
-T* inDialog(wxDialog* dialog, const char* name) {
-  auto* control = dynamic_cast<T*>(dialog->FindWindowByName(name, dialog));
-  EXPECT_NE(control, nullptr) << name;
-  return control;
-}
-
-}  // namespace
-
 // Export Calendar's dialog: each reading day at a time of day with a
 // reminder, the file kept up to date after Log my reading and Save, the
 // choices shown again next time, and a time that is not one refused.
@@ -188,12 +177,12 @@ TEST_F(ExportCommands, TheCalendarDialogPlacesTheDaysAndKeepsTheFileUpToDate) {
          for (wxWindow* child : dialog->GetChildren())
            if (child->IsFocusable() && a11y::name(child).empty())
              unnamed.push_back(child->GetName());
-         inDialog<wxRadioButton>(dialog, "timed")->SetValue(true);
-         inDialog<wxTextCtrl>(dialog, "at")->SetValue("20:30");
-         inDialog<wxSpinCtrl>(dialog, "minutes")->SetValue(40);
-         inDialog<wxRadioButton>(dialog, "before")->SetValue(true);
-         inDialog<wxSpinCtrl>(dialog, "beforeMinutes")->SetValue(10);
-         inDialog<wxCheckBox>(dialog, "keep")->SetValue(true);
+         harness::inDialog<wxRadioButton>(dialog, "timed")->SetValue(true);
+         harness::inDialog<wxTextCtrl>(dialog, "at")->SetValue("20:30");
+         harness::inDialog<wxSpinCtrl>(dialog, "minutes")->SetValue(40);
+         harness::inDialog<wxRadioButton>(dialog, "before")->SetValue(true);
+         harness::inDialog<wxSpinCtrl>(dialog, "beforeMinutes")->SetValue(10);
+         harness::inDialog<wxCheckBox>(dialog, "keep")->SetValue(true);
        }});
   harness::answerNext({wxID_OK, kept});
   harness::clearShown();
@@ -230,10 +219,11 @@ TEST_F(ExportCommands, TheCalendarDialogPlacesTheDaysAndKeepsTheFileUpToDate) {
   harness::answerNext(
       {wxID_CANCEL, "", [&](wxDialog* dialog) {
          shownAsChosen =
-             inDialog<wxRadioButton>(dialog, "timed")->GetValue() &&
-             inDialog<wxTextCtrl>(dialog, "at")->GetValue() == "20:30" &&
-             inDialog<wxCheckBox>(dialog, "keep")->GetValue();
-         inDialog<wxTextCtrl>(dialog, "at")->SetValue("25:00");
+             harness::inDialog<wxRadioButton>(dialog, "timed")->GetValue() &&
+             harness::inDialog<wxTextCtrl>(dialog, "at")->GetValue() ==
+                 "20:30" &&
+             harness::inDialog<wxCheckBox>(dialog, "keep")->GetValue();
+         harness::inDialog<wxTextCtrl>(dialog, "at")->SetValue("25:00");
          wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
          ok.SetEventObject(dialog->FindWindow(wxID_OK));
          dialog->FindWindow(wxID_OK)->ProcessWindowEvent(ok);

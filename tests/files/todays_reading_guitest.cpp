@@ -24,13 +24,6 @@
 
 namespace {
 
-template <typename T>
-T* inDialog(wxDialog* dialog, const char* name) {
-  auto* control = dynamic_cast<T*>(dialog->FindWindowByName(name, dialog));
-  EXPECT_NE(control, nullptr) << name;
-  return control;
-}
-
 void writePlan(const std::string& path, PlanInput plan, const char* title) {
   plan.title = title;
   std::string bytes, error;
@@ -128,27 +121,29 @@ TEST_F(TodaysReading, ListsEachPlansOwnPagesTheTotalsAndTheWeek) {
   bool logEnabledOnBroken = true;
   harness::answerNext(
       {wxID_CLOSE, "", [&](wxDialog* dialog) {
-         auto* list = inDialog<wxDataViewListCtrl>(dialog, "today");
+         auto* list = harness::inDialog<wxDataViewListCtrl>(dialog, "today");
          for (int row = 0; row < list->GetItemCount(); ++row)
            listed.push_back(
                {list->GetTextValue(static_cast<unsigned>(row), 0),
                 list->GetTextValue(static_cast<unsigned>(row), 1),
                 list->GetTextValue(static_cast<unsigned>(row), 2)});
-         auto* days = inDialog<wxDataViewListCtrl>(dialog, "week");
+         auto* days = harness::inDialog<wxDataViewListCtrl>(dialog, "week");
          for (int row = 0; row < days->GetItemCount(); ++row) {
            week.emplace_back();
            for (unsigned column = 0; column < days->GetColumnCount(); ++column)
              week.back().push_back(
                  days->GetTextValue(static_cast<unsigned>(row), column));
          }
-         total = inDialog<wxStaticText>(dialog, "total")->GetLabel();
-         heaviest = inDialog<wxStaticText>(dialog, "heaviest")->GetLabel();
+         total = harness::inDialog<wxStaticText>(dialog, "total")->GetLabel();
+         heaviest =
+             harness::inDialog<wxStaticText>(dialog, "heaviest")->GetLabel();
          list->SelectRow(0);  // the broken file
          wxDataViewEvent changed(wxEVT_DATAVIEW_SELECTION_CHANGED, list,
                                  wxDataViewItem());
          list->ProcessWindowEvent(changed);
-         logEnabledOnBroken = inDialog<wxButton>(dialog, "log")->IsEnabled() ||
-                              inDialog<wxButton>(dialog, "open")->IsEnabled();
+         logEnabledOnBroken =
+             harness::inDialog<wxButton>(dialog, "log")->IsEnabled() ||
+             harness::inDialog<wxButton>(dialog, "open")->IsEnabled();
          for (wxWindow* child : dialog->GetChildren())
            if (child->IsFocusable() && a11y::name(child).empty())
              unnamed.push_back(child->GetName());
@@ -221,8 +216,8 @@ TEST_F(TodaysReading, LogAndOpenActOnTheSelectedPlan) {
   bool openEnabled = false;
   harness::answerNext(
       {wxID_OPEN, "", [&](wxDialog* dialog) {
-         auto* list = inDialog<wxDataViewListCtrl>(dialog, "today");
-         auto* log = inDialog<wxButton>(dialog, "log");
+         auto* list = harness::inDialog<wxDataViewListCtrl>(dialog, "today");
+         auto* log = harness::inDialog<wxButton>(dialog, "log");
          // Another plan's log, written beside it.
          list->SelectRow(static_cast<unsigned>(rowOf(list, "Moby Dick")));
          harness::answerNext({wxID_OK, "150"});
@@ -234,8 +229,8 @@ TEST_F(TodaysReading, LogAndOpenActOnTheSelectedPlan) {
          harness::answerNext({wxID_OK, "4"});
          harness::clickButton(log);
          list->SelectRow(static_cast<unsigned>(rowOf(list, "Moby Dick")));
-         openEnabled = inDialog<wxButton>(dialog, "open")->IsEnabled();
-         harness::clickButton(inDialog<wxButton>(dialog, "open"));
+         openEnabled = harness::inDialog<wxButton>(dialog, "open")->IsEnabled();
+         harness::clickButton(harness::inDialog<wxButton>(dialog, "open"));
        }});
   harness::sendMenu(ID_TODAYS_READING);
   harness::flushUi();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/datetime.h>
+#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -15,7 +16,6 @@
 
 #include "C01App.h"
 
-class wxDialog;
 class wxWindow;
 
 /// What one modal dialog or one box of collected log messages showed.
@@ -66,6 +66,15 @@ void clearShown();
 /// Queues an answer for the next modal dialog (default: OK, cancel for
 /// file and text dialogs, No for a Yes, No and Cancel question).
 void answerNext(const DialogAnswer& answer);
+
+/// The control of dialog named name, of type T; a failure when there is
+/// none.
+template <typename T>
+T* inDialog(wxDialog* dialog, const char* name) {
+  auto* control = dynamic_cast<T*>(dialog->FindWindowByName(name, dialog));
+  EXPECT_NE(control, nullptr) << name;
+  return control;
+}
 
 /// Lets the event loop run until nothing is pending: queued events, idle
 /// handlers and the toolkit's collected log messages.
