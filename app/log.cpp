@@ -62,7 +62,7 @@ char* putText(char* out, const char* end, const char* text) {
 // DEBUG.txt opened for writing, or -1. A symbolic link is not followed (it
 // would write wherever it points, a device included), a folder cannot be
 // opened for writing and a FIFO nobody reads is refused (ENXIO) rather than
-// waited on.
+// waited on. A terminal found there never becomes the program's own.
 int openLogFile(int flags) {
   return ::open(kLogFile,
                 O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
@@ -111,17 +111,17 @@ enum class Stdout {
 };
 Stdout gStdout = Stdout::kUnknown;
 
-// Standard output's pipe opened a second time, without waiting, or one of
-// the two below. O_NONBLOCK is set on this private opening, not on standard
-// output itself, whose open file is shared with whoever else writes to it
-// (stdio, stderr after 2>&1, child processes), none of which expect writes
-// to fail.
-int gPipe = -1;
 // The pipe had no reader left when it was learned: an anonymous pipe never
 // gets one again, so records stop going there.
 constexpr int kNoReader = -2;
 // It could not be opened again: each record looks for room first.
 constexpr int kNoOpening = -1;
+// Standard output's pipe opened a second time, without waiting, or one of
+// the two above. O_NONBLOCK is set on this private opening, not on standard
+// output itself, whose open file is shared with whoever else writes to it
+// (stdio, stderr after 2>&1, child processes), none of which expect writes
+// to fail.
+int gPipe = kNoOpening;
 
 void closePipe() {
   if (gPipe >= 0) ::close(gPipe);
