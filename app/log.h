@@ -1,11 +1,19 @@
-// Diagnostic trace: one record per call, to DEBUG.txt and standard output.
-// DEBUG.txt is written only when it is a regular file (a symbolic link, FIFO
-// or device in its place is left alone), and a pipe or socket on standard
-// output that is not read loses whole records rather than stopping the caller.
+// Diagnostic trace: one record per call, to DEBUG.txt and standard output,
+// at the cost of one open, one write and one close of the file and one write
+// to standard output. DEBUG.txt is written only when it is a regular file (a
+// symbolic link, folder, FIFO or a device reached through a link in its place
+// is left alone), and a pipe or socket on standard output that is not read
+// loses whole records rather than stopping the caller.
 #pragma once
 
 /// Empties DEBUG.txt in the working folder and writes a single blank.
 void logReset();
+
+/// Standard output's kind (terminal, file, pipe, socket) is learned at the
+/// first record after logReset and kept: nothing in the program moves it.
+/// Whoever does move it (a test capturing it, a child given another) says
+/// so here, and the next record learns it again.
+void logStandardOutputMoved();
 
 /// Writes one record "h:m:s.ms tag message". dest: 1 stdout, 2 file, 3 both,
 /// anything else nowhere. The message is cut at 199 characters.

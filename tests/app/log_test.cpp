@@ -3,12 +3,21 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -46,6 +55,7 @@ ChildRun inChild(const std::function<int()>& body, int stdoutFd = -1) {
   if (child == 0) {
     alarm(10);
     dup2(stdoutFd, STDOUT_FILENO);
+    logStandardOutputMoved();
     if (ends[0] >= 0) close(ends[0]);
     _exit(body());
   }
@@ -206,6 +216,7 @@ TEST_F(LogTest, DestinationsChooseFileStdoutBothOrNothing) {
         Case{3, true, true}, Case{4, false, false}}) {
     std::remove("DEBUG.txt");
     testing::internal::CaptureStdout();
+    logStandardOutputMoved();
     logWrite("T", c.dest, "dest %d\n", c.dest);
     std::string out = testing::internal::GetCapturedStdout();
     struct stat st;
@@ -252,74 +263,134 @@ TEST_F(LogTest, UnwritableFolderLosesOnlyTheFileCopy) {
   EXPECT_NE(lstat("DEBUG.txt", &st), 0);
 }
 
+// A terminal whose other end tells whether anything was written to it.
+struct Terminal {
+  int master = -1;
+  std::string device;
+
+  Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+      device = ptsname(master);
+  }
+  ~Terminal() {
+    if (master >= 0) close(master);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // What reached the terminal so far; the read takes whatever the terminal
+  // still had on its way, without waiting.
+  std::string written() const {
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0)
+      text.append(buffer, n);
+    return text;
+  }
+};
+
 // Whatever stands at DEBUG.txt's place that is not a regular file is left as
-// it is, without waiting on it, and only the file copy of the trace is lost.
+// it is, without waiting on it, and only the file copy of the trace is lost:
+// whether it was there when logging started, or put there later, between
+// records.
 TEST_F(LogTest, DebugTxtThatIsNotARegularFileIsLeftAlone) {
-  enum Kind { kFifo, kFifoWithReader, kLinkToFile, kDanglingLink, kFolder };
+  enum Kind {
+    kFifo,
+    kFifoWithReader,
+    kLinkToFile,
+    kDanglingLink,
+    kLinkToDevice,
+    kFolder
+  };
   struct Case {
     Kind kind;
     const char* what;
   };
-  for (const Case& c :
-       {Case{kFifo, "FIFO nobody reads"},
-        Case{kFifoWithReader, "FIFO with a reader"},
-        Case{kLinkToFile, "link to a file"},
-        Case{kDanglingLink, "link to nothing"}, Case{kFolder, "folder"}}) {
-    SCOPED_TRACE(c.what);
-    std::system(("rm -rf '" + path("DEBUG.txt") + "' '" + path("target") + "'")
-                    .c_str());
-    int reader = -1;
-    switch (c.kind) {
-      case kFifo:
-      case kFifoWithReader:
-        ASSERT_EQ(mkfifo("DEBUG.txt", 0666), 0);
-        if (c.kind == kFifoWithReader)
-          reader = open("DEBUG.txt", O_RDONLY | O_NONBLOCK);
-        break;
-      case kLinkToFile:
-        writeFile(path("target"), "not the trace");
-        [[fallthrough]];
-      case kDanglingLink:
-        ASSERT_EQ(symlink("target", "DEBUG.txt"), 0);
-        break;
-      case kFolder:
-        ASSERT_EQ(mkdir("DEBUG.txt", 0755), 0);
-        break;
-    }
-    const ChildRun run = inChild([] {
-      logReset();
-      logMessage("T", "one\n");
-      logWrite("T", 2, "two\n");
-      return 0;
-    });
-    EXPECT_TRUE(run.exited) << "blocked on DEBUG.txt";
-    EXPECT_TRUE(std::regex_match(run.out, std::regex(R"([0-9:.]+ T one\n)")))
-        << run.out;
-    struct stat st;
-    ASSERT_EQ(lstat("DEBUG.txt", &st), 0);
-    switch (c.kind) {
-      case kFifo:
-      case kFifoWithReader:
-        EXPECT_TRUE(S_ISFIFO(st.st_mode));
-        break;
-      case kLinkToFile:
-      case kDanglingLink:
-        EXPECT_TRUE(S_ISLNK(st.st_mode));
-        break;
-      case kFolder:
-        EXPECT_TRUE(S_ISDIR(st.st_mode));
-        break;
-    }
-    if (reader >= 0) {
-      char byte;
-      EXPECT_LE(read(reader, &byte, 1), 0) << "a record went into the FIFO";
-      close(reader);
-    }
-    if (c.kind == kLinkToFile) {
-      EXPECT_EQ(readFile("target"), "not the trace");
-    }
-    if (c.kind == kDanglingLink) {
-      EXPECT_NE(lstat("target", &st), 0) << "the link's target was made";
+  for (const bool later : {false, true}) {
+    for (const Case& c :
+         {Case{kFifo, "FIFO nobody reads"},
+          Case{kFifoWithReader, "FIFO with a reader"},
+          Case{kLinkToFile, "link to a file"},
+          Case{kDanglingLink, "link to nothing"},
+          Case{kLinkToDevice, "link to a terminal"}, Case{kFolder, "folder"}}) {
+      SCOPED_TRACE(std::string(c.what) + (later ? ", put there later" : ""));
+      std::system(("rm -rf '" + path("DEBUG.txt") + "' '" + path("target") +
+                   "' '" + path("thing") + "'")
+                      .c_str());
+      // Made beside the file and moved into its place by the child, when
+      // it is put there later.
+      const char* place = later ? "thing" : "DEBUG.txt";
+      int reader = -1;
+      const Terminal terminal;
+      ASSERT_FALSE(terminal.device.empty());
+      switch (c.kind) {
+        case kFifo:
+        case kFifoWithReader:
+          ASSERT_EQ(mkfifo(place, 0666), 0);
+          if (c.kind == kFifoWithReader)
+            reader = open(place, O_RDONLY | O_NONBLOCK);
+          break;
+        case kLinkToFile:
+          writeFile(path("target"), "not the trace");
+          [[fallthrough]];
+        case kDanglingLink:
+          ASSERT_EQ(symlink("target", place), 0);
+          break;
+        case kLinkToDevice:
+          ASSERT_EQ(symlink(terminal.device.c_str(), place), 0);
+          break;
+        case kFolder:
+          ASSERT_EQ(mkdir(place, 0755), 0);
+          break;
+      }
+      const ChildRun run = inChild([later] {
+        logReset();
+        if (later) {
+          logMessage("T", "zero\n");
+          if (unlink("DEBUG.txt") != 0 || rename("thing", "DEBUG.txt") != 0)
+            return 6;
+        }
+        logMessage("T", "one\n");
+        logWrite("T", 2, "two\n");
+        logMessage("T", "three\n");
+        return 0;
+      });
+      EXPECT_TRUE(run.exited) << "blocked on DEBUG.txt";
+      EXPECT_EQ(run.status, 0) << "6: not put in place";
+      EXPECT_TRUE(std::regex_match(
+          run.out, std::regex(std::string(later ? R"([0-9:.]+ T zero\n)" : "") +
+                              R"([0-9:.]+ T one\n[0-9:.]+ T three\n)")))
+          << run.out;
+      struct stat st;
+      ASSERT_EQ(lstat("DEBUG.txt", &st), 0);
+      switch (c.kind) {
+        case kFifo:
+        case kFifoWithReader:
+          EXPECT_TRUE(S_ISFIFO(st.st_mode));
+          break;
+        case kLinkToFile:
+        case kDanglingLink:
+        case kLinkToDevice:
+          EXPECT_TRUE(S_ISLNK(st.st_mode));
+          break;
+        case kFolder:
+          EXPECT_TRUE(S_ISDIR(st.st_mode));
+          break;
+      }
+      if (reader >= 0) {
+        char byte;
+        EXPECT_LE(read(reader, &byte, 1), 0) << "a record went into the FIFO";
+        close(reader);
+      }
+      EXPECT_EQ(terminal.written(), "") << "a record went to the terminal";
+      if (c.kind == kLinkToFile) {
+        EXPECT_EQ(readFile("target"), "not the trace");
+      }
+      if (c.kind == kDanglingLink) {
+        EXPECT_NE(lstat("target", &st), 0) << "the link's target was made";
+      }
     }
   }
 }
@@ -376,3 +447,126 @@ TEST_F(LogTest, PipeOnStandardOutputThatIsNotReadDropsWholeRecords) {
     EXPECT_LT(records, kRecords);
   }
 }
+
+#if defined(__x86_64__) || defined(__aarch64__)
+namespace {
+
+void sayWhichCall(int, siginfo_t* info, void*) {
+  char text[48];
+  const int size =
+      std::snprintf(text, sizeof text, "system call %d\n", info->si_syscall);
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text, size);
+  _exit(7);
+}
+
+// From here on the process may make only the given system calls; any other
+// ends it with exit status 7, after naming it on standard error.
+bool allowOnly(const std::vector<int>& calls) {
+  struct sigaction action {};
+  action.sa_sigaction = sayWhichCall;
+  action.sa_flags = SA_SIGINFO;
+  if (sigaction(SIGSYS, &action, nullptr) != 0) return false;
+#if defined(__x86_64__)
+  constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
+#else
+  constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
+#endif
+  std::vector<sock_filter> filter{
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (const int call : calls) {
+    filter.push_back(
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call), 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP));
+  const sock_fprog program{static_cast<unsigned short>(filter.size()),
+                           filter.data()};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace
+
+// Once logging is set up and has written its first record, a record costs
+// the open, the write and the close of DEBUG.txt and one write to standard
+// output, whatever standard output is: nothing asks again what either is.
+// A pipe's write also holds back the signal of a reader gone.
+TEST_F(LogTest, ARecordMakesOnlyTheCallsThatWriteIt) {
+  enum Out { kFile, kTerminal, kSocket, kPipe };
+  struct Case {
+    Out out;
+    const char* what;
+    std::vector<int> calls;  // standard output's own
+  };
+  const Terminal terminal;
+  ASSERT_FALSE(terminal.device.empty());
+  for (const Case& c :
+       {Case{kFile, "file", {SYS_write}},
+        Case{kTerminal, "terminal", {SYS_write}},
+        Case{kSocket, "socket", {SYS_sendto}},
+        Case{kPipe,
+             "pipe",
+             {SYS_write, SYS_rt_sigprocmask, SYS_rt_sigpending}}}) {
+    SCOPED_TRACE(c.what);
+    logReset();
+    int ends[2] = {-1, -1};
+    int out = -1;
+    switch (c.out) {
+      case kFile:
+        out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        break;
+      case kTerminal:
+        out = open(terminal.device.c_str(), O_WRONLY | O_NOCTTY);
+        break;
+      case kSocket:
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        out = ends[1];
+        break;
+      case kPipe:
+        ASSERT_EQ(pipe(ends), 0);
+        out = ends[1];
+        break;
+    }
+    ASSERT_GE(out, 0);
+    constexpr int kRecords = 100;
+    std::vector<int> calls = c.calls;
+    calls.insert(calls.end(), {SYS_openat, SYS_pwrite64, SYS_close,
+                               SYS_clock_gettime, SYS_exit_group});
+    const ChildRun run = inChild(
+        [&calls] {
+          // The first record learns where standard output goes.
+          logMessage("T", "first\n");
+          if (!allowOnly(calls)) return 8;
+          for (int i = 0; i < kRecords; ++i) logMessage("T", "record %d\n", i);
+          return 0;
+        },
+        out);
+    close(out);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0) << "7: another system call; 8: no filter";
+    // Every record reached both.
+    const auto records = [](const std::string& text) {
+      long n = 0;
+      for (const char ch : text) n += ch == '\n';
+      return n;
+    };
+    EXPECT_EQ(records(readFile("DEBUG.txt")), kRecords + 1);
+    std::string copy;
+    if (c.out == kFile) {
+      copy = readFile("out.txt");
+    } else if (c.out == kTerminal) {
+      copy = terminal.written();
+    } else {
+      char buffer[4096];
+      ssize_t n;
+      while ((n = read(ends[0], buffer, sizeof buffer)) > 0)
+        copy.append(buffer, n);
+      close(ends[0]);
+    }
+    EXPECT_EQ(records(copy), kRecords + 1);
+  }
+}
+#endif
