@@ -249,7 +249,15 @@ void QRNS_PRINT::QRNSP_measurePage() {
   const wxString key = measuredForKey();
   if (key == mstrMeasuredFor) return;
   mstrMeasuredFor = key;
-  estimateRoom();
+  // The page it is drawn on, when it is known before composing (a PDF's),
+  // so that the report is composed once; an estimate otherwise.
+  pDC = GetDC();
+  if (pDC == nullptr) {
+    estimateRoom();
+    return;
+  }
+  QRNSP_setScale();
+  QRNSP_measureRoom(&mintMeasuredRoom, &mintMeasuredLineHeight);
 }
 
 void QRNS_PRINT::estimateRoom() {
@@ -642,7 +650,8 @@ bool QRNS_PRINT::QRNSP_previewReport(bool* handedOver) {
   return true;
 }
 
-void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
+void QRNS_PRINT::QRNSP_setOffScreenPage(wxDC* dc, int printerPpi,
+                                        int screenPpi) {
   wxSize page, pageMM;
   QRNSP_pageSize(printerPpi, &page, &pageMM);
   const int width = page.x, height = page.y;
@@ -653,6 +662,10 @@ void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
   SetPageSizePixels(width, height);
   SetPageSizeMM(widthMM, heightMM);
   SetPaperRectPixels(wxRect(0, 0, width, height));
+}
+
+void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
+  if (GetDC() != dc) QRNSP_setOffScreenPage(dc, printerPpi, screenPpi);
   OnPreparePrinting();
   OnBeginPrinting();
   OnBeginDocument(1, QRNSP_pageCount());

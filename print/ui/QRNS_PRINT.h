@@ -55,9 +55,12 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   void QRNSP_compose(Composer composer);
 
   /// Makes dc a page of the chosen paper at printerPpi dots per inch, in the
-  /// orientation of the print settings, and readies the printout to draw on it
-  /// as a print run would, without the printing framework (PDF export, tests);
-  /// QRNSP_endOffScreen ends it.
+  /// orientation of the print settings. A report composed from then on is
+  /// measured on dc itself, not on an estimate.
+  void QRNSP_setOffScreenPage(wxDC* dc, int printerPpi, int screenPpi = 96);
+  /// Makes dc the page as QRNSP_setOffScreenPage does, unless it already is,
+  /// and readies the printout to draw on it as a print run would, without the
+  /// printing framework (PDF export, tests); QRNSP_endOffScreen ends it.
   void QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi = 96);
   void QRNSP_endOffScreen();
 

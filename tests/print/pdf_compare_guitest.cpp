@@ -39,6 +39,14 @@ std::vector<int> imagesPerPage(const std::string& pdf, int pages) {
   return counts;
 }
 
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
 int pageCount(const std::string& pdf) {
   std::smatch m;
   const std::string info = commandOutput("pdfinfo '" + pdf + "'");
@@ -103,8 +111,13 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
   harness::flushUi();
 
   harness::clearShown();
+  harness::resetDebugLog();
   const std::string fromMenu = exportFromMenu("menu.pdf");
   ASSERT_EQ(readFile(fromMenu).rfind("%PDF-", 0), 0u);
+  // Composed once, for the PDF's own page, and never again for it.
+  const std::string trace = harness::debugLog();
+  EXPECT_EQ(occurrences(trace, "C01_OnPrint start loop\n"), 1) << trace;
+  EXPECT_EQ(occurrences(trace, "QRNSP_repaginate"), 0) << trace;
 
   // The same plan as a file, exported by the program with no window.
   const std::string plan = writeWindowPlan("karamazov.qrp");
