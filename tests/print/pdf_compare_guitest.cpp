@@ -1,5 +1,6 @@
 // The printed plan as PDF from the File menu and from the command line: the
-// same pages, each with the report's two header pictures.
+// same pages, each with the report's two header pictures, which the
+// document holds once.
 #include <wx/filename.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +39,22 @@ std::vector<int> imagesPerPage(const std::string& pdf, int pages) {
     }
   }
   return counts;
+}
+
+// The image objects the pages draw, as pdfimages lists them: a picture the
+// document holds once is one object however many pages show it.
+std::set<std::string> pictureObjects(const std::string& pdf) {
+  std::set<std::string> objects;
+  const std::string list = commandOutput("pdfimages -list '" + pdf + "'");
+  static const std::regex row(
+      R"(^\s*\d+\s+\d+\s+image\s+\d+\s+\d+\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+(\d+)\s+(\d+)\s)");
+  std::istringstream in(list);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, row))
+      objects.insert(m[1].str() + " " + m[2].str());
+  }
+  return objects;
 }
 
 int occurrences(const std::string& text, const std::string& what) {
@@ -132,6 +150,9 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
   // The Reading picture and the ruler on every page of both.
   EXPECT_EQ(imagesPerPage(fromMenu, pages), std::vector<int>(pages, 2));
   EXPECT_EQ(imagesPerPage(fromCommand, pages), std::vector<int>(pages, 2));
+  // Each picture is in the document once, for all its pages.
+  EXPECT_EQ(pictureObjects(fromMenu).size(), 2u);
+  EXPECT_EQ(pictureObjects(fromCommand).size(), 2u);
   const std::string menuText =
       commandOutput("pdftotext -layout '" + fromMenu + "' -");
   EXPECT_NE(menuText.find("April 30"), std::string::npos) << menuText;
@@ -176,6 +197,7 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
       ASSERT_EQ(pageCount(pdf), c.pages);
       // The header and footer on every page, the chart page included.
       EXPECT_EQ(imagesPerPage(pdf, c.pages), std::vector<int>(c.pages, 2));
+      EXPECT_EQ(pictureObjects(pdf).size(), 2u);
       const std::string last =
           commandOutput("pdftotext -layout -f " + std::to_string(c.pages) +
                         " -l " + std::to_string(c.pages) + " '" + pdf + "' -");
