@@ -5,6 +5,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -14,13 +15,16 @@
 #include <vector>
 
 #include "DatePanel.h"
+#include "QRNS_PRINT.h"
 #include "chapters.h"
 #include "dates.h"
 #include "days_off.h"
 #include "gui_harness.h"
+#include "pdf_export.h"
 #include "plan_file.h"
 #include "progress_file.h"
 #include "run_program.h"
+#include "sample_plans.h"
 #include "test_support.h"
 
 namespace {
@@ -277,4 +281,47 @@ TEST_F(AppTest, TheCommandLinesPdfIsOnTheChosenPaper) {
         info, std::regex(std::string("Page size:\\s+") + c.size)))
         << info;
   }
+}
+
+TEST_F(AppTest, ALongTitleIsLaidOutOnceAndWrappedAlikeOnEveryPage) {
+  PlanInput plan = samplePlan(1, 5000, makeDate(2024, 1, 1), 200, {3, 40});
+  plan.title =
+      "The Remarkable and Extraordinarily Long Chronicle of a Whaling Voyage "
+      "Told in Full by Its Only Survivor, with Notes on the Natural History "
+      "of the Sperm Whale and the Habits of Sailors";
+  const std::string pdf = harness::booksDir().utf8_string() + "/long.pdf";
+  std::string error;
+  const int layouts = QRNS_PRINT::QRNSP_headerLayoutCount();
+  ASSERT_TRUE(exportPlanPdf(plan, pdf, error)) << error;
+  // One layout estimates the page of a new printout, before it knows it is
+  // a PDF's; the one for the PDF's page serves its composition and every
+  // page drawn.
+  EXPECT_EQ(QRNS_PRINT::QRNSP_headerLayoutCount() - layouts, 2);
+
+  const int pages = pageCount(pdf);
+  ASSERT_GT(pages, 3);
+  EXPECT_EQ(pictureObjects(pdf).size(), 2u);
+  // Between the product's name and the body (the plan's sentence on the
+  // first page, the table's heading row on the others), each page has the
+  // same lines, which read as the whole title.
+  std::string firstTitle;
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text =
+        commandOutput("pdftotext -f " + std::to_string(page) + " -l " +
+                      std::to_string(page) + " '" + pdf + "' -");
+    const size_t from = text.find("Velisto\n");
+    const size_t to =
+        std::min(text.find("My plan is"), text.find("Day of the week"));
+    ASSERT_NE(from, std::string::npos) << text;
+    ASSERT_NE(to, std::string::npos) << text;
+    const std::string title = text.substr(from + 8, to - from - 8);
+    if (page == 1) firstTitle = title;
+    EXPECT_EQ(title, firstTitle);
+  }
+  std::string words = std::regex_replace(firstTitle, std::regex("\\s+"), "");
+  EXPECT_EQ(words,
+            std::regex_replace(plan.title.utf8_string(), std::regex(" "), ""));
+  EXPECT_NE(firstTitle.find('\n'), firstTitle.rfind('\n')) << "wrapped";
+  std::remove(pdf.c_str());
 }
