@@ -2,7 +2,10 @@
 // printout on an off-screen cairo image page, against drawing the very same
 // texts, lines and pictures on the same kind of page with no report logic.
 // The floor is taken from what the printout drew, recorded in a first pass.
+// Then Export PDF of a typical plan and of one at the limits, against the
+// same calls drawn into a PDF document of their own.
 // Usage (under an X server): report_bench [ROUNDS]
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "dates.h"
 #include "figures.h"
 #include "page_dc.h"
+#include "pdf_export.h"
 #include "report_compose.h"
 #include "sample_plans.h"
 #include "sandbox.h"
@@ -149,6 +154,126 @@ void drawFloor(const std::vector<Page>& pages, Surface& surface) {
   }
 }
 
+// A plan from Monday 1 January 2024 with offCount days off spread over it.
+PlanInput spreadPlan(int days, int offCount, int lastPage) {
+  std::vector<int> offDays;
+  for (int i = 0; i < offCount; ++i)
+    offDays.push_back(3 + i * (days / offCount));
+  return samplePlan(1, lastPage, makeDate(2024, 1, 1), days, offDays);
+}
+
+// What the export draws on each page of plan's PDF, recorded on a PDF page
+// of its own as exportPlanPdf makes it (Letter portrait).
+std::vector<Page> recordPdfPages(const PlanInput& plan, wxSize pagePt) {
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      appendToString, &bytes, pagePt.x, pagePt.y);
+  cairo_t* cr = cairo_create(surface);
+  std::vector<Page> pages;
+  {
+    QRNS_PRINT printout;
+    printout.QRNSP_init(plan.title, nullptr);
+    PageDC dc(cr, pagePt, 72);
+    printout.QRNSP_setOffScreenPage(&dc, 72, kPpi);
+    printout.QRNSP_compose(planReportComposer(plan));
+    printout.QRNSP_closeLastPage("report_bench");
+    printout.QRNSP_beginOffScreen(&dc, 72, kPpi);
+    pages.resize(printout.QRNSP_pageCount());
+    for (size_t page = 0; page < pages.size(); ++page) {
+      Recorder recorder(pages[page].calls);
+      dc.SetWatcher(&recorder);
+      printout.OnPrintPage(static_cast<int>(page) + 1);
+      dc.SetWatcher(nullptr);
+      dc.GetUserScale(&pages[page].scale, nullptr);
+      dc.GetGraphicsContext()->Flush();
+      cairo_show_page(cr);
+    }
+    printout.QRNSP_endOffScreen();
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return pages;
+}
+
+// The recorded calls as a PDF document in memory: the floor of an export.
+size_t drawPdfFloor(const std::vector<Page>& pages, wxSize pagePt) {
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+      appendToString, &bytes, pagePt.x, pagePt.y);
+  cairo_t* cr = cairo_create(surface);
+  {
+    PageDC dc(cr, pagePt, 72);
+    for (const Page& page : pages) {
+      dc.SetUserScale(page.scale, page.scale);
+      dc.SetPen(*wxBLACK_PEN);
+      for (const Drawn& d : page.calls) {
+        switch (d.kind) {
+          case Drawn::kText:
+            dc.SetFont(d.font);
+            dc.DrawText(d.text, d.at);
+            break;
+          case Drawn::kLine:
+            dc.DrawLine(d.at, d.to);
+            break;
+          case Drawn::kPicture:
+            dc.DrawBitmap(d.picture, d.at, true);
+            break;
+        }
+      }
+      dc.GetGraphicsContext()->Flush();
+      cairo_show_page(cr);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  return bytes.size();
+}
+
+void exportFigures(int rounds, const std::string& folder) {
+  const struct {
+    const char* name;
+    PlanInput plan;
+  } plans[] = {{"typical", spreadPlan(90, 12, 635)},
+               {"limits", spreadPlan(732, 120, 5000)}};
+  const wxSize letterPt(612, 792);
+  for (const auto& [name, plan] : plans) {
+    const std::string path = folder + "/" + name + ".pdf";
+    const std::vector<Page> pages = recordPdfPages(plan, letterPt);
+    std::vector<double> exportTimes, floorTimes;
+    size_t floorBytes = 0;
+    int layouts = 0;
+    for (int round = 0; round < rounds; ++round) {
+      std::string error;
+      const int before = QRNS_PRINT::QRNSP_headerLayoutCount();
+      Clock::time_point start = Clock::now();
+      if (!exportPlanPdf(plan, path, error)) {
+        std::fprintf(gOut, "export failed: %s\n", error.c_str());
+        return;
+      }
+      exportTimes.push_back(bench::secondsSince(start));
+      layouts = QRNS_PRINT::QRNSP_headerLayoutCount() - before;
+      start = Clock::now();
+      floorBytes = drawPdfFloor(pages, letterPt);
+      floorTimes.push_back(bench::secondsSince(start));
+    }
+    const double exported = bench::median(exportTimes),
+                 floor = bench::median(floorTimes);
+    std::fprintf(gOut,
+                 "export PDF, %s plan (%zu pages, %ju bytes, header laid out "
+                 "%d times), median of %d rounds:\n",
+                 name, pages.size(),
+                 static_cast<uintmax_t>(std::filesystem::file_size(path)),
+                 layouts, rounds);
+    std::fprintf(gOut, "  exportPlanPdf         %8.3f ms\n", exported * 1000);
+    std::fprintf(gOut, "  same calls into a PDF %8.3f ms (%zu bytes)\n",
+                 floor * 1000, floorBytes);
+    std::fprintf(gOut, "ratio report-pdf-%s %.3f target 2.00\n", name,
+                 exported / floor);
+    std::fflush(gOut);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +334,7 @@ int main(int argc, char** argv) {
     std::fprintf(gOut, "ratio report %.3f target 2.00\n", report / floor);
     std::fflush(gOut);
   }
+  exportFigures(rounds, box.work());
   wxEntryCleanup();
   return 0;
 }

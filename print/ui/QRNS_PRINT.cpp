@@ -35,6 +35,7 @@ constexpr int kReferencePpi = 96;
 
 int gLive = 0;
 int gReleased = 0;
+int gHeaderLayouts = 0;
 
 // A missing or unreadable picture leaves the page without it, silently.
 wxBitmap loadPicture(const char* path) {
@@ -99,6 +100,7 @@ QRNS_PRINT::~QRNS_PRINT() {
 
 int QRNS_PRINT::QRNSP_liveCount() { return gLive; }
 int QRNS_PRINT::QRNSP_releasedCount() { return gReleased; }
+int QRNS_PRINT::QRNSP_headerLayoutCount() { return gHeaderLayouts; }
 
 wxFont* QRNS_PRINT::QRNSP_bodyFont() {
   return sharedFont(12, wxFONTFAMILY_MODERN, wxFONTWEIGHT_NORMAL);
@@ -249,7 +251,15 @@ void QRNS_PRINT::QRNSP_measurePage() {
   const wxString key = measuredForKey();
   if (key == mstrMeasuredFor) return;
   mstrMeasuredFor = key;
-  estimateRoom();
+  // The page it is drawn on, when it is known before composing (a PDF's),
+  // so that the report is composed once; an estimate otherwise.
+  pDC = GetDC();
+  if (pDC == nullptr) {
+    estimateRoom();
+    return;
+  }
+  QRNSP_setScale();
+  QRNSP_measureRoom(&mintMeasuredRoom, &mintMeasuredLineHeight);
 }
 
 void QRNS_PRINT::estimateRoom() {
@@ -288,6 +298,8 @@ void QRNS_PRINT::estimateRoom() {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 
+  // The context measured on is gone; another may come at its address.
+  ++mintHeaderContext;
   SetDC(savedDC);
   SetPPIScreen(screenX, screenY);
   SetPPIPrinter(printerX, printerY);
@@ -409,6 +421,35 @@ void QRNS_PRINT::QRNSP_setScale() {
 }
 
 QRNS_PRINT::HeaderLayout QRNS_PRINT::QRNSP_layoutHeader(int page) {
+  // The name, the product and the wrapped title are the same on every page
+  // drawn on one context at one scale: measured for the first of them only.
+  HeaderKey key;
+  key.dc = pDC;
+  key.context = mintHeaderContext;
+  pDC->GetUserScale(&key.scaleX, &key.scaleY);
+  key.leftX = mfltLeftX;
+  key.rightX = mfltRightX;
+  key.topY = mfltTopY;
+  key.centreX = mfltCentreX;
+  key.title = mstrTitle;
+  if (!mblnHeaderKnown || !(key == mHeaderKey)) {
+    mHeader = layoutHeaderTop();
+    mHeaderKey = key;
+    mblnHeaderKnown = true;
+  }
+  HeaderLayout layout = mHeader;
+  pFontHeader = productFont();
+
+  layout.pageText = reportFooterText(page, QRNSP_pageCount());
+  select(footerFont());
+  measure(layout.pageText);
+  layout.pageTextWidth = mintTextWidth;
+  layout.footerY = mfltBottomY - mintTextHeight;
+  return layout;
+}
+
+QRNS_PRINT::HeaderLayout QRNS_PRINT::layoutHeaderTop() {
+  ++gHeaderLayouts;
   HeaderLayout layout;
   // The maker's name: initials and the runs between them side by side,
   // centred as a whole.
@@ -460,12 +501,6 @@ QRNS_PRINT::HeaderLayout QRNS_PRINT::QRNSP_layoutHeader(int page) {
     y += mintTextHeight;
   }
   layout.bodyTop = y + 5;
-
-  layout.pageText = reportFooterText(page, QRNSP_pageCount());
-  select(footerFont());
-  measure(layout.pageText);
-  layout.pageTextWidth = mintTextWidth;
-  layout.footerY = mfltBottomY - mintTextHeight;
   return layout;
 }
 
@@ -642,7 +677,8 @@ bool QRNS_PRINT::QRNSP_previewReport(bool* handedOver) {
   return true;
 }
 
-void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
+void QRNS_PRINT::QRNSP_setOffScreenPage(wxDC* dc, int printerPpi,
+                                        int screenPpi) {
   wxSize page, pageMM;
   QRNSP_pageSize(printerPpi, &page, &pageMM);
   const int width = page.x, height = page.y;
@@ -653,6 +689,11 @@ void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
   SetPageSizePixels(width, height);
   SetPageSizeMM(widthMM, heightMM);
   SetPaperRectPixels(wxRect(0, 0, width, height));
+  ++mintHeaderContext;
+}
+
+void QRNS_PRINT::QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi) {
+  if (GetDC() != dc) QRNSP_setOffScreenPage(dc, printerPpi, screenPpi);
   OnPreparePrinting();
   OnBeginPrinting();
   OnBeginDocument(1, QRNSP_pageCount());
@@ -662,4 +703,5 @@ void QRNS_PRINT::QRNSP_endOffScreen() {
   OnEndDocument();
   OnEndPrinting();
   SetDC(nullptr);
+  ++mintHeaderContext;
 }

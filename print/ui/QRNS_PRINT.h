@@ -55,9 +55,12 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   void QRNSP_compose(Composer composer);
 
   /// Makes dc a page of the chosen paper at printerPpi dots per inch, in the
-  /// orientation of the print settings, and readies the printout to draw on it
-  /// as a print run would, without the printing framework (PDF export, tests);
-  /// QRNSP_endOffScreen ends it.
+  /// orientation of the print settings. A report composed from then on is
+  /// measured on dc itself, not on an estimate.
+  void QRNSP_setOffScreenPage(wxDC* dc, int printerPpi, int screenPpi = 96);
+  /// Makes dc the page as QRNSP_setOffScreenPage does, unless it already is,
+  /// and readies the printout to draw on it as a print run would, without the
+  /// printing framework (PDF export, tests); QRNSP_endOffScreen ends it.
   void QRNSP_beginOffScreen(wxDC* dc, int printerPpi, int screenPpi = 96);
   void QRNSP_endOffScreen();
 
@@ -117,6 +120,10 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   /// Printouts made and not yet released, and printouts released.
   static int QRNSP_liveCount();
   static int QRNSP_releasedCount();
+  /// Headers laid out in full (the name, the product and the wrapped
+  /// title), by all printouts: once per context and scale drawn on, not once
+  /// per page.
+  static int QRNSP_headerLayoutCount();
 
   wxPrintData mPrintData;
   wxWindow* pParent = nullptr;
@@ -148,9 +155,28 @@ class QRNS_PRINT : public wxPrintout, public ReportModel {
   const wxFont* fittingFont(const wxFont& font, const wxString& text,
                             int maxWidth);
 
+  /// The header's parts that do not change from page to page.
+  HeaderLayout layoutHeaderTop();
+
   Composer mComposer;
   // What the measured budget was measured for.
   wxString mstrMeasuredFor;
+
+  // What the header was last laid out for: the context (with a count of the
+  // contexts made and dropped here, since a new one may take the address of
+  // an old one), its scale, the page's geometry and the title.
+  struct HeaderKey {
+    const wxDC* dc = nullptr;
+    int context = 0;
+    double scaleX = 0, scaleY = 0;
+    float leftX = 0, rightX = 0, topY = 0, centreX = 0;
+    wxString title;
+    bool operator==(const HeaderKey&) const = default;
+  };
+  HeaderKey mHeaderKey;
+  HeaderLayout mHeader;
+  bool mblnHeaderKnown = false;
+  int mintHeaderContext = 0;
 
   void measure(const wxString& text);
   void select(const wxFont* font);

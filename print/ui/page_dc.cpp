@@ -3,6 +3,8 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include <vector>
+
 namespace {
 
 class PageGCDCImpl : public wxGCDCImpl {
@@ -26,12 +28,38 @@ class PageGCDCImpl : public wxGCDCImpl {
   void DoDrawBitmap(const wxBitmap& bitmap, wxCoord x, wxCoord y,
                     bool useMask) override {
     if (pWatcher) pWatcher->Picture(bitmap, wxPoint(x, y));
-    wxGCDCImpl::DoDrawBitmap(bitmap, x, y, useMask);
+    if (!bitmap.IsOk() || bitmap.GetDepth() == 1) {
+      wxGCDCImpl::DoDrawBitmap(bitmap, x, y, useMask);
+      return;
+    }
+    // One cairo surface per picture for the life of the page: a PDF document
+    // then holds each picture once, however many pages show it.
+    const wxGraphicsBitmap& picture = pictureOf(bitmap);
+    const double width = bitmap.GetLogicalWidth(),
+                 height = bitmap.GetLogicalHeight();
+    GetGraphicsContext()->DrawBitmap(picture, x, y, width, height);
+    CalcBoundingBox(x, y, x + static_cast<wxCoord>(width),
+                    y + static_cast<wxCoord>(height));
   }
 
   PageDC::Watcher* pWatcher = nullptr;
 
  private:
+  const wxGraphicsBitmap& pictureOf(const wxBitmap& bitmap) {
+    for (const Picture& known : mPictures)
+      if (known.bitmap.IsSameAs(bitmap)) return known.surface;
+    // The bitmap is kept along with its surface, so that what it shares is
+    // never taken for another picture's.
+    mPictures.push_back(
+        {bitmap, GetGraphicsContext()->GetRenderer()->CreateBitmap(bitmap)});
+    return mPictures.back().surface;
+  }
+
+  struct Picture {
+    wxBitmap bitmap;
+    wxGraphicsBitmap surface;
+  };
+  std::vector<Picture> mPictures;
   wxSize mSize;
   int mintPpi;
 };

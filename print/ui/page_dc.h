@@ -24,7 +24,9 @@ class PageDC : public wxDC {
 
   /// Draws on cr as a page of size device pixels at ppi dots per inch; a
   /// context over cairo reports no size or resolution of its own. IsOk() is
-  /// false when the toolkit could not wrap cr.
+  /// false when the toolkit could not wrap cr. A picture drawn again is
+  /// drawn from the cairo surface made for it the first time, so a document
+  /// of many pages holds each picture once.
   PageDC(cairo_t* cr, wxSize size, int ppi);
 
   /// Tells watcher (not owned; nullptr for none) of what is drawn from now on.

@@ -17,13 +17,13 @@ constexpr int kScreenPpi = 96;
 bool drawPages(QRNS_PRINT& printout, const PlanInput& plan,
                const PdfOptions& options, cairo_t* cr, wxSize pagePt) {
   printout.QRNSP_init(plan.title, nullptr);
+  PageDC dc(cr, pagePt, kPointsPerInch);
+  if (!dc.IsOk()) return false;
+  // The report is composed for the very page it is drawn on, so once.
+  printout.QRNSP_setOffScreenPage(&dc, kPointsPerInch, kScreenPpi);
   printout.QRNSP_compose(planReportComposer(plan, options.log, options.today,
                                             options.chapterRows));
   printout.QRNSP_closeLastPage("exportPlanPdf");
-
-  PageDC dc(cr, pagePt, kPointsPerInch);
-  if (!dc.IsOk()) return false;
-  // Measures the page first: the page count is read after.
   printout.QRNSP_beginOffScreen(&dc, kPointsPerInch, kScreenPpi);
   const int pages = printout.QRNSP_pageCount();
   bool drawn = true;

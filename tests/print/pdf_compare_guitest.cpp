@@ -1,24 +1,30 @@
 // The printed plan as PDF from the File menu and from the command line: the
-// same pages, each with the report's two header pictures.
+// same pages, each with the report's two header pictures, which the
+// document holds once.
 #include <wx/filename.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DatePanel.h"
+#include "QRNS_PRINT.h"
 #include "chapters.h"
 #include "dates.h"
 #include "days_off.h"
 #include "gui_harness.h"
+#include "pdf_export.h"
 #include "plan_file.h"
 #include "progress_file.h"
 #include "run_program.h"
+#include "sample_plans.h"
 #include "test_support.h"
 
 namespace {
@@ -37,6 +43,30 @@ std::vector<int> imagesPerPage(const std::string& pdf, int pages) {
     }
   }
   return counts;
+}
+
+// The image objects the pages draw, as pdfimages lists them: a picture the
+// document holds once is one object however many pages show it.
+std::set<std::string> pictureObjects(const std::string& pdf) {
+  std::set<std::string> objects;
+  const std::string list = commandOutput("pdfimages -list '" + pdf + "'");
+  static const std::regex row(
+      R"(^\s*\d+\s+\d+\s+image\s+\d+\s+\d+\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+(\d+)\s+(\d+)\s)");
+  std::istringstream in(list);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, row))
+      objects.insert(m[1].str() + " " + m[2].str());
+  }
+  return objects;
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++n;
+  return n;
 }
 
 int pageCount(const std::string& pdf) {
@@ -103,8 +133,13 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
   harness::flushUi();
 
   harness::clearShown();
+  harness::resetDebugLog();
   const std::string fromMenu = exportFromMenu("menu.pdf");
   ASSERT_EQ(readFile(fromMenu).rfind("%PDF-", 0), 0u);
+  // Composed once, for the PDF's own page, and never again for it.
+  const std::string trace = harness::debugLog();
+  EXPECT_EQ(occurrences(trace, "C01_OnPrint start loop\n"), 1) << trace;
+  EXPECT_EQ(occurrences(trace, "QRNSP_repaginate"), 0) << trace;
 
   // The same plan as a file, exported by the program with no window.
   const std::string plan = writeWindowPlan("karamazov.qrp");
@@ -119,6 +154,9 @@ TEST_F(AppTest, PdfFromTheMenuAndFromTheCommandLineAreTheSame) {
   // The Reading picture and the ruler on every page of both.
   EXPECT_EQ(imagesPerPage(fromMenu, pages), std::vector<int>(pages, 2));
   EXPECT_EQ(imagesPerPage(fromCommand, pages), std::vector<int>(pages, 2));
+  // Each picture is in the document once, for all its pages.
+  EXPECT_EQ(pictureObjects(fromMenu).size(), 2u);
+  EXPECT_EQ(pictureObjects(fromCommand).size(), 2u);
   const std::string menuText =
       commandOutput("pdftotext -layout '" + fromMenu + "' -");
   EXPECT_NE(menuText.find("April 30"), std::string::npos) << menuText;
@@ -163,6 +201,7 @@ TEST_F(AppTest, ALoggedPlanHasTheChartOnAPageOfItsOwnAfterTheTable) {
       ASSERT_EQ(pageCount(pdf), c.pages);
       // The header and footer on every page, the chart page included.
       EXPECT_EQ(imagesPerPage(pdf, c.pages), std::vector<int>(c.pages, 2));
+      EXPECT_EQ(pictureObjects(pdf).size(), 2u);
       const std::string last =
           commandOutput("pdftotext -layout -f " + std::to_string(c.pages) +
                         " -l " + std::to_string(c.pages) + " '" + pdf + "' -");
@@ -242,4 +281,47 @@ TEST_F(AppTest, TheCommandLinesPdfIsOnTheChosenPaper) {
         info, std::regex(std::string("Page size:\\s+") + c.size)))
         << info;
   }
+}
+
+TEST_F(AppTest, ALongTitleIsLaidOutOnceAndWrappedAlikeOnEveryPage) {
+  PlanInput plan = samplePlan(1, 5000, makeDate(2024, 1, 1), 200, {3, 40});
+  plan.title =
+      "The Remarkable and Extraordinarily Long Chronicle of a Whaling Voyage "
+      "Told in Full by Its Only Survivor, with Notes on the Natural History "
+      "of the Sperm Whale and the Habits of Sailors";
+  const std::string pdf = harness::booksDir().utf8_string() + "/long.pdf";
+  std::string error;
+  const int layouts = QRNS_PRINT::QRNSP_headerLayoutCount();
+  ASSERT_TRUE(exportPlanPdf(plan, pdf, error)) << error;
+  // One layout estimates the page of a new printout, before it knows it is
+  // a PDF's; the one for the PDF's page serves its composition and every
+  // page drawn.
+  EXPECT_EQ(QRNS_PRINT::QRNSP_headerLayoutCount() - layouts, 2);
+
+  const int pages = pageCount(pdf);
+  ASSERT_GT(pages, 3);
+  EXPECT_EQ(pictureObjects(pdf).size(), 2u);
+  // Between the product's name and the body (the plan's sentence on the
+  // first page, the table's heading row on the others), each page has the
+  // same lines, which read as the whole title.
+  std::string firstTitle;
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text =
+        commandOutput("pdftotext -f " + std::to_string(page) + " -l " +
+                      std::to_string(page) + " '" + pdf + "' -");
+    const size_t from = text.find("Velisto\n");
+    const size_t to =
+        std::min(text.find("My plan is"), text.find("Day of the week"));
+    ASSERT_NE(from, std::string::npos) << text;
+    ASSERT_NE(to, std::string::npos) << text;
+    const std::string title = text.substr(from + 8, to - from - 8);
+    if (page == 1) firstTitle = title;
+    EXPECT_EQ(title, firstTitle);
+  }
+  std::string words = std::regex_replace(firstTitle, std::regex("\\s+"), "");
+  EXPECT_EQ(words,
+            std::regex_replace(plan.title.utf8_string(), std::regex(" "), ""));
+  EXPECT_NE(firstTitle.find('\n'), firstTitle.rfind('\n')) << "wrapped";
+  std::remove(pdf.c_str());
 }

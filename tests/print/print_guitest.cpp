@@ -106,6 +106,9 @@ TEST_F(PrintCommands, PreviewShowsTheReportAndClosingReleasesItOnce) {
   EXPECT_EQ(QRNS_PRINT::QRNSP_releasedCount(), released + 1);
   const std::string log = harness::debugLog();
   EXPECT_EQ(count(log, "QRNS_PRINT ~QRNS_PRINT 99\n"), 1);
+  // Composed once: the page the preview measures is the one composed for.
+  EXPECT_EQ(count(log, "C01_OnPrint start loop\n"), 1);
+  EXPECT_EQ(count(log, "QRNSP_repaginate"), 0);
 
   // The command's own trace, in order.
   size_t at = 0;
