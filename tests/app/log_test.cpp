@@ -495,6 +495,11 @@ bool allowOnly(const std::vector<int>& calls) {
 // output, whatever standard output is: nothing asks again what either is.
 // A pipe's write also holds back the signal of a reader gone.
 TEST_F(LogTest, ARecordMakesOnlyTheCallsThatWriteIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Its runtime makes system calls of its own (an alternate signal stack
+  // for each new thread of work), which the filter would take for ours.
+  GTEST_SKIP() << "not under AddressSanitizer";
+#endif
   enum Out { kFile, kTerminal, kSocket, kPipe };
   struct Case {
     Out out;
