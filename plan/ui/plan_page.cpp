@@ -407,7 +407,10 @@ void C01App::C01_placeChart() {
     return;
   }
   pChart->Show();
+  // setChart has laid the chart out for the size it had: only a new size
+  // needs it laid out again.
+  const wxSize laidOutFor = pChart->GetClientSize();
   pChart->SetSize(wxRect(pPanPlan->CalcScrolledPosition(room.GetPosition()),
                          room.GetSize()));
-  pChart->relayout();
+  if (pChart->GetClientSize() != laidOutFor) pChart->relayout();
 }
