@@ -74,18 +74,20 @@ constexpr int kColumnTextMargin = 10;
 // widths (rounding of the whole and the odd kerning pair).
 constexpr double kEstimateSlack = 3.0;
 
-// The widest text of a column, as wxGrid::AutoSizeColumn finds it, without
-// measuring every cell: each text's width is estimated from its letters,
-// and only the texts that could be the widest are measured. Texts made of
-// the same letters measure alike, so one of them stands for all.
+// A text as the grid's string renderer measures it.
 int textWidth(wxDC& dc, const wxString& text, const wxFont& font) {
   dc.SetFont(font);
   return dc.GetMultiLineTextExtent(text).x;
 }
 
+// The widest text of a column, as wxGrid::AutoSizeColumn finds it, without
+// measuring every cell: each text's width is estimated from its letters,
+// and only the texts that could be the widest are measured. Texts made of
+// the same letters measure alike, so one of them stands for all.
 int widestText(wxGrid* grid, wxDC& dc, int column) {
   const wxFont cellFont = grid->GetDefaultCellFont();
-  // Letter widths in tenths of a pixel: ten in a row, measured once each.
+  // Letter widths to a tenth of a pixel: ten of a letter in a row, measured
+  // once per letter.
   std::unordered_map<wxUniChar::value_type, double> letterWidths;
   auto letterWidth = [&](wxUniChar letter) {
     const auto [at, added] = letterWidths.try_emplace(letter.GetValue(), 0.0);
