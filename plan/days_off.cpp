@@ -15,25 +15,9 @@ int32_t lengthOf(const DaysOff& list) {
   return static_cast<int32_t>(list.size());
 }
 
-}  // namespace
-
-int32_t dayOffPosition(const DaysOff& list, const wxDateTime& d) {
-  return dayOffPosition(list, dayNumberOf(d));
-}
-
-int32_t dayOffPosition(const DaysOff& list, DayNumber n) {
-  const int32_t index = dayIndexOf(n);
-  if (!logEnabled() || logRecordsLeft() == 0) {
-    // Nothing is written, so no record is made for each entry either: the
-    // searches that try many days run with the trace off, and a command
-    // past its bound only counts the records it leaves out: the first line,
-    // one per entry looked at up to the match, or the last line.
-    const auto at = std::find(list.begin(), list.end(), index);
-    const long looked = at - list.begin();
-    // Either way that is two more than the entries before the match.
-    logLeaveOut(looked + 2);
-    return at == list.end() ? 0 : static_cast<int32_t>(looked);
-  }
+// The test as the trace tells it: the day, each entry looked at up to the
+// first match, and the end of the list when none matches.
+int32_t writtenPosition(const DaysOff& list, int32_t index) {
   logMessage(kDayOffTag, "day of year %i %i\n", index, lengthOf(list));
   for (int32_t p = 0; p < lengthOf(list); ++p) {
     logMessage(kDayOffTag, "test entry %i which is %i for %i\n", p, list[p],
@@ -43,6 +27,44 @@ int32_t dayOffPosition(const DaysOff& list, DayNumber n) {
   }
   logMessage(kDayOffTag, "not one of %i\n", lengthOf(list));
   return 0;
+}
+
+// Nothing is written, so no record is made for each entry either: the
+// searches that try many days run with the trace off, and a command past
+// its bound only counts the records it leaves out: the first line, one per
+// entry looked at up to the match, or the last line. Either way that is two
+// more than the entries before the match.
+bool recordsWritten() { return logEnabled() && logRecordsLeft() != 0; }
+
+int32_t unwrittenPosition(long looked, bool found) {
+  logLeaveOut(looked + 2);
+  return found ? static_cast<int32_t>(looked) : 0;
+}
+
+}  // namespace
+
+int32_t dayOffPosition(const DaysOff& list, const wxDateTime& d) {
+  return dayOffPosition(list, dayNumberOf(d));
+}
+
+int32_t dayOffPosition(const DaysOff& list, DayNumber n) {
+  const int32_t index = dayIndexOf(n);
+  if (recordsWritten()) return writtenPosition(list, index);
+  const auto at = std::find(list.begin(), list.end(), index);
+  return unwrittenPosition(at - list.begin(), at != list.end());
+}
+
+DayOffTest::DayOffTest(const DaysOff& list) : mList(list) {
+  mFirst.reserve(list.size());
+  for (int32_t p = 0; p < lengthOf(list); ++p) mFirst.try_emplace(list[p], p);
+}
+
+int32_t DayOffTest::position(DayNumber n) const {
+  const int32_t index = dayIndexOf(n);
+  if (recordsWritten()) return writtenPosition(mList, index);
+  const auto at = mFirst.find(index);
+  if (at == mFirst.end()) return unwrittenPosition(lengthOf(mList), false);
+  return unwrittenPosition(at->second, true);
 }
 
 int32_t countDaysOff(const DaysOff& list, const wxDateTime& start,

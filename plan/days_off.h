@@ -6,6 +6,7 @@
 #include <wx/datetime.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "dates.h"
@@ -17,6 +18,19 @@ using DaysOff = std::vector<int32_t>;
 int32_t dayOffPosition(const DaysOff& list, const wxDateTime& d);
 /// The same for the calendar day n.
 int32_t dayOffPosition(const DaysOff& list, DayNumber n);
+
+/// dayOffPosition for many days of one list, with the same records: with
+/// nothing to write, the position comes from a table of each entry's first
+/// position, made once, instead of a search of the list per day.
+class DayOffTest {
+ public:
+  explicit DayOffTest(const DaysOff& list);
+  int32_t position(DayNumber n) const;
+
+ private:
+  const DaysOff& mList;
+  std::unordered_map<int32_t, int32_t> mFirst;
+};
 
 /// Entries (any position) with dayIndexOf(start) <= e <= dayIndexOf(finish).
 /// Logs under "C01_countDaysOff".

@@ -47,6 +47,7 @@ wxString planSentence(const PlanInput& plan, const PlanNumbers& numbers) {
 PlanRowWalker::PlanRowWalker(const PlanInput& plan, const PlanNumbers& numbers)
     : mPlan(plan),
       mNumbers(numbers),
+      mDaysOff(plan.daysOff),
       mdtDate(plan.start),
       mDay(dayNumberOf(plan.start)),
       mFinishDay(dayNumberOf(plan.finish)),
@@ -57,7 +58,7 @@ bool PlanRowWalker::done() const { return mDay > mFinishDay; }
 PlanRow PlanRowWalker::take() {
   PlanRow row;
   row.date = mdtDate;
-  row.dayOff = dayOffPosition(mPlan.daysOff, mDay) != 0;
+  row.dayOff = mDaysOff.position(mDay) != 0;
   if (!row.dayOff) {
     row.fromPage = mintFromPage;
     row.toPage = static_cast<int32_t>(

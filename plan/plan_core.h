@@ -80,6 +80,7 @@ class PlanRowWalker {
  private:
   const PlanInput& mPlan;
   const PlanNumbers& mNumbers;
+  DayOffTest mDaysOff;
   wxDateTime mdtDate;
   DayNumber mDay;  ///< mdtDate's calendar day, which the stepping works on
   DayNumber mFinishDay;

@@ -11,6 +11,10 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "C01App.h"
 #include "DatePanel.h"
@@ -64,15 +68,90 @@ constexpr int kChaptersColumn = 3;
 constexpr int kChaptersLeast = 160;
 constexpr int kChaptersMost = 360;
 
+// Room the grid's own auto-sizing leaves round a column's widest text.
+constexpr int kColumnTextMargin = 10;
+// How much a text's measured width may exceed the sum of its letters'
+// widths (rounding of the whole and the odd kerning pair).
+constexpr double kEstimateSlack = 3.0;
+
+// A text as the grid's string renderer measures it.
+int textWidth(wxDC& dc, const wxString& text, const wxFont& font) {
+  dc.SetFont(font);
+  return dc.GetMultiLineTextExtent(text).x;
+}
+
+// The widest text of a column, as wxGrid::AutoSizeColumn finds it, without
+// measuring every cell: each text's width is estimated from its letters,
+// and only the texts that could be the widest are measured. Texts made of
+// the same letters measure alike, so one of them stands for all.
+int widestText(wxGrid* grid, wxDC& dc, int column) {
+  const wxFont cellFont = grid->GetDefaultCellFont();
+  // Letter widths to a tenth of a pixel: ten of a letter in a row, measured
+  // once per letter.
+  std::unordered_map<wxUniChar::value_type, double> letterWidths;
+  auto letterWidth = [&](wxUniChar letter) {
+    const auto [at, added] = letterWidths.try_emplace(letter.GetValue(), 0.0);
+    if (added) {
+      at->second = textWidth(dc, wxString(letter, 10), cellFont) / 10.0;
+    }
+    return at->second;
+  };
+  struct Candidate {
+    double estimate;
+    int row;
+  };
+  std::vector<Candidate> candidates;
+  int widest = 0;
+  for (int row = 0; row < grid->GetNumberRows(); ++row) {
+    const wxString text = grid->GetCellValue(row, column);
+    if (text.empty()) continue;
+    const wxFont font = grid->GetCellFont(row, column);
+    if (font != cellFont) {
+      // Today's bold row: measured as it is.
+      widest = std::max(widest, textWidth(dc, text, font));
+      continue;
+    }
+    double estimate = 0;
+    for (wxUniChar letter : text) estimate += letterWidth(letter);
+    candidates.push_back({estimate, row});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) {
+              return a.estimate > b.estimate;
+            });
+  std::set<std::wstring> measured;
+  for (const Candidate& candidate : candidates) {
+    if (candidate.estimate + kEstimateSlack < widest) break;
+    const wxString text = grid->GetCellValue(candidate.row, column);
+    std::wstring letters = text.ToStdWstring();
+    std::sort(letters.begin(), letters.end());
+    if (!measured.insert(letters).second) continue;
+    widest = std::max(widest, textWidth(dc, text, cellFont));
+  }
+  return widest;
+}
+
+// The width wxGrid::AutoSizeColumn(column, false) gives: the widest of the
+// cells and the label, with a margin.
+int autoColumnWidth(wxGrid* grid, wxDC& dc, int column) {
+  const wxFont labelFont = grid->GetLabelFont();
+  const int widest =
+      std::max(widestText(grid, dc, column),
+               textWidth(dc, grid->GetColLabelValue(column), labelFont));
+  if (widest == 0) return grid->GetDefaultColSize();
+  return std::max(widest + kColumnTextMargin,
+                  grid->GetColMinimalAcceptableWidth());
+}
+
 void fitColumns(wxGrid* grid) {
+  wxClientDC dc(grid->GetGridWindow());
   for (int column = 0; column < grid->GetNumberCols(); ++column) {
-    grid->AutoSizeColumn(column, false);
+    const int width = autoColumnWidth(grid, dc, column);
     if (column == kChaptersColumn)
-      grid->SetColSize(column, std::clamp(grid->GetColSize(column),
-                                          kChaptersLeast, kChaptersMost));
+      grid->SetColSize(column,
+                       std::clamp(width, kChaptersLeast, kChaptersMost));
     else
-      grid->SetColSize(column, std::max(kPlanColumnWidths[column],
-                                        grid->GetColSize(column)));
+      grid->SetColSize(column, std::max(kPlanColumnWidths[column], width));
   }
   int widest = 0;
   const wxFont font = grid->GetLabelFont();
@@ -330,7 +409,10 @@ void C01App::C01_placeChart() {
     return;
   }
   pChart->Show();
+  // setChart has laid the chart out for the size it had: only a new size
+  // needs it laid out again.
+  const wxSize laidOutFor = pChart->GetClientSize();
   pChart->SetSize(wxRect(pPanPlan->CalcScrolledPosition(room.GetPosition()),
                          room.GetSize()));
-  pChart->relayout();
+  if (pChart->GetClientSize() != laidOutFor) pChart->relayout();
 }

@@ -97,8 +97,17 @@ TEST_F(DaysOffTest, PositionIsTheFirstMatchAndZeroMeansNotOff) {
       {day(2003, 5, 4), 0},
       {day(2001, 12, 31), 0},  // index 0 matches only the placeholder
   };
+  const DayOffTest test(list);
   for (const Case& c : cases) {
     EXPECT_EQ(dayOffPosition(list, c.date), c.position)
+        << c.date.FormatISODate();
+    const std::vector<std::string> searched = records();
+    // The test made once for many days: the same answer and trace.
+    EXPECT_EQ(test.position(dayNumberOf(c.date)), c.position)
+        << c.date.FormatISODate();
+    EXPECT_EQ(records(), searched) << c.date.FormatISODate();
+    const LogSilence quiet;
+    EXPECT_EQ(test.position(dayNumberOf(c.date)), c.position)
         << c.date.FormatISODate();
   }
 }
@@ -184,27 +193,34 @@ TEST_F(DaysOffTest, PastTheCommandsBoundTheTestStillCountsEveryRecord) {
   // Ten entries, none of them the day's: twelve records a test. The command
   // has room for five of them, so the first test crosses the bound, the
   // second finds nothing left and only counts, and a match at position 3
-  // counts its five.
+  // counts its five. The same for the test made once for many days.
   const wxDateTime day = makeDate(2030, 5, 5);
-  DaysOff list{0, 0};
-  for (int32_t i = 1; i <= 8; ++i) list.push_back(i);
-  testing::internal::CaptureStdout();
-  {
-    const LogCommand command;
-    for (long i = 0; i < kCommandRecordBound - 5; ++i) logMessage("T", "x\n");
-    EXPECT_EQ(dayOffPosition(list, day), 0);
-    EXPECT_EQ(logRecordsLeft(), 0);
-    EXPECT_EQ(dayOffPosition(list, day), 0);
-    list[3] = dayIndexOf(day);
-    EXPECT_EQ(dayOffPosition(list, day), 3);
+  for (const bool once : {false, true}) {
+    SCOPED_TRACE(once ? "made once" : "searched");
+    DaysOff list{0, 0};
+    for (int32_t i = 1; i <= 8; ++i) list.push_back(i);
+    auto position = [&] {
+      return once ? DayOffTest(list).position(dayNumberOf(day))
+                  : dayOffPosition(list, day);
+    };
+    testing::internal::CaptureStdout();
+    {
+      const LogCommand command;
+      for (long i = 0; i < kCommandRecordBound - 5; ++i) logMessage("T", "x\n");
+      EXPECT_EQ(position(), 0);
+      EXPECT_EQ(logRecordsLeft(), 0);
+      EXPECT_EQ(position(), 0);
+      list[3] = dayIndexOf(day);
+      EXPECT_EQ(position(), 3);
+    }
+    testing::internal::GetCapturedStdout();
+    const std::vector<std::string> lines = records();
+    ASSERT_EQ(lines.size(), size_t(kCommandRecordBound) + 1);
+    const std::string index = std::to_string(dayIndexOf(day));
+    EXPECT_EQ(lines[kCommandRecordBound - 5],
+              "C01_dayOff day of year " + index + " 10");
+    EXPECT_EQ(lines[kCommandRecordBound - 1],
+              "C01_dayOff test entry 3 which is 2 for " + index);
+    EXPECT_EQ(lines.back(), "QRNS0101 24 records left out");
   }
-  testing::internal::GetCapturedStdout();
-  const std::vector<std::string> lines = records();
-  ASSERT_EQ(lines.size(), size_t(kCommandRecordBound) + 1);
-  const std::string index = std::to_string(dayIndexOf(day));
-  EXPECT_EQ(lines[kCommandRecordBound - 5],
-            "C01_dayOff day of year " + index + " 10");
-  EXPECT_EQ(lines[kCommandRecordBound - 1],
-            "C01_dayOff test entry 3 which is 2 for " + index);
-  EXPECT_EQ(lines.back(), "QRNS0101 24 records left out");
 }

@@ -19,6 +19,7 @@
 #include "dates.h"
 #include "days_off.h"
 #include "gui_harness.h"
+#include "plan_core.h"
 
 namespace {
 
@@ -303,4 +304,42 @@ TEST_F(PlanPage, EveryCellTextFitsItsCell) {
   }
   EXPECT_EQ(dated, 40);
   harness::screenshot(ui().pFrame, "plan-page-text-scale.png");
+}
+
+// The columns are as wide as the grid's own auto-sizing makes them, which
+// measures every cell: on a typical plan and at the limits, each with
+// today's bold row in it.
+TEST_F(PlanPage, ColumnsAsWideAsMeasuringEveryCell) {
+  struct Case {
+    const char* name;
+    int lastPage;
+    int days;
+    int daysOff;
+  };
+  const Case cases[] = {
+      {"typical", 720, 90, 12},
+      {"limits", kPageMax, 732, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const wxDateTime start = addDays(today(), -5);
+    DaysOff daysOff = freshDaysOff();
+    for (int d = 0; d < c.daysOff; ++d)
+      daysOff.push_back(dayIndexOf(addDays(start, 1 + d * c.days / c.daysOff)));
+    enter("Moby Dick", 1, c.lastPage, start, addDays(start, c.days - 1),
+          daysOff);
+    harness::sendMenu(ID_PAGE_PLAN);
+    harness::flushUi();
+    ASSERT_EQ(ui().pNotebook->GetSelection(), PAGE_PLAN);
+
+    wxGrid* grid = ui().pGridPlan;
+    for (int col = 0; col < grid->GetNumberCols(); ++col) {
+      const int shown = grid->GetColSize(col);
+      grid->AutoSizeColumn(col, false);
+      EXPECT_EQ(shown, std::max(kPlanColumnWidths[col], grid->GetColSize(col)))
+          << "column " << col;
+    }
+    harness::sendMenu(ID_PAGE_BOOK);
+    harness::flushUi();
+  }
 }
