@@ -55,6 +55,8 @@ namespace {
 bool readPlan(const std::string& path, const wxDateTime& first, int days,
               OldLogs oldLogs, AgendaPlan& entry) {
   entry.path = path;
+  // A file that cannot be read is still named, by its file's name.
+  entry.title = wxString::FromUTF8(std::filesystem::path(path).stem().string());
   PlanDocument document(first);
   if (!document.load(path, entry.problem)) return true;
   const PlanInput& plan = document.plan();

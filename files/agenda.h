@@ -45,9 +45,11 @@ struct AgendaReading {
 
 struct AgendaPlan {
   std::string path;
-  /// Why the plan file cannot be read; then nothing below is known.
+  /// Why the plan file cannot be read; then nothing below but the title is
+  /// known.
   std::string problem;
-  wxString title;       ///< the plan's, or the file's name when it has none
+  /// The plan's, or the file's name when it has none or cannot be read.
+  wxString title;
   std::string logPath;  ///< its reading log's file
   /// Why its reading log cannot be read: the standing is then unknown, the
   /// pages still are.

@@ -46,10 +46,6 @@ const AgendaReading* readingOn(const AgendaPlan& plan, int day) {
   return nullptr;
 }
 
-wxString fileTitle(const std::string& path) {
-  return wxString::FromUTF8(std::filesystem::path(path).stem().string());
-}
-
 // "Sat 19": short enough for seven columns side by side.
 wxString columnDate(const wxDateTime& date) {
   return englishWeekDayName(date.GetWeekDay(), true) +
@@ -164,7 +160,7 @@ void TodaysReadingDialog::fillToday() {
     const AgendaPlan& plan = mAgenda.plans[index];
     wxVector<wxVariant> cells;
     if (!plan.problem.empty()) {
-      cells.push_back(fileTitle(plan.path));
+      cells.push_back(plan.title);
       cells.push_back("cannot be read: " + wxString(plan.problem));
       cells.push_back(wxString());
     } else if (const AgendaReading* reading = readingOn(plan, 0)) {
