@@ -16,8 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,21 +70,6 @@ void flushUi() {
   }
 }
 
-std::vector<std::string> traceRecords() {
-  std::ifstream in("DEBUG.txt", std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string text = all.str();
-  // The file starts with the blank the reset writes.
-  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-  std::vector<std::string> records;
-  size_t begin = 0;
-  for (size_t end; (end = text.find('\n', begin)) != std::string::npos;
-       begin = end + 1)
-    records.push_back(text.substr(begin, end + 1 - begin));
-  return records;
-}
-
 // A plan whose span starts a week from today, its days off spread evenly
 // (every third day for the first plan).
 void enterPlan(C01Widgets& ui, const PlanCase& c) {
@@ -123,7 +106,7 @@ void measure(C01App* app, const PlanCase& c, int rounds) {
 
   logReset();
   arrive(app);
-  const std::vector<std::string> records = traceRecords();
+  const std::vector<std::string> records = bench::traceRecords();
   size_t bytes = 0;
   for (const std::string& r : records) bytes += r.size();
 
