@@ -15,6 +15,7 @@
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "../tests/plan/date_picks.h"
+#include "C01App.h"
 #include "figures.h"
 #include "log.h"
 #include "on_track.h"
@@ -230,6 +232,138 @@ TEST_F(BigPlan, CommandsAtTheLimits) {
   commandLine("cli-export-csv", {"--export-csv", plan, out + "/c.csv"});
   commandLine("cli-export-ics", {"--export-ics", plan, out + "/c.ics"});
   commandLine("cli-export-pdf", {"--export-pdf", plan, out + "/c.pdf"});
+}
+
+// One interaction a reader waits for, given rounds times: prepare (not
+// timed) puts the window where the interaction starts, give is what the
+// user does, timed until the window is quiet again. Against it, in the same
+// run, the floor of the very records it wrote: each one written to standard
+// output, then appended to DEBUG.txt with one open, one write and one close.
+// Prints the median and spread of both, and the ratio of the medians: a
+// ratio line with the target where there is one, else a floor line.
+void interaction(const std::string& name, int rounds, double target,
+                 const std::function<void()>& prepare,
+                 const std::function<void()>& give) {
+  std::vector<double> times, floors;
+  size_t records = 0;
+  for (int round = 0; round < rounds; ++round) {
+    prepare();
+    harness::flushUi();
+    harness::resetDebugLog();
+    const Clock::time_point start = Clock::now();
+    give();
+    harness::flushUi();
+    times.push_back(bench::secondsSince(start));
+    const std::vector<std::string> written = bench::traceRecords();
+    records = written.size();
+    harness::resetDebugLog();
+    floors.push_back(bench::writeRecordsAtFloor(written));
+  }
+  const double time = bench::median(times), floor = bench::median(floors);
+  const auto [least, most] = std::minmax_element(times.begin(), times.end());
+  const auto [leastFloor, mostFloor] =
+      std::minmax_element(floors.begin(), floors.end());
+  std::fprintf(gOut,
+               "  %-24s %8.2f ms (%.2f-%.2f), %6zu records, floor %7.2f ms "
+               "(%.2f-%.2f)\n",
+               name.c_str(), time * 1000, *least * 1000, *most * 1000, records,
+               floor * 1000, *leastFloor * 1000, *mostFloor * 1000);
+  if (target > 0)
+    std::fprintf(gOut, "ratio %s %.3f target %.2f\n", name.c_str(),
+                 time / floor, target);
+  else
+    std::fprintf(gOut, "floor %s %.3f\n", name.c_str(), time / floor);
+  std::fflush(gOut);
+}
+
+// The plan page, a days-off click, the preview, Export PDF and Save of a
+// typical plan (90 days, 12 off) and of one at the limits of its span
+// (732 days, 120 off), each against its records' floor.
+TEST_F(BigPlan, InteractionsAgainstTheirRecords) {
+  const struct {
+    const char* name;
+    int days;
+    int off;
+    int lastPage;
+    int rounds;
+  } cases[] = {{"typical", 90, 12, 720, 9}, {"limits", 732, 120, 5000, 5}};
+  for (const auto& c : cases) {
+    const wxDateTime start = addDays(today(), 7);
+    const wxDateTime finish = addDays(start, c.days - 1);
+    std::string bytes =
+        std::string("Interactions\r\n1\r\n") + std::to_string(c.lastPage) +
+        "\r\n" + std::to_string(static_cast<long>(serialOf(start))) + ".5\r\n" +
+        std::to_string(static_cast<long>(serialOf(finish))) + ".5\r\n";
+    // Every third day from the second, as far as they go.
+    for (int i = 0; i < c.off; ++i)
+      bytes += std::to_string(dayIndexOf(addDays(start, 1 + 3 * i))) + "\r\n";
+    const std::string plan =
+        (harness::booksDir() + "/Interactions.qrp").utf8_string();
+    std::ofstream(plan, std::ios::binary) << bytes;
+    harness::sendMenu(ID_NEW);
+    harness::flushUi();
+    harness::answerNext({wxID_OK, wxString::FromUTF8(plan)});
+    harness::sendMenu(ID_OPEN);
+    harness::flushUi();
+    ASSERT_EQ(ui().mvecDaysOff.size(), size_t(c.off) + 2);
+    std::fprintf(gOut, "%s plan, %d days with %d off, %d rounds:\n", c.name,
+                 c.days, c.off, c.rounds);
+    const std::string suffix = std::string("-") + c.name;
+    const auto noPreview = [&] {
+      for (wxWindow* top : wxTopLevelWindows)
+        if (top != ui().pFrame) top->Close(true);
+    };
+
+    interaction(
+        "plan-page" + suffix, c.rounds, 1.20,
+        [] { harness::sendMenu(ID_PAGE_BOOK); },
+        [] { harness::sendMenu(ID_PAGE_PLAN); });
+
+    // A click on the first days-off calendar's first reading day in view:
+    // marks it, the next round's click takes the mark off again.
+    harness::sendMenu(ID_PAGE_OFF);
+    clicks::settle();
+    QRCalendarCtrl* calendar = ui().pDateOff[0]->GetCalendar();
+    const wxDateTime shown = calendar->GetDate();
+    wxPoint where;
+    for (int day = 1; day <= 28 && where == wxPoint(); ++day) {
+      const wxDateTime d = makeDate(year(shown), month(shown), day);
+      const wxPoint point = clicks::dayPoint(calendar, day);
+      if (!before(d, start) && notAfter(d, finish) &&
+          clicks::onScreen(calendar, point))
+        where = point;
+    }
+    ASSERT_NE(where, wxPoint());
+    wxUIActionSimulator sim;
+    sim.MouseMove(where);
+    clicks::settle();
+    DaysOff was;
+    interaction(
+        "days-off-click" + suffix, c.rounds, 0, [&] { was = ui().mvecDaysOff; },
+        [&] {
+          sim.MouseClick();
+          for (int turn = 0; turn < 2000 && ui().mvecDaysOff == was; ++turn) {
+            wxMilliSleep(1);
+            harness::flushUi();
+          }
+        });
+
+    interaction("preview" + suffix, c.rounds, 0, noPreview,
+                [] { harness::sendMenu(ID_PREVIEW); });
+    noPreview();
+    int round = 0;
+    interaction(
+        "export-pdf" + suffix, c.rounds, 0,
+        [&] {
+          harness::answerNext({wxID_OK, harness::workDir() + "/out-" + c.name +
+                                            "-" + std::to_string(round++) +
+                                            ".pdf"});
+        },
+        [] { harness::sendMenu(ID_EXPORT_PDF); });
+    interaction(
+        "save" + suffix, c.rounds, 0, [] {},
+        [] { harness::sendMenu(ID_SAVE); });
+  }
 }
 
 // Today's reading over two hundred plans with their logs: the window's list

@@ -1,7 +1,8 @@
 // Plan page: C01_setPlan for a 123-day span with 40 days off, a typical
 // plan (90 days, 12 off) and a plan at the limits (732 days, 120 off), on
 // the real window, against the floor its trace imposes: the very records it
-// wrote, appended one open, write and close at a time to the same file. Usage
+// wrote, each written to standard output and appended with one open, write
+// and close to the same file. Usage
 // (under an X server): plan_page_bench [ROUNDS]
 #include <fcntl.h>
 #include <unistd.h>
@@ -110,7 +111,7 @@ void measure(C01App* app, const PlanCase& c, int rounds) {
   size_t bytes = 0;
   for (const std::string& r : records) bytes += r.size();
 
-  std::vector<double> planTimes, floorTimes, rawTimes;
+  std::vector<double> planTimes, floorTimes, rawTimes, stdioTimes;
   for (int round = 0; round < rounds; ++round) {
     logReset();
     double spent = 0;
@@ -123,6 +124,15 @@ void measure(C01App* app, const PlanCase& c, int rounds) {
     }
     planTimes.push_back(spent / c.callsPerRound);
 
+    // The floor: each record to standard output, then one open, write and
+    // close of DEBUG.txt.
+    logReset();
+    double floorSpent = 0;
+    for (int call = 0; call < c.callsPerRound; ++call)
+      floorSpent += bench::writeRecordsAtFloor(records);
+    floorTimes.push_back(floorSpent / c.callsPerRound);
+
+    // The same appended through stdio, without standard output.
     logReset();
     const Clock::time_point start = Clock::now();
     for (int call = 0; call < c.callsPerRound; ++call) {
@@ -133,7 +143,7 @@ void measure(C01App* app, const PlanCase& c, int rounds) {
         }
       }
     }
-    floorTimes.push_back(bench::secondsSince(start) / c.callsPerRound);
+    stdioTimes.push_back(bench::secondsSince(start) / c.callsPerRound);
 
     // The same with system calls and no stream: the least a record costs.
     logReset();
@@ -164,11 +174,16 @@ void measure(C01App* app, const PlanCase& c, int rounds) {
                plan * 1000, records.size(), bytes);
   std::fprintf(gOut, "  C01_setPlan spread   %8.3f to %.3f ms\n", *least * 1000,
                *most * 1000);
-  std::fprintf(gOut, "  open-append-close    %8.3f ms\n", floor * 1000);
+  std::fprintf(gOut, "  records' floor       %8.3f ms (standard output too)\n",
+               floor * 1000);
+  std::fprintf(gOut, "  stdio append         %8.3f ms (ratio %.3f)\n",
+               bench::median(stdioTimes) * 1000,
+               plan / bench::median(stdioTimes));
   std::fprintf(gOut,
-               "  open-write-close     %8.3f ms (no stream; ratio %.3f)\n",
+               "  open-write-close     %8.3f ms (no standard output; ratio "
+               "%.3f)\n",
                bench::median(rawTimes) * 1000, plan / bench::median(rawTimes));
-  std::fprintf(gOut, "ratio %s %.3f target 1.30\n", c.ratioName, plan / floor);
+  std::fprintf(gOut, "ratio %s %.3f target 1.20\n", c.ratioName, plan / floor);
   std::fflush(gOut);
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "C01App.h"
 #include "QRNS_PRINT.h"
 #include "dates.h"
 #include "figures.h"
@@ -30,6 +31,10 @@
 #include "report_compose.h"
 #include "sample_plans.h"
 #include "sandbox.h"
+
+// The window code links as one shared library, whose commands reach the
+// application; this benchmark makes none.
+C01App& wxGetApp() { return *static_cast<C01App*>(wxApp::GetInstance()); }
 
 namespace {
 

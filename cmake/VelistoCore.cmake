@@ -21,6 +21,13 @@ function(velisto_core_part)
 
   add_library(velisto_${P_NAME}_objects OBJECT ${P_SOURCES})
   target_link_libraries(velisto_${P_NAME}_objects PUBLIC ${headers})
+  # The plan part precompiles the core's headers; the parts over it, built
+  # with the same flags, use its copy. The log's part is plain C++.
+  if(VELISTO_PCH AND P_NAME STREQUAL "plan")
+    target_precompile_headers(velisto_plan_objects PRIVATE ${VELISTO_CORE_PCH})
+  elseif(VELISTO_PCH AND "plan" IN_LIST P_USES)
+    target_precompile_headers(velisto_${P_NAME}_objects REUSE_FROM velisto_plan_objects)
+  endif()
 
   add_library(velisto_${P_NAME}_core INTERFACE)
   target_link_libraries(velisto_${P_NAME}_core INTERFACE ${headers} velisto_core)

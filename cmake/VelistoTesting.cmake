@@ -20,6 +20,21 @@ function(add_unit_test)
       VELISTO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
       VELISTO_DATA="${PROJECT_SOURCE_DIR}/Data"
       VELISTO_BINARY="$<TARGET_FILE:velisto>")
+  # The first test of a label precompiles the headers its kind of test
+  # uses; the others, built with the same flags, take its copy.
+  if(VELISTO_PCH)
+    get_property(host GLOBAL PROPERTY VELISTO_PCH_HOST_${T_LABEL})
+    if(host)
+      target_precompile_headers(${T_NAME} REUSE_FROM ${host})
+    elseif(T_LABEL STREQUAL "gui")
+      target_precompile_headers(${T_NAME} PRIVATE ${VELISTO_GUI_TEST_PCH})
+    else()
+      target_precompile_headers(${T_NAME} PRIVATE ${VELISTO_UNIT_TEST_PCH})
+    endif()
+    if(NOT host)
+      set_property(GLOBAL PROPERTY VELISTO_PCH_HOST_${T_LABEL} ${T_NAME})
+    endif()
+  endif()
   if(T_LABEL STREQUAL "gui")
     target_link_libraries(${T_NAME} PRIVATE velisto_gui_harness)
     # <name>_FRESH, set by the caller: the cases that test the start itself,

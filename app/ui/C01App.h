@@ -7,92 +7,26 @@
 #pragma once
 
 #include <wx/app.h>
-#include <wx/colour.h>
-#include <wx/datetime.h>
-#include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "export_kinds.h"
-#include "plan_commands.h"
-#include "plan_core.h"
+#include "C01Widgets.h"
+#include "command_ids.h"
 #include "plan_document.h"
-#include "plan_file_commands.h"
-#include "progress.h"
 
 class wxBookCtrlEvent;
 class wxCloseEvent;
 class wxCommandEvent;
-class wxFrame;
-class wxGrid;
-class wxButton;
-class wxHtmlHelpController;
 class wxImageList;
-class wxMenu;
-class wxMenuBar;
-class wxNotebook;
-class wxPanel;
-class wxScrolledWindow;
-class wxSpinCtrl;
-class wxStaticText;
-class wxTextCtrl;
-class wxWindow;
 class DatePanel;
-class KeyboardNavigation;
-class ProgressChart;
-struct PlanFile;
-class QRNS_PRINT;
-
-/// Command and control ids.
-enum {
-  ID_EXIT = 6000,
-  ID_HELP = 6001,
-  ID_ABOUT = 6002,
-  ID_NEW = 6003,
-  ID_OPEN = 6004,
-  ID_SAVE = 6005,
-  ID_SAVE_AS = 6006,
-  ID_PRINT = 6007,
-  ID_PREVIEW = 6008,
-  ID_PAGE_BOOK = 6009,  // pages 0 to 4 are 6009 to 6013
-  ID_PAGE_START = 6010,
-  ID_PAGE_FINISH = 6011,
-  ID_PAGE_OFF = 6012,
-  ID_PAGE_PLAN = 6013,
-  ID_NOTEBOOK = 6014,
-  ID_TITLE = 6015,
-  ID_SPIN = 6019,
-  ID_EXPORT_PDF = 6020,  // the File menu's export kinds (export_menu.h)
-  ID_EXPORT_ICS = 6021,
-  ID_EXPORT_CSV = 6022,
-  ID_REPLAN = 6023,
-  ID_WEEKLY_OFF = 6024,
-  ID_PACE = 6025,
-  ID_LOG_READING = 6026,
-  ID_PAGE_SETUP = 6027,
-  ID_CHAPTERS = 6028,
-  ID_START_AFTER = 6029,
-  ID_TODAYS_READING = 6030,  // the Action menu's and the book page's line
-};
-
-/// The notebook's pages, in tab order.
-enum NotebookPage : int {
-  PAGE_BOOK = 0,
-  PAGE_START = 1,
-  PAGE_FINISH = 2,
-  PAGE_DAYS_OFF = 3,
-  PAGE_PLAN = 4,
-};
+class PlanFileCommands;
+class UserQuestions;
 
 /// Module tag of the application object's trace records.
 inline constexpr const char* kAppTag = "QRNS0101";
-/// The plan table's usual column widths (Day, From Page, To Page): set when
-/// the page is built, the least a refit leaves.
-inline constexpr int kPlanColumnWidths[] = {300, 70, 70};
-
 /// The plan's reading log as the window's pages and commands use it: read
 /// afresh from the document each time, a log kept by the old rules taken
 /// over first (trace records say so); false, with problem naming the file,
@@ -100,7 +34,6 @@ inline constexpr int kPlanColumnWidths[] = {300, 70, 70};
 bool readWindowLog(PlanDocument& document, ProgressLog& log, wxString& problem);
 
 class C01App;
-struct C01Widgets;
 /// Re-plan from today, Days off every week, Finish from a pace and Log my
 /// reading: the Action menu's items on app run PlanCommands over its
 /// document, then show the plan. Defined in plan/ui/on_track_commands.cpp.
@@ -113,62 +46,6 @@ struct C01DocumentHolder {
   /// The plan: title, pages, dates, days off, its file and whether it has
   /// changes to save. The only copy; the controls show it.
   PlanDocument mDoc;
-};
-
-/// The main window's controls and the state beside them. C01App's own code
-/// names them bare; window tests and benchmarks reach them through
-/// C01App::testWidgets().
-/// Window pointers are not owning: the window tree destroys them.
-struct C01Widgets {
-  C01Widgets(wxString& title, DaysOff& daysOff);
-  ~C01Widgets();
-  C01Widgets(const C01Widgets&) = delete;
-  C01Widgets& operator=(const C01Widgets&) = delete;
-
-  wxString& mstrTitle;       ///< the document's title
-  wxString mstrStartFolder;  ///< working folder at start-up
-  wxFrame* pFrame = nullptr;
-  wxMenuBar* pMenuBar = nullptr;
-  wxMenu* pMenuFile = nullptr;
-  wxMenu* pMenuAction = nullptr;
-  wxMenu* pMenuHelp = nullptr;
-  wxMenu* pMenuPrint = nullptr;
-  wxMenu* pMenuClear = nullptr;
-  std::unique_ptr<wxHtmlHelpController> pHelp;
-  std::unique_ptr<UserQuestions> pQuestions;  ///< made on first use
-  std::unique_ptr<UserQuestions> pFileQuestions;
-  std::unique_ptr<PlanFileCommands> pFiles;
-  /// Tab stops, the page keys and the Alt keys of the menus.
-  std::unique_ptr<KeyboardNavigation> pKeyboard;
-  wxString mstrHelpTopic;
-  wxNotebook* pNotebook = nullptr;
-  wxPanel* pPanBook = nullptr;
-  wxPanel* pPanStart = nullptr;
-  wxPanel* pPanFinish = nullptr;
-  wxPanel* pPanOff = nullptr;
-  wxScrolledWindow* pPanPlan = nullptr;
-  wxTextCtrl* pTextTitle = nullptr;
-  wxSpinCtrl* pSpinFirst = nullptr;
-  wxSpinCtrl* pSpinLast = nullptr;
-  wxStaticText* pTextPlan = nullptr;   ///< the plan sentence
-  wxStaticText* pTextInstr = nullptr;  ///< print, save or start anew
-  /// A button "3 plans have reading today" on the book page, hidden when none
-  /// have.
-  wxButton* pButtonToday = nullptr;
-  /// Plans opened this session, for Today's reading to list beside the
-  /// books folder's; whole paths.
-  std::vector<std::string> mvecOpenedPlans;
-  wxStaticText* pTextStanding = nullptr;  ///< ahead or behind the plan
-  wxStaticText* pTextToday = nullptr;  ///< today's pages, its row out of view
-  ProgressChart* pChart = nullptr;     ///< beside the table
-  wxGrid* pGridPlan = nullptr;
-  DatePanel* pDateStart = nullptr;
-  DatePanel* pDateFinish = nullptr;
-  DatePanel* pDateOff[4] = {nullptr, nullptr, nullptr, nullptr};
-  DaysOff& mvecDaysOff;          ///< the document's days-off list
-  QRNS_PRINT* pPrint = nullptr;  ///< the latest report; see C01_OnPrint
-  std::unique_ptr<wxColour> pColAccent;
-  wxSize mszClient;
 };
 
 class C01App : public wxApp, private C01DocumentHolder, private C01Widgets {

@@ -8,9 +8,10 @@
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 
-#include "C01App.h"
+#include "C01Widgets.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
+#include "command_ids.h"
 #include "held_back.h"
 #include "month_grid.h"
 

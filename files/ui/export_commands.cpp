@@ -9,6 +9,7 @@
 #include "C01App.h"
 #include "QRNS_PRINT.h"
 #include "dates.h"
+#include "export_kinds.h"
 #include "export_menu.h"
 #include "pdf_export.h"
 

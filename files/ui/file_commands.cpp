@@ -11,6 +11,7 @@
 #include "keyboard_navigation.h"
 #include "log.h"
 #include "plan_file.h"
+#include "plan_file_commands.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "dates.h"
 #include "help.h"
 #include "log.h"
+#include "plan_commands.h"
 #include "plan_file.h"
 #include "plan_messages.h"
 

@@ -28,6 +28,8 @@
 #include "help.h"
 #include "log.h"
 #include "on_track.h"
+#include "plan_commands.h"
+#include "plan_file_commands.h"
 #include "plan_limits.h"
 
 namespace {

@@ -23,6 +23,7 @@
 
 #include "../calendar/day_clicks.h"
 #include "../plan/date_picks.h"
+#include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "dates.h"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "dates.h"

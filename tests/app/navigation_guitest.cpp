@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../calendar/day_clicks.h"
+#include "C01App.h"
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"

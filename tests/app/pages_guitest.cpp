@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "gui_harness.h"

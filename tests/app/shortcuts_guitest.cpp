@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "C01App.h"
 #include "gui_harness.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "accessibility.h"
 #include "dates.h"

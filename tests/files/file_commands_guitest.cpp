@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "C01App.h"
 #include "accessibility.h"
 #include "agenda.h"
 #include "dates.h"

@@ -59,10 +59,15 @@ std::vector<std::string> strings(const std::vector<wxString>& v) {
 std::vector<std::string> described(const std::vector<ChapterUnit>& units) {
   std::vector<std::string> out;
   for (const ChapterUnit& u : units) {
-    std::string s = std::to_string(u.chapter + 1) + ":" +
-                    std::to_string(u.fromPage) + "-" + std::to_string(u.toPage);
-    if (u.parts > 1)
-      s += "/" + std::to_string(u.part) + "of" + std::to_string(u.parts);
+    // Appended part by part: GCC 12's optimiser takes a sum that starts
+    // with a literal for an overlapping copy and warns.
+    std::string s = std::to_string(u.chapter + 1);
+    s.append(":").append(std::to_string(u.fromPage));
+    s.append("-").append(std::to_string(u.toPage));
+    if (u.parts > 1) {
+      s.append("/").append(std::to_string(u.part));
+      s.append("of").append(std::to_string(u.parts));
+    }
     out.push_back(s);
   }
   return out;
@@ -146,7 +151,10 @@ Best bruteForce(const std::vector<int32_t>& pages, int32_t days) {
 
 std::string show(const std::vector<int32_t>& v) {
   std::string s;
-  for (int32_t x : v) s += (s.empty() ? "" : ",") + std::to_string(x);
+  for (int32_t x : v) {
+    if (!s.empty()) s += ',';
+    s += std::to_string(x);
+  }
   return s;
 }
 

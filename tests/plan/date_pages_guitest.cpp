@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../calendar/day_clicks.h"
+#include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "date_picks.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../calendar/day_clicks.h"
+#include "C01App.h"
 #include "DatePanel.h"
 #include "QRCalendarCtrl.h"
 #include "dates.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "dates.h"
 #include "days_off.h"

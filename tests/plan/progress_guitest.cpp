@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "dates.h"
 #include "gui_harness.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "QRNS_PRINT.h"
 #include "chapters.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "QRNS_PRINT.h"
 #include "dates.h"

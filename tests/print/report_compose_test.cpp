@@ -335,7 +335,8 @@ std::string joined(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     EXPECT_EQ(line.rfind("    ", 0), 0u) << line;
     EXPECT_NE(line.substr(4, 1), " ") << line;
-    text += (text.empty() ? "" : " ") + line.substr(4);
+    if (!text.empty()) text += ' ';
+    text += line.substr(4);
   }
   return text;
 }

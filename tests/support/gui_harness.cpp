@@ -27,6 +27,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "C01App.h"
 #include "DatePanel.h"
 #include "dates.h"
 

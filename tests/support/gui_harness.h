@@ -14,8 +14,10 @@
 #include <functional>
 #include <vector>
 
-#include "C01App.h"
+#include "C01Widgets.h"
+#include "command_ids.h"
 
+class C01App;
 class wxWindow;
 
 /// What one modal dialog or one box of collected log messages showed.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "C01App.h"
 #include "gui_harness.h"
 #include "sandbox.h"
 
