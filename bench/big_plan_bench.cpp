@@ -6,6 +6,7 @@
 // resident size so far, and a ratio line per command against its 1 s target.
 // Usage (under an X server): big_plan_bench [PROGRAM]
 // PROGRAM is the velisto program for the command line's figures.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -241,9 +242,12 @@ TEST_F(BigPlan, CommandsAtTheLimits) {
 // output, then appended to DEBUG.txt with one open, one write and one close.
 // Prints the median and spread of both, and the ratio of the medians: a
 // ratio line with the target where there is one, else a floor line.
+// extraFloor, when given, is the least the interaction's other work costs,
+// timed with the records.
 void interaction(const std::string& name, int rounds, double target,
                  const std::function<void()>& prepare,
-                 const std::function<void()>& give) {
+                 const std::function<void()>& give,
+                 const std::function<void()>& extraFloor = {}) {
   std::vector<double> times, floors;
   size_t records = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -257,7 +261,10 @@ void interaction(const std::string& name, int rounds, double target,
     const std::vector<std::string> written = bench::traceRecords();
     records = written.size();
     harness::resetDebugLog();
-    floors.push_back(bench::writeRecordsAtFloor(written));
+    const Clock::time_point floorStart = Clock::now();
+    bench::writeRecordsAtFloor(written);
+    if (extraFloor) extraFloor();
+    floors.push_back(bench::secondsSince(floorStart));
   }
   const double time = bench::median(times), floor = bench::median(floors);
   const auto [least, most] = std::minmax_element(times.begin(), times.end());
@@ -274,6 +281,24 @@ void interaction(const std::string& name, int rounds, double target,
   else
     std::fprintf(gOut, "floor %s %.3f\n", name.c_str(), time / floor);
   std::fflush(gOut);
+}
+
+// The least a safe save of bytes to path costs: a temporary file beside it
+// written and synced, renamed over it, and the folder synced.
+void writeSafely(const std::string& path, const std::string& bytes) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return;
+  [[maybe_unused]] const ssize_t written =
+      write(fd, bytes.data(), bytes.size());
+  fsync(fd);
+  close(fd);
+  rename(temp.c_str(), path.c_str());
+  const std::string folder = path.substr(0, path.rfind('/'));
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir < 0) return;
+  fsync(dir);
+  close(dir);
 }
 
 // The plan page, a days-off click, the preview, Export PDF and Save of a
@@ -338,15 +363,21 @@ TEST_F(BigPlan, InteractionsAgainstTheirRecords) {
     sim.MouseMove(where);
     clicks::settle();
     DaysOff was;
+    const auto click = [&] {
+      sim.MouseClick();
+      for (int turn = 0; turn < 2000 && ui().mvecDaysOff == was; ++turn) {
+        wxMilliSleep(1);
+        harness::flushUi();
+      }
+    };
+    // Two clicks first, untimed: the first one may only focus the calendar.
+    for (int warm = 0; warm < 2; ++warm) {
+      was = ui().mvecDaysOff;
+      click();
+    }
     interaction(
         "days-off-click" + suffix, c.rounds, 0, [&] { was = ui().mvecDaysOff; },
-        [&] {
-          sim.MouseClick();
-          for (int turn = 0; turn < 2000 && ui().mvecDaysOff == was; ++turn) {
-            wxMilliSleep(1);
-            harness::flushUi();
-          }
-        });
+        click);
 
     interaction("preview" + suffix, c.rounds, 0, noPreview,
                 [] { harness::sendMenu(ID_PREVIEW); });
@@ -360,9 +391,12 @@ TEST_F(BigPlan, InteractionsAgainstTheirRecords) {
                                             ".pdf"});
         },
         [] { harness::sendMenu(ID_EXPORT_PDF); });
+    // Against the records and a safe write of the same bytes.
     interaction(
-        "save" + suffix, c.rounds, 0, [] {},
-        [] { harness::sendMenu(ID_SAVE); });
+        "save" + suffix, c.rounds, 0, [] {}, [] { harness::sendMenu(ID_SAVE); },
+        [&] {
+          writeSafely(harness::workDir().utf8_string() + "/saved.qrp", bytes);
+        });
   }
 }
 

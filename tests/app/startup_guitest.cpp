@@ -1,6 +1,8 @@
 // Start-up, the main window and its menus, as the user meets them.
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/statusbr.h>
