@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "temp_folder.h"
+#include "trace_records.h"
 
 /// The names in a folder, without "." and "..".
 inline std::set<std::string> folderEntries(const std::string& folder) {
@@ -64,18 +64,6 @@ inline std::string planFixturePath(const std::string& name) {
 /// The bytes of that file.
 inline std::string planFixture(const std::string& name) {
   return readFile(planFixturePath(name));
-}
-
-/// The records of a trace, without their time stamps and without the blank
-/// the trace starts with.
-inline std::vector<std::string> traceRecords(const std::string& trace) {
-  static const std::regex stamp(R"(\d+:\d+:\d+\.\d+ )");
-  std::vector<std::string> out;
-  std::sregex_token_iterator it(trace.begin(), trace.end(), stamp, -1), end;
-  for (; it != end; ++it) {
-    if (it->length() && *it != " ") out.push_back(*it);
-  }
-  return out;
 }
 
 /// A fresh temporary folder per test, removed afterwards with all it holds.
