@@ -370,14 +370,19 @@ TEST_F(BigPlan, InteractionsAgainstTheirRecords) {
         harness::flushUi();
       }
     };
+    // Each click apart from the one before by more than a double click's
+    // time, untimed: a double click does not toggle the day.
+    const auto apart = [&] {
+      wxMilliSleep(600);
+      harness::flushUi();
+      was = ui().mvecDaysOff;
+    };
     // Two clicks first, untimed: the first one may only focus the calendar.
     for (int warm = 0; warm < 2; ++warm) {
-      was = ui().mvecDaysOff;
+      apart();
       click();
     }
-    interaction(
-        "days-off-click" + suffix, c.rounds, 0, [&] { was = ui().mvecDaysOff; },
-        click);
+    interaction("days-off-click" + suffix, c.rounds, 0, apart, click);
 
     interaction("preview" + suffix, c.rounds, 0, noPreview,
                 [] { harness::sendMenu(ID_PREVIEW); });
