@@ -62,10 +62,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s VELISTO FLOOR PLAN [RUNS]\n", argv[0]);
     return 2;
   }
-  const std::string velisto = argv[1], floor = argv[2], plan = argv[3];
+  const std::string velisto = argv[1], floor = argv[2], given = argv[3];
   const int runs = argc > 4 ? std::max(7, std::atoi(argv[4])) : 15;
   const Sandbox box("cli");
   const std::string out = box.work() + "/out";
+  // A copy in the sandbox: --export-ics keeps the calendar's memory beside
+  // the plan, which must not land beside the one given (a test fixture).
+  const std::string plan = box.work() + "/plan.qrp";
+  {
+    std::ifstream in(given, std::ios::binary);
+    std::ofstream(plan, std::ios::binary) << in.rdbuf();
+  }
 
   struct Command {
     const char* name;
