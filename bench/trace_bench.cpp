@@ -3,7 +3,6 @@
 // written once to standard output (here /dev/null, as in the other
 // benchmarks). Rounds of each alternate, so both see the same machine.
 // Usage: trace_bench [ROUNDS]
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -46,24 +45,14 @@ int main(int argc, char** argv) {
   std::vector<double> logTimes, floorTimes;
   for (int round = 0; round < rounds; ++round) {
     logReset();
-    Clock::time_point start = Clock::now();
+    const Clock::time_point start = Clock::now();
     for (int i = 0; i < kRecords; ++i)
       logMessage("C01_dayOff", "test entry %d which is %d for %d\n", i % 120,
                  20000 + i, 20500 + i % 700);
     logTimes.push_back(bench::secondsSince(start) / kRecords);
 
     logReset();
-    start = Clock::now();
-    for (const std::string& record : records) {
-      [[maybe_unused]] ssize_t written =
-          write(STDOUT_FILENO, record.data(), record.size());
-      const int file = open("DEBUG.txt", O_WRONLY | O_APPEND | O_CREAT, 0666);
-      if (file >= 0) {
-        written = write(file, record.data(), record.size());
-        close(file);
-      }
-    }
-    floorTimes.push_back(bench::secondsSince(start) / kRecords);
+    floorTimes.push_back(bench::writeRecordsAtFloor(records) / kRecords);
   }
 
   const double log = bench::median(logTimes), floor = bench::median(floorTimes);
